@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Every failure the program reports carries its Spanish message, ready to be shown as it is.
+class ZalvoError : public std::runtime_error {
+public:
+    explicit ZalvoError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Failures raised by the record table itself (bad field types, exhausted place numbers).
+class EMemTableError : public ZalvoError {
+public:
+    using ZalvoError::ZalvoError;
+};
+
+// A text that cannot be turned into a date or a number.
+class EConvertError : public ZalvoError {
+public:
+    using ZalvoError::ZalvoError;
+};
+
+// A file that cannot be created, opened or written.
+class EFileError : public ZalvoError {
+public:
+    using ZalvoError::ZalvoError;
+};
+
+// Replaces each "%s" / "%d" in order with the given arguments, as the program's messages expect.
+std::string formatMessage(const std::string& pattern, std::initializer_list<std::string> args);
