@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "data/ValueText.h"
+
+// One field's value in a pending record: NULL, or the member that its value kind uses
+// (text and binary bytes in `text`, dates as day numbers and integers in `integer`, floats in `number`).
+struct FieldValue {
+    bool isNull = true;
+    std::int64_t integer = 0;
+    double number = 0;
+    std::string text;
+
+    void clear() {
+        isNull = true;
+        integer = 0;
+        number = 0;
+        text.clear();
+    }
+};
+
+// A value of unknown type, as grids and variant access hand it around.
+using Variant = std::variant<std::monostate, std::string, double, std::int64_t, Day>;
+
+inline bool isNullVariant(const Variant& value) { return std::holds_alternative<std::monostate>(value); }

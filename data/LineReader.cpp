@@ -1,0 +1,80 @@
+#include "data/LineReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace {
+
+inline bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+} // namespace
+
+LineReader::LineReader(int fd, std::size_t blockSize)
+    : fd_(fd), blockSize_(blockSize == 0 ? 1 : blockSize), buffer_(blockSize_ * 2) {}
+
+LineReader::~LineReader() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool LineReader::fill() {
+    if (atEnd_)
+        return false;
+    // Keep the unread part at the front; grow only when a single line outgrows the buffer.
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (buffer_.size() - end_ < blockSize_)
+        buffer_.resize(std::max(buffer_.size() * 2, end_ + blockSize_));
+    for (;;) {
+        const ssize_t count = ::read(fd_, buffer_.data() + end_, blockSize_);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw std::runtime_error("read error");
+        if (count == 0) {
+            atEnd_ = true;
+            return false;
+        }
+        end_ += static_cast<std::size_t>(count);
+        return true;
+    }
+}
+
+bool LineReader::next(std::string_view& line) {
+    // Line ends left over from the previous line (possibly in the next block) are consumed first.
+    for (;;) {
+        while (begin_ < end_ && isLineEnd(buffer_[begin_]))
+            ++begin_;
+        if (begin_ < end_)
+            break;
+        if (!fill())
+            return false;
+    }
+    std::size_t scanned = begin_;
+    for (;;) {
+        const char* start = buffer_.data() + scanned;
+        const char* stop = buffer_.data() + end_;
+        const char* found = start;
+        while (found < stop && !isLineEnd(*found))
+            ++found;
+        if (found < stop) {
+            const std::size_t lineEnd = static_cast<std::size_t>(found - buffer_.data());
+            line = std::string_view(buffer_.data() + begin_, lineEnd - begin_);
+            begin_ = lineEnd + 1;
+            return true;
+        }
+        const std::size_t offset = end_ - begin_;
+        if (!fill()) {
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            begin_ = end_;
+            return true;
+        }
+        scanned = begin_ + offset;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Splits a file into lines the way the table text file reader wants them: a line ends at the first
+// CR, LF or byte 0, and every such byte right after it is consumed too, so empty lines never appear.
+// The file is read in blocks; a line's content never depends on where the blocks end.
+class LineReader {
+public:
+    // Takes ownership of an open file descriptor.
+    explicit LineReader(int fd, std::size_t blockSize = 8192);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next line, valid until the next call; false at the end of the file. Throws on a read error.
+    bool next(std::string_view& line);
+
+private:
+    bool fill();
+
+    int fd_;
+    std::size_t blockSize_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// The system calls a save goes through; tests replace them to fail at a chosen byte or call.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual ssize_t write(int fd, const void* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int rename(const char* from, const char* to);
+    static FileOps& system();
+};
+
+// Writes a file so that it is either replaced whole or left as it was: the bytes go to a temporary
+// file beside the target, which is flushed to disk and renamed over the target by commit().
+// Failures throw EFileError with the program's message ("No se puede crear el archivo %s" with
+// `displayName`, "Error de escritura"); the temporary file is then removed.
+class SafeFileWriter {
+public:
+    SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops = FileOps::system());
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    void abandon();
+
+    FileOps& ops_;
+    std::string target_;
+    std::string displayName_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// Our temporary files are named ".<target>.zalvo-tmp-XXXXXX"; these tell them apart from anything else.
+bool isLeftoverTempFileName(std::string_view fileName);
+// Removes the temporary files a killed save left in a folder, and nothing else. Returns how many.
+int removeLeftoverTempFiles(const std::string& folder);

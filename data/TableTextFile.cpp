@@ -1,0 +1,444 @@
+#include "data/TableTextFile.h"
+
+#include <algorithm>
+
+#include <fcntl.h>
+
+#include "data/Errors.h"
+#include "data/LineReader.h"
+#include "data/SafeFile.h"
+#include "data/SixBitText.h"
+#include "data/TMemTable.h"
+#include "data/TableMessages.h"
+
+namespace {
+
+constexpr std::string_view versionMarker = "@@FILE VERSION@@";
+constexpr std::string_view defStartMarker = "@@TABLEDEF START@@";
+constexpr std::string_view defEndMarker = "@@TABLEDEF END@@";
+constexpr std::size_t flushThreshold = 1 << 20;
+
+} // namespace
+
+LineValueKind readLineValue(std::string_view line, std::size_t& position, std::string& text) {
+    std::size_t p = position;
+    while (p < line.size() && line[p] != '"' && line[p] != ',')
+        ++p;
+    if (p >= line.size()) {
+        position = p;
+        return LineValueKind::None;
+    }
+    if (line[p] == ',') {
+        position = p + 1;
+        return LineValueKind::Null;
+    }
+    text.clear();
+    ++p;
+    for (;;) {
+        const std::size_t quote = line.find('"', p);
+        if (quote == std::string_view::npos) {
+            text.append(line.substr(p));
+            position = line.size();
+            return LineValueKind::Text;
+        }
+        text.append(line.substr(p, quote - p));
+        if (quote + 1 < line.size() && line[quote + 1] == '"') {
+            text += '"';
+            p = quote + 2;
+            continue;
+        }
+        // Past the closing quote and the one character (the comma) that follows it.
+        position = std::min(quote + 2, line.size());
+        return LineValueKind::Text;
+    }
+}
+
+std::vector<std::string> splitCommaText(std::string_view text) {
+    std::vector<std::string> items;
+    const auto blank = [](char c) { return c >= 1 && c <= ' '; };
+    std::size_t p = 0;
+    const std::size_t n = text.size();
+    while (p < n && blank(text[p]))
+        ++p;
+    while (p < n) {
+        std::string item;
+        if (text[p] == '"') {
+            ++p;
+            for (;;) {
+                const std::size_t quote = text.find('"', p);
+                if (quote == std::string_view::npos) {
+                    item.append(text.substr(p));
+                    p = n;
+                    break;
+                }
+                item.append(text.substr(p, quote - p));
+                if (quote + 1 < n && text[quote + 1] == '"') {
+                    item += '"';
+                    p = quote + 2;
+                } else {
+                    p = quote + 1;
+                    break;
+                }
+            }
+        } else {
+            const std::size_t start = p;
+            while (p < n && !(text[p] >= 0 && text[p] <= ' ' && text[p] != 0) && text[p] != ',')
+                ++p;
+            item.assign(text.substr(start, p - start));
+        }
+        items.push_back(std::move(item));
+        while (p < n && blank(text[p]))
+            ++p;
+        if (p < n && text[p] == ',') {
+            if (p + 1 == n)
+                items.emplace_back();
+            do
+                ++p;
+            while (p < n && blank(text[p]));
+        }
+    }
+    return items;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    out += '"';
+}
+
+void appendEscapedQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+        case '%':
+            out += "%%";
+            break;
+        case '\r':
+            out += "%c";
+            break;
+        case '\n':
+            out += "%n";
+            break;
+        case '\0':
+            out += "%0";
+            break;
+        case '"':
+            out += "\"\"";
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void unescapeText(std::string_view text, std::string& out) {
+    out.clear();
+    std::size_t p = 0;
+    for (;;) {
+        const std::size_t percent = text.find('%', p);
+        if (percent == std::string_view::npos) {
+            out.append(text.substr(p));
+            return;
+        }
+        out.append(text.substr(p, percent - p));
+        if (percent + 1 >= text.size()) {
+            out += '%';
+            return;
+        }
+        switch (text[percent + 1]) {
+        case '%':
+            out += '%';
+            break;
+        case 'c':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case '0':
+            out += '\0';
+            break;
+        default:
+            out.append(text.substr(percent, 2));
+            break;
+        }
+        p = percent + 2;
+    }
+}
+
+// ---- writing ----
+
+class TableTextWriter {
+public:
+    static void save(const TMemTable& table, const std::string& fileName, FileOps& ops) {
+        SafeFileWriter file(fileName, fileName, ops);
+        auto& mutableTable = const_cast<TMemTable&>(table); // only the notification counter changes
+        mutableTable.DisableControls();
+        struct Resume {
+            TMemTable& table;
+            ~Resume() { table.EnableControls(); }
+        } resume{mutableTable};
+
+        std::string out;
+        out.reserve(flushThreshold + 4096);
+        appendHeader(table, out);
+        const auto places = table.Active() ? table.StoragePlaces() : std::vector<std::uint32_t>{};
+        std::vector<FieldValue> values;
+        const RegionalSettings conventions = RegionalSettings::fileConventions();
+        for (std::size_t r = 0; r < places.size(); ++r) {
+            table.decodeRecord(places[r], values);
+            for (int f = 0; f < table.FieldCount(); ++f) {
+                appendValue(table.Fields(f), values[static_cast<std::size_t>(f)], conventions, out);
+                out += ',';
+            }
+            if (r + 1 == places.size())
+                out.pop_back();
+            out += "\r\n";
+            if (out.size() >= flushThreshold) {
+                file.write(out);
+                out.clear();
+            }
+        }
+        file.write(out);
+        file.commit();
+    }
+
+private:
+    static void appendHeader(const TMemTable& table, std::string& out) {
+        appendQuoted(out, versionMarker);
+        out += ",\"200\"\r\n";
+        appendQuoted(out, defStartMarker);
+        out += "\r\n";
+        std::string definition;
+        for (int f = 0; f < table.FieldCount(); ++f) {
+            const TField& field = table.Fields(f);
+            definition = field.FieldName();
+            definition += '=';
+            definition += fieldTypeName(field.DataType());
+            definition += ',';
+            definition += std::to_string(static_cast<std::uint16_t>(field.Size()));
+            definition += ',';
+            appendQuoted(definition, field.DisplayName());
+            definition += ',';
+            appendQuoted(definition, field.EditMask);
+            definition += ',';
+            definition += std::to_string(field.DisplayWidth());
+            if (field.Def().required)
+                definition += ",REQ";
+            if (field.ReadOnly)
+                definition += ",RO";
+            appendQuoted(out, definition);
+            out += "\r\n";
+        }
+        appendQuoted(out, defEndMarker);
+        out += "\r\n";
+        for (int f = 0; f < table.FieldCount(); ++f) {
+            appendQuoted(out, table.Fields(f).DisplayName());
+            out += ',';
+        }
+        out += "\r\n";
+    }
+
+    static void appendValue(const TField& field, const FieldValue& value, const RegionalSettings& conventions,
+                            std::string& out) {
+        if (value.isNull)
+            return;
+        switch (field.Kind()) {
+        case ValueKind::Text:
+            appendEscapedQuoted(out, value.text);
+            return;
+        case ValueKind::Binary:
+            appendQuoted(out, encodeSixBit(value.text));
+            return;
+        case ValueKind::Date:
+            out += '"';
+            appendDate(out, Day{std::chrono::days{value.integer}}, '/');
+            out += '"';
+            return;
+        case ValueKind::Float:
+            out += '"';
+            appendGeneral15(out, value.number, '.');
+            out += '"';
+            return;
+        default:
+            appendQuoted(out, field.textOf(value, conventions));
+            return;
+        }
+    }
+};
+
+void TMemTable::SaveTextFile(const std::string& fileName) const { SaveTextFile(fileName, FileOps::system()); }
+
+void TMemTable::SaveTextFile(const std::string& fileName, FileOps& ops) const {
+    TableTextWriter::save(*this, fileName, ops);
+}
+
+// ---- reading ----
+
+class TableTextReader {
+public:
+    TableTextReader(TMemTable& table, const std::string& fileName) : table_(table), fileName_(fileName) {}
+
+    void load() {
+        const int fd = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw EFileError(formatMessage(msgCannotOpenFile, {fileName_}));
+        LineReader lines(fd);
+        table_.DisableControls();
+        table_.loading_ = true;
+        table_.loadIncomplete_ = true;
+        try {
+            readAll(lines);
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+        table_.loadIncomplete_ = false;
+    }
+
+private:
+    void readAll(LineReader& lines) {
+        std::string_view line;
+        bool inDefinitions = false;
+        std::string value;
+        // Header part: up to and including the field-name line.
+        for (;;) {
+            if (!readLine(lines, line))
+                return;
+            std::size_t position = 0;
+            const LineValueKind kind = readLineValue(line, position, value);
+            if (kind != LineValueKind::Text)
+                value.clear();
+            if (value == versionMarker)
+                continue;
+            if (value == defStartMarker) {
+                table_.Close();
+                table_.fieldDefs_.clear();
+                table_.DropFields();
+                inDefinitions = true;
+                continue;
+            }
+            if (value == defEndMarker) {
+                inDefinitions = false;
+                table_.Open();
+                continue;
+            }
+            if (inDefinitions) {
+                addDefinition(value);
+                continue;
+            }
+            break; // the field-name line
+        }
+        // Data part.
+        const int fieldCount = table_.FieldCount();
+        std::vector<FieldValue> values(static_cast<std::size_t>(fieldCount));
+        const RegionalSettings conventions = RegionalSettings::fileConventions();
+        std::string raw;
+        while (readLine(lines, line)) {
+            table_.requireActive();
+            for (auto& v : values)
+                v.clear();
+            std::size_t position = 0;
+            for (int f = 0; f < fieldCount; ++f) {
+                const LineValueKind kind = readLineValue(line, position, raw);
+                if (kind == LineValueKind::None)
+                    break;
+                if (kind == LineValueKind::Null)
+                    continue;
+                const TField& field = table_.Fields(f);
+                FieldValue& target = values[static_cast<std::size_t>(f)];
+                switch (field.Kind()) {
+                case ValueKind::Text:
+                    unescapeText(raw, value);
+                    field.storeText(value, target);
+                    break;
+                case ValueKind::Binary:
+                    field.storeText(decodeSixBit(raw), target);
+                    break;
+                default:
+                    field.parseText(raw, conventions, target);
+                    break;
+                }
+            }
+            table_.rowOrder_.push_back(table_.storeRecord(values));
+        }
+    }
+
+    bool readLine(LineReader& lines, std::string_view& line) {
+        try {
+            return lines.next(line);
+        } catch (const std::runtime_error&) {
+            throw EFileError(formatMessage(msgReadError, {fileName_}));
+        }
+    }
+
+    void addDefinition(const std::string& text) {
+        const std::size_t equals = text.find('=');
+        const std::string name = equals == std::string::npos ? std::string() : text.substr(0, equals);
+        const std::string rest = equals == std::string::npos ? text : text.substr(equals + 1);
+        const std::vector<std::string> items = splitCommaText(rest);
+        const auto item = [&](std::size_t index) -> const std::string& {
+            if (index >= items.size())
+                throw ZalvoError(formatMessage(msgListIndexOutOfBounds, {std::to_string(index)}));
+            return items[index];
+        };
+        const std::string& typeName = item(0);
+        const auto type = acceptedFieldType(typeName);
+        if (!type)
+            throw EMemTableError(formatMessage(msgUnknownFieldType, {typeName, text}));
+        const auto number = [](const std::string& digits) {
+            const auto parsed = parseInt32(digits);
+            if (!parsed)
+                throw EConvertError(formatMessage(msgInvalidInteger, {digits}));
+            return *parsed;
+        };
+        const int size = number(item(1));
+        const std::string& label = item(2);
+        const std::string& mask = item(3);
+        const int width = number(item(4));
+
+        FieldDef def{name, *type, static_cast<std::uint16_t>(size), text.find(",REQ") != std::string::npos};
+        table_.fieldDefs_.push_back(def);
+        auto field = std::make_unique<TField>(table_, def);
+        field->index_ = static_cast<int>(table_.fields_.size());
+        if (label != name)
+            field->DisplayLabel = label;
+        field->EditMask = mask;
+        field->ReadOnly = text.find(",RO") != std::string::npos;
+        field->DisplayWidthSetting = width;
+        field->Visible = text.find(",INV") == std::string::npos;
+        table_.fields_.push_back(std::move(field));
+        table_.designedFieldCount_ = table_.fields_.size();
+    }
+
+    void finish() {
+        table_.loading_ = false;
+        if (table_.Active()) {
+            // Orderings are rebuilt once: the row order is the storage order, i.e. the file's.
+            table_.rowOrder_ = table_.StoragePlaces();
+            if (table_.sortOrder_)
+                table_.SortDefault(table_.SortOptions);
+            table_.cursor_ = table_.rowOrder_.empty() ? -1 : 0;
+            if (table_.sortOrder_ && !table_.rowOrder_.empty()) {
+                const auto& order = *table_.sortOrder_;
+                table_.cursor_ = static_cast<int>(std::find(order.begin(), order.end(), table_.rowOrder_.front()) -
+                                                  order.begin());
+            }
+            table_.bof_ = true;
+            table_.eof_ = table_.rowOrder_.empty();
+        }
+        table_.notify(TableEvent::Layout);
+        table_.EnableControls();
+    }
+
+    TMemTable& table_;
+    const std::string& fileName_;
+};
+
+void TMemTable::LoadTextFile(const std::string& fileName) { TableTextReader(*this, fileName).load(); }

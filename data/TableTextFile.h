@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Pieces of the table text file format that other code needs on its own.
+
+// One value of a line as the reader sees it.
+enum class LineValueKind { None, Null, Text };
+
+// Reads the value at `position` of a line and moves past it; `text` receives a quoted value's text
+// with doubled quotes undone. A quote with no closing quote runs to the end of the line.
+LineValueKind readLineValue(std::string_view line, std::size_t& position, std::string& text);
+
+// Splits a definition's comma list: commas and blanks separate items, quoted items may hold both.
+std::vector<std::string> splitCommaText(std::string_view text);
+
+// Appends the quoted item for a text (double quotes doubled).
+void appendQuoted(std::string& out, std::string_view text);
+// The file's escaping of text values: "%" "%%", CR "%c", LF "%n", byte 0 "%0"; and back
+// (an unknown "%x" is kept as it stands).
+void appendEscapedQuoted(std::string& out, std::string_view text);
+void unescapeText(std::string_view text, std::string& out);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts are kept as Windows-1252 bytes, as stored; these convert at the edges (screen, CSV export).
+std::string windows1252ToUtf8(std::string_view bytes);
+// A character that Windows-1252 cannot hold becomes '?'.
+std::string utf8ToWindows1252(std::string_view utf8);
