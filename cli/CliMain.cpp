@@ -1,0 +1,66 @@
+#include "cli/CliMain.h"
+
+#include <exception>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "cli/Commands.h"
+
+std::string usageText() {
+    std::string text = "Uso: zalvo-cli [-C CARPETA] ORDEN ARGUMENTOS...\n\nÓrdenes:\n";
+    for (const Command& command : allCommands()) {
+        const std::string call = std::string(command.name) + " " + command.arguments;
+        text += "  " + call + std::string(call.size() < 22 ? 22 - call.size() : 1, ' ') + command.summary + "\n";
+    }
+    text += "\nOpciones:\n"
+            "  -C CARPETA            trabaja en CARPETA en lugar de la carpeta actual\n"
+            "  -h, --help            muestra esta ayuda\n"
+            "\nEstado de salida: 0 si todo fue bien, 1 si algún fichero no se pudo leer o escribir,\n"
+            "2 si la orden está mal escrita.\n";
+    return text;
+}
+
+namespace {
+
+int usageFailure(std::ostream& err, const std::string& message) {
+    err << "zalvo-cli: " << message << "\n\n" << usageText();
+    return exitUsage;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::size_t next = 0;
+    if (next < args.size() && (args[next] == "-h" || args[next] == "--help")) {
+        out << usageText();
+        return exitOk;
+    }
+    if (next < args.size() && args[next] == "-C") {
+        if (next + 1 >= args.size())
+            return usageFailure(err, "falta la carpeta después de -C");
+        std::error_code error;
+        std::filesystem::current_path(args[next + 1], error);
+        if (error) {
+            err << "zalvo-cli: no se puede entrar en la carpeta " << args[next + 1] << "\n";
+            return exitFailed;
+        }
+        next += 2;
+    }
+    if (next >= args.size())
+        return usageFailure(err, "falta la orden");
+
+    const Command* command = findCommand(args[next]);
+    if (!command)
+        return usageFailure(err, "orden desconocida: " + args[next]);
+
+    CommandContext context{{args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end()}, out, err};
+    try {
+        return command->run(context);
+    } catch (const UsageError& error) {
+        return usageFailure(err, error.what());
+    } catch (const std::exception& error) {
+        err << error.what() << "\n";
+        return exitFailed;
+    }
+}
