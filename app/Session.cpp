@@ -1,0 +1,31 @@
+#include "app/Session.h"
+
+#include "app/ProgramWindows.h"
+#include "app/UnidadZalvo.h"
+#include "widgets/MessageBox.h"
+
+Session::Session(const QString& folder, WindowRegistry::Opener opener)
+    : lock_(folder), windows_(std::move(opener))
+{
+}
+
+std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::Opener opener)
+{
+    std::unique_ptr<Session> session(new Session(folder, std::move(opener)));
+    if (!session->lock_.tryLock()) {
+        showMessage(MessageKind::Error, session->lock_.refusalMessage());
+        return nullptr;
+    }
+    registerProgramWindows(session->windows_);
+    session->mainWindow_ = std::make_unique<TFZalvo>(session->windows_);
+    FZalvo = session->mainWindow_.get();
+    session->windows_.createAll(FZalvo);
+    return session;
+}
+
+Session::~Session()
+{
+    // The other windows belong to the main window and go with it.
+    mainWindow_.reset();
+    FZalvo = nullptr;
+}

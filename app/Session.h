@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/FolderLock.h"
+#include "app/WindowRegistry.h"
+
+#include <QString>
+
+#include <memory>
+
+class TFZalvo;
+
+// One run of the program on a working folder: it holds the folder's lock and every window, and makes
+// the main window FZalvo. Ending the session releases the lock.
+class Session {
+public:
+    // Takes the folder and creates the windows (the main window first, hidden). When another copy holds
+    // the folder, or its lock cannot be written, tells the user and returns nothing, having changed no file.
+    static std::unique_ptr<Session> start(const QString& folder,
+                                          WindowRegistry::Opener opener = WindowRegistry::showModal);
+    ~Session();
+
+    TFZalvo& mainWindow() { return *mainWindow_; }
+    WindowRegistry& windows() { return windows_; }
+
+private:
+    Session(const QString& folder, WindowRegistry::Opener opener);
+
+    FolderLock lock_;
+    WindowRegistry windows_;
+    std::unique_ptr<TFZalvo> mainWindow_;
+};

@@ -1,0 +1,16 @@
+#include "app/Session.h"
+#include "app/UnidadZalvo.h"
+#include "app/ZalvoApplication.h"
+
+#include <QDir>
+
+int main(int argc, char* argv[])
+{
+    ZalvoApplication application(argc, argv);
+    // The data files live in the working folder, so that is the folder one copy at a time may use.
+    const auto session = Session::start(QDir::currentPath());
+    if (!session)
+        return 1;
+    session->mainWindow().show();
+    return application.exec();
+}

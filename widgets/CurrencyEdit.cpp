@@ -1,0 +1,165 @@
+#include "widgets/CurrencyEdit.h"
+
+#include "data/Errors.h"
+#include "widgets/DisplayFormat.h"
+
+#include <QFocusEvent>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <cmath>
+
+// Lets only a plain number through while typing; '.' and ',' both stand for the decimal separator.
+class TCurrencyEdit::Validator : public QValidator {
+public:
+    explicit Validator(TCurrencyEdit& edit) : QValidator(&edit), edit_(edit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const QChar decimal = QChar::fromLatin1(edit_.regional_.decimalSeparator);
+        for (QChar& c : input)
+            if (c == u'.' || c == u',')
+                c = decimal;
+        if (input.size() > edit_.maxLength_)
+            return Invalid;
+        QString pattern = QStringLiteral("-?[0-9]*");
+        if (edit_.decimalPlaces_ > 0)
+            pattern += QStringLiteral("(%1[0-9]{0,%2})?")
+                           .arg(QRegularExpression::escape(decimal))
+                           .arg(edit_.decimalPlaces_);
+        const QRegularExpression number(QRegularExpression::anchoredPattern(pattern));
+        return number.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+
+private:
+    TCurrencyEdit& edit_;
+};
+
+TCurrencyEdit::TCurrencyEdit(QWidget* parent, const RegionalSettings& regional)
+    : QLineEdit(parent), regional_(regional)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new Validator(*this));
+    showValue();
+}
+
+double TCurrencyEdit::value() const
+{
+    if (!editing_)
+        return value_;
+    QString typed = QLineEdit::text();
+    if (typed.isEmpty() || typed == u"-")
+        return 0;
+    typed.replace(QChar::fromLatin1(regional_.decimalSeparator), u'.');
+    if (typed.endsWith(u'.'))
+        typed.chop(1);
+    return typed == u"-" ? 0 : QLocale::c().toDouble(typed);
+}
+
+void TCurrencyEdit::setValue(double value)
+{
+    value_ = value;
+    showValue();
+}
+
+void TCurrencyEdit::setText(const QString& text)
+{
+    setValue(parse(text));
+}
+
+double TCurrencyEdit::parse(const QString& text) const
+{
+    QString plain = text.trimmed();
+    if (plain.isEmpty())
+        return 0;
+    if (regional_.thousandSeparator != regional_.decimalSeparator)
+        plain.remove(QChar::fromLatin1(regional_.thousandSeparator));
+    plain.replace(QChar::fromLatin1(regional_.decimalSeparator), u'.');
+    static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    bool ok = number.match(plain).hasMatch();
+    const double result = ok ? QLocale::c().toDouble(plain, &ok) : 0;
+    if (!ok)
+        throw EConvertError("'" + text.toStdString() + "' no es un valor de coma flotante válido");
+    return result;
+}
+
+QString TCurrencyEdit::displayText(double value) const
+{
+    if (value == 0 && zeroEmpty_)
+        return {};
+    return formatWithDisplayFormat(value, displayFormat_, regional_);
+}
+
+QString TCurrencyEdit::editingText(double value) const
+{
+    if (value == 0 && zeroEmpty_)
+        return {};
+    QString text = QString::number(value, 'f', decimalPlaces_);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == u"-0")
+        text = QStringLiteral("0");
+    return text.replace(u'.', QChar::fromLatin1(regional_.decimalSeparator));
+}
+
+void TCurrencyEdit::showValue()
+{
+    QLineEdit::setText(editing_ ? editingText(value_) : displayText(value_));
+}
+
+void TCurrencyEdit::setDecimalPlaces(int places)
+{
+    decimalPlaces_ = places;
+    showValue();
+}
+
+void TCurrencyEdit::setDisplayFormat(const QString& format)
+{
+    displayFormat_ = format;
+    showValue();
+}
+
+void TCurrencyEdit::setMaxLength(int length)
+{
+    maxLength_ = length;
+}
+
+void TCurrencyEdit::setZeroEmpty(bool empty)
+{
+    zeroEmpty_ = empty;
+    showValue();
+}
+
+void TCurrencyEdit::setRegionalSettings(const RegionalSettings& regional)
+{
+    value_ = value();
+    regional_ = regional;
+    showValue();
+}
+
+void TCurrencyEdit::focusInEvent(QFocusEvent* event)
+{
+    if (!editing_) {
+        editing_ = true;
+        showValue();
+    }
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
+}
+
+void TCurrencyEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Switching windows keeps the typing form; only leaving the edit ends the entry.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    value_ = value();
+    editing_ = false;
+    showValue();
+}
