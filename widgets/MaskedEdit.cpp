@@ -149,6 +149,9 @@ void MaskedEdit::typeCharacter(QChar c)
 bool MaskedEdit::jumpPastLiteral(QChar c)
 {
     const int cursor = cursorPosition();
+    // The cursor already passed this literal when the field filled up: the typed one is not needed.
+    if (cursor > 0 && isLiteral(cursor - 1) && positions_[cursor - 1].literal == c)
+        return true;
     int literal = cursor;
     while (literal < int(positions_.size()) && !isLiteral(literal))
         ++literal;

@@ -1,0 +1,205 @@
+#include "data/Errors.h"
+#include "widgets/CurrencyEdit.h"
+#include "widgets/DisplayFormat.h"
+
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString amountFormat = QStringLiteral(",0.000;-,0.000");
+const RegionalSettings english{'.', ',', '/'};
+
+struct FormatCase {
+    double value;
+    QString format;
+    RegionalSettings regional;
+    QString shown;
+};
+
+class DisplayFormatting : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(DisplayFormatting, FormatsLikeTheDisplayFormatSays)
+{
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(formatWithDisplayFormat(c.value, c.format, c.regional), c.shown) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, DisplayFormatting,
+    ::testing::Values(
+        FormatCase{0, amountFormat, RegionalSettings::spanish(), QStringLiteral("0,000")},
+        FormatCase{0.5, amountFormat, RegionalSettings::spanish(), QStringLiteral("0,500")},
+        FormatCase{1234.5, amountFormat, RegionalSettings::spanish(), QStringLiteral("1.234,500")},
+        FormatCase{-1234.5, amountFormat, RegionalSettings::spanish(), QStringLiteral("-1.234,500")},
+        FormatCase{1234567.891, amountFormat, RegionalSettings::spanish(), QStringLiteral("1.234.567,891")},
+        FormatCase{123, amountFormat, RegionalSettings::spanish(), QStringLiteral("123,000")},
+        FormatCase{1234.5, amountFormat, english, QStringLiteral("1,234.500")},
+        // Rounded half away from zero from the number's 15-digit decimal form.
+        FormatCase{2.6755, amountFormat, RegionalSettings::spanish(), QStringLiteral("2,676")},
+        FormatCase{1.0005, amountFormat, RegionalSettings::spanish(), QStringLiteral("1,001")},
+        FormatCase{999.9996, amountFormat, RegionalSettings::spanish(), QStringLiteral("1.000,000")},
+        FormatCase{-0.0004, amountFormat, RegionalSettings::spanish(), QStringLiteral("0,000")},
+        FormatCase{1e15, amountFormat, RegionalSettings::spanish(),
+                   QStringLiteral("1.000.000.000.000.000,000")},
+        // The other parts of a format: optional digits, a zero section, literal text, no grouping.
+        FormatCase{0.5, QStringLiteral("#.##"), RegionalSettings::spanish(), QStringLiteral(",5")},
+        FormatCase{0, QStringLiteral("0.00;(0.00);cero"), RegionalSettings::spanish(), QStringLiteral("cero")},
+        FormatCase{-2, QStringLiteral("0.00;(0.00);cero"), RegionalSettings::spanish(), QStringLiteral("(2,00)")},
+        FormatCase{-2, QStringLiteral("0.0 kg"), RegionalSettings::spanish(), QStringLiteral("-2,0 kg")},
+        FormatCase{12345, QStringLiteral("0"), RegionalSettings::spanish(), QStringLiteral("12345")}));
+
+TEST(CurrencyEdit, StartsAtZeroShownAsANumber)
+{
+    TCurrencyEdit edit;
+    EXPECT_EQ(edit.value(), 0.0);
+    EXPECT_EQ(edit.QLineEdit::text(), QStringLiteral("0,000"));
+    EXPECT_EQ(edit.decimalPlaces(), 3);
+    EXPECT_EQ(edit.displayFormat(), amountFormat);
+
+    edit.setZeroEmpty(true);
+    EXPECT_EQ(edit.QLineEdit::text(), QString());
+}
+
+struct TextCase {
+    QString text;
+    double value;
+    QString shown;
+};
+
+class CurrencyEditText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CurrencyEditText, TakesTheValueFromARegionalText)
+{
+    TCurrencyEdit edit;
+    edit.setValue(99);
+    edit.setText(GetParam().text);
+    EXPECT_DOUBLE_EQ(edit.value(), GetParam().value);
+    EXPECT_EQ(edit.QLineEdit::text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CurrencyEditText,
+    ::testing::Values(TextCase{QStringLiteral("0"), 0, QStringLiteral("0,000")},
+                      TextCase{QStringLiteral("12,5"), 12.5, QStringLiteral("12,500")},
+                      TextCase{QStringLiteral("1.234,5"), 1234.5, QStringLiteral("1.234,500")},
+                      TextCase{QStringLiteral(" -7 "), -7, QStringLiteral("-7,000")},
+                      TextCase{QString(), 0, QStringLiteral("0,000")}));
+
+TEST(CurrencyEdit, RefusesATextThatIsNotANumber)
+{
+    TCurrencyEdit edit;
+    edit.setValue(5);
+    for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("1,2,3"), QStringLiteral("-")}) {
+        try {
+            edit.setText(bad);
+            ADD_FAILURE() << "accepted " << bad.toStdString();
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(std::string(error.what()), "'" + bad.toStdString() + "' no es un valor de coma flotante válido");
+        }
+    }
+    EXPECT_EQ(edit.value(), 5.0);
+}
+
+TEST(CurrencyEdit, DisplayMayBeLongerThanTheTypingLimit)
+{
+    TCurrencyEdit edit;
+    edit.setMaxLength(9);
+    edit.setValue(123456789);
+    EXPECT_EQ(edit.QLineEdit::text(), QStringLiteral("123.456.789,000"));
+}
+
+TEST(CurrencyEdit, UsesTheRegionalSettingsGiven)
+{
+    TCurrencyEdit edit(nullptr, english);
+    edit.setText(QStringLiteral("1,234.5"));
+    EXPECT_DOUBLE_EQ(edit.value(), 1234.5);
+    EXPECT_EQ(edit.QLineEdit::text(), QStringLiteral("1,234.500"));
+}
+
+// The edit on a window with another field, typed into through the keyboard.
+class CurrencyEditTyping : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&amount);
+        layout->addWidget(&next);
+        amount.setMaxLength(9);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        next.setFocus();
+    }
+
+    void enter() { amount.setFocus(Qt::TabFocusReason); }
+    void leave() { QTest::keyClick(&amount, Qt::Key_Tab); }
+
+    QWidget window;
+    TCurrencyEdit amount;
+    QLineEdit next;
+};
+
+TEST_F(CurrencyEditTyping, ShowsThePlainNumberWhileEditingAndTheFormatAfter)
+{
+    amount.setValue(1234.5);
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1.234,500"));
+    enter();
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1234,5"));
+    EXPECT_EQ(amount.selectedText(), QStringLiteral("1234,5"));
+
+    QTest::keyClicks(&amount, QStringLiteral("-12.75"));
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("-12,75"));
+    EXPECT_DOUBLE_EQ(amount.value(), -12.75);
+
+    leave();
+    EXPECT_TRUE(next.hasFocus());
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("-12,750"));
+    EXPECT_DOUBLE_EQ(amount.value(), -12.75);
+}
+
+struct KeysCase {
+    const char* keys;
+    QString typed;
+    double value;
+    QString shown;
+};
+
+class CurrencyEditKeys : public CurrencyEditTyping, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(CurrencyEditKeys, LetsOnlyANumberThrough)
+{
+    enter();
+    QTest::keyClicks(&amount, QString::fromLatin1(GetParam().keys));
+    EXPECT_EQ(amount.QLineEdit::text(), GetParam().typed);
+    leave();
+    EXPECT_DOUBLE_EQ(amount.value(), GetParam().value);
+    EXPECT_EQ(amount.QLineEdit::text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CurrencyEditKeys,
+    ::testing::Values(KeysCase{"0", QStringLiteral("0"), 0, QStringLiteral("0,000")},
+                      KeysCase{"1a2b", QStringLiteral("12"), 12, QStringLiteral("12,000")},
+                      KeysCase{"1234567890", QStringLiteral("123456789"), 123456789,
+                               QStringLiteral("123.456.789,000")},
+                      KeysCase{"1,23456", QStringLiteral("1,234"), 1.234, QStringLiteral("1,234")},
+                      KeysCase{"1,2,3", QStringLiteral("1,23"), 1.23, QStringLiteral("1,230")},
+                      KeysCase{"5-", QStringLiteral("5"), 5, QStringLiteral("5,000")},
+                      KeysCase{"-", QStringLiteral("-"), 0, QStringLiteral("0,000")},
+                      KeysCase{",5", QStringLiteral(",5"), 0.5, QStringLiteral("0,500")}));
+
+TEST_F(CurrencyEditTyping, AnEmptiedEntryIsZero)
+{
+    amount.setValue(8);
+    enter();
+    QTest::keyClick(&amount, Qt::Key_Delete);
+    EXPECT_EQ(amount.QLineEdit::text(), QString());
+    leave();
+    EXPECT_EQ(amount.value(), 0.0);
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("0,000"));
+}
+
+}  // namespace
