@@ -162,6 +162,7 @@ void TMemTable::Open() {
 void TMemTable::Close() {
     const bool wasActive = Active();
     state_ = TDataSetState::dsInactive;
+    loadIncomplete_ = false; // nothing of a partly read file is left to protect
     pending_.clear();
     modified_ = false;
     clearStorage();

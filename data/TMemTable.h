@@ -118,7 +118,7 @@ public:
     void EnableControls();
 
     // Table text file (definitions and data). A load that fails part-way keeps the records read so far
-    // and leaves LoadIncomplete() true until a later load reads a file whole.
+    // and leaves LoadIncomplete() true until the table is closed or a later load reads a file whole.
     void SaveTextFile(const std::string& fileName) const;
     void SaveTextFile(const std::string& fileName, FileOps& ops) const;
     void LoadTextFile(const std::string& fileName);

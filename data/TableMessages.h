@@ -11,6 +11,7 @@ inline constexpr const char* msgReadOnlyField = "No se puede modificar el campo 
 inline constexpr const char* msgBookmarkOutOfRange = "Bookmark counter is out of range. Please close and reopen table.";
 inline constexpr const char* msgInvalidDate = "'%s' no es una fecha válida";
 inline constexpr const char* msgInvalidInteger = "'%s' no es un valor entero válido";
+inline constexpr const char* msgInvalidFloat = "'%s' no es un valor de coma flotante válido";
 inline constexpr const char* msgInvalidFloatForField = "'%s' no es un valor de coma flotante válido para el campo '%s'";
 inline constexpr const char* msgInvalidIntegerForField = "'%s' no es un valor entero válido para el campo '%s'";
 inline constexpr const char* msgInvalidValueForField = "Valor inválido para el campo '%s'";

@@ -291,11 +291,11 @@ public:
         LineReader lines(fd);
         table_.DisableControls();
         table_.loading_ = true;
-        table_.loadIncomplete_ = true;
         try {
             readAll(lines);
         } catch (...) {
             finish();
+            table_.loadIncomplete_ = true;
             throw;
         }
         finish();

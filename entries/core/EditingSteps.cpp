@@ -1,0 +1,25 @@
+#include "entries/core/EditingSteps.h"
+
+#include <exception>
+
+#include "data/TMemTable.h"
+#include "entries/core/MovementFile.h"
+
+std::optional<std::string> reloadForEditing(TMemTable& movements, const std::string& fileName) {
+    try {
+        movements.Close();
+        movements.LoadTextFile(fileName);
+        movements.Open();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        movements.Refresh();
+        return std::string(error.what());
+    }
+}
+
+void writeBackEdits(TMemTable& movements, const std::string& fileName) {
+    requireWholeFile(movements, fileName);
+    movements.Refresh();
+    movements.Pack();
+    movements.SaveTextFile(fileName);
+}

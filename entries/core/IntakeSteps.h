@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class TMemTable;
+
+// Records an intake of `quantity` of the product named `productName` (Windows-1252, empty when the
+// catalogue is empty) on the date typed as `dateText`, and saves the whole movement table to
+// `fileName`. An invalid date raises its conversion error and leaves the table as it was.
+void recordIntake(TMemTable& movements, std::string_view dateText, double quantity, const std::string& productName,
+                  const std::string& fileName);
+
+// The product name the intake copies: the current product's NOMBRE, or the empty text.
+std::string currentProductName(TMemTable& products);
+
+// "Kilógramos:" for a product weighed in kilograms (TIPO exactly "K"), "Unidades:" otherwise.
+std::string unitCaptionFor(const std::string& productUnit);
+
+// Saves the catalogue as it stands in the editor: a pending row is posted when typed into and dropped
+// otherwise, vacated places are packed, and the table is sorted by name ignoring case.
+void applyCatalogue(TMemTable& products, const std::string& fileName);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class TMemTable;
+
+// Reloads a window's movement table from the movement file each time the window opens: the table is
+// closed (its records discarded), the file loaded when it exists, and otherwise the table opens empty
+// with the movement fields. A file that fails to load raises the reader's error.
+void reloadMovements(TMemTable& movements, const std::string& fileName);
+
+// Loads the product catalogue when its file exists and sorts it by name ignoring case.
+void loadCatalogue(TMemTable& products, const std::string& fileName);
+
+// Refuses to go on when the table holds only part of its file: saving it would drop what was not read.
+void requireWholeFile(const TMemTable& table, const std::string& fileName);
+
+// The text "0" for numeric edits and the zero fields of new movements.
+inline constexpr const char* zeroText = "0";

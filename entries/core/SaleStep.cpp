@@ -1,0 +1,45 @@
+#include "entries/core/SaleStep.h"
+
+#include "data/Errors.h"
+#include "data/RecordLayouts.h"
+#include "data/TMemTable.h"
+#include "data/TableMessages.h"
+#include "entries/core/EntryDate.h"
+#include "entries/core/MovementFile.h"
+
+SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
+                      const std::string& fileName) {
+    requireWholeFile(movements, fileName);
+    const char separator = movements.Settings().decimalSeparator;
+    const auto throughText = [&](const char* fieldName) {
+        const std::string text = movements.FieldByName(fieldName).AsString();
+        const auto number = parseDecimal(text, separator);
+        if (!number)
+            throw EConvertError(formatMessage(msgInvalidFloat, {text}));
+        return *number;
+    };
+    const double sold = throughText("VENDIDO");
+    const double stock = throughText("PESO");
+    if (quantity + sold > stock)
+        return SaleResult::ExceedsStock;
+    const Day day = entryDate(dateText, movements.Settings());
+
+    const double total = quantity * unitPrice;
+    movements.Edit();
+    const std::string description = movements.FieldByName("DESC").AsString();
+    movements.FieldByName("VENDIDO").SetAsFloat(quantity + movements.FieldByName("VENDIDO").AsFloat());
+    movements.FieldByName("PRECIOTOT").SetAsFloat(movements.FieldByName("PRECIOTOT").AsFloat() + total);
+    movements.Post();
+
+    movements.Append();
+    movements.FieldByName("FECHA").SetAsDate(day);
+    movements.FieldByName("DESC").SetAsString(description);
+    movements.FieldByName("TIPO").SetAsString(MovementType::Sale);
+    movements.FieldByName("PESO").SetAsString(zeroText);
+    movements.FieldByName("VENDIDO").SetAsFloat(quantity);
+    movements.FieldByName("PRECIOUNI").SetAsFloat(unitPrice);
+    movements.FieldByName("PRECIOTOT").SetAsFloat(total);
+    movements.Post();
+    movements.SaveTextFile(fileName);
+    return SaleResult::Recorded;
+}
