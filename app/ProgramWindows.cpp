@@ -2,6 +2,8 @@
 
 #include "app/UnidadAcercaDe.h"
 #include "app/WindowRegistry.h"
+#include "entries/ui/UGastos.h"
+#include "entries/ui/UOtrosIngresos.h"
 
 void registerProgramWindows(WindowRegistry& windows)
 {
@@ -10,4 +12,6 @@ void registerProgramWindows(WindowRegistry& windows)
     // InformeIngresos, InformeGas, InformeGastos, GraficoIngresos, GraficoGastos, GraficoProductos,
     // OIngresos, Modificar, InformeProd, InformeProductos.
     windows.add(QStringLiteral("FAcercaDe"), FAcercaDe);
+    windows.add(QStringLiteral("Gastos"), Gastos);
+    windows.add(QStringLiteral("OIngresos"), OIngresos);
 }

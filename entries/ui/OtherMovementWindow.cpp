@@ -1,0 +1,56 @@
+#include "entries/ui/OtherMovementWindow.h"
+
+#include "data/RecordLayouts.h"
+#include "entries/core/MovementFile.h"
+#include "entries/core/OtherMovementStep.h"
+#include "entries/ui/EntryControls.h"
+#include "widgets/CurrencyEdit.h"
+#include "widgets/MaskedEdit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+using namespace EntryControls;
+
+OtherMovementWindow::OtherMovementWindow(const Design& design, QWidget* parent)
+    : QDialog(parent), typeCode_(design.typeCode) {
+    setUpWindow(*this, QString::fromUtf8(design.caption), design.clientSize, TitleButtons::SystemMenu);
+
+    Label1 = label(this, QStringLiteral("Fecha:"), {24, 22, 90, 16}, "Label1");
+    Fecha = dateEdit(this, {120, 18, 105, 24});
+    Label2 = label(this, QStringLiteral("Descripción:"), {24, 62, 90, 16}, "Label2");
+    Descripcion = new QLineEdit(this);
+    Descripcion->setObjectName(QStringLiteral("Descripcion"));
+    Descripcion->setMaxLength(40);
+    Descripcion->setGeometry(120, 58, 345, 24);
+    Label3 = label(this, QStringLiteral("Precio:"), {24, 102, 90, 16}, "Label3");
+    Precio = amountEdit(this, "Precio", 10, {120, 98, 129, 24});
+
+    const int buttonsTop = design.clientSize.height() - 42;
+    Button1 = acceptButton(this, "Button1", {design.clientSize.width() - 200, buttonsTop, 85, 27});
+    BotonCancelar = cancelButton(this, {design.clientSize.width() - 105, buttonsTop, 85, 27});
+    connect(Button1, &QPushButton::clicked, this, &OtherMovementWindow::Button1Click);
+
+    setTabOrder(Fecha, Descripcion);
+    setTabOrder(Descripcion, Precio);
+    setTabOrder(Precio, Button1);
+    setTabOrder(Button1, BotonCancelar);
+}
+
+void OtherMovementWindow::FormCreate() { Fecha->setText(todayText()); }
+
+void OtherMovementWindow::FormShow() { reloadMovements(TablaMovimientos, DataFiles::Movements); }
+
+void OtherMovementWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void OtherMovementWindow::Button1Click() {
+    recordOtherMovement(TablaMovimientos, dateText(*Fecha), tableText(Descripcion->text()), Precio->value(),
+                        typeCode_, DataFiles::Movements);
+    accept();
+}

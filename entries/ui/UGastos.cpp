@@ -1,0 +1,9 @@
+#include "entries/ui/UGastos.h"
+
+#include "data/RecordLayouts.h"
+
+TGastos* Gastos = nullptr;
+
+TGastos::TGastos(QWidget* parent) : OtherMovementWindow({"Gastos", {489, 181}, MovementType::Expense}, parent) {
+    setObjectName(QStringLiteral("Gastos"));
+}

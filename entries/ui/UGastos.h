@@ -1,0 +1,12 @@
+#pragma once
+
+#include "entries/ui/OtherMovementWindow.h"
+
+// The expense window: records a movement of type "G".
+class TGastos : public OtherMovementWindow {
+    Q_OBJECT
+public:
+    explicit TGastos(QWidget* parent = nullptr);
+};
+
+extern TGastos* Gastos;

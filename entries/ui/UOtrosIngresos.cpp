@@ -1,0 +1,10 @@
+#include "entries/ui/UOtrosIngresos.h"
+
+#include "data/RecordLayouts.h"
+
+TOIngresos* OIngresos = nullptr;
+
+TOIngresos::TOIngresos(QWidget* parent)
+    : OtherMovementWindow({"Otros Ingresos", {495, 185}, MovementType::OtherIncome}, parent) {
+    setObjectName(QStringLiteral("OIngresos"));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "entries/ui/OtherMovementWindow.h"
+
+// The other-income window: records a movement of type "O".
+class TOIngresos : public OtherMovementWindow {
+    Q_OBJECT
+public:
+    explicit TOIngresos(QWidget* parent = nullptr);
+};
+
+extern TOIngresos* OIngresos;
