@@ -1,5 +1,6 @@
 #include "cli/CliMain.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <ostream>
@@ -9,9 +10,12 @@
 
 std::string usageText() {
     std::string text = "Uso: zalvo-cli [-C CARPETA] ORDEN ARGUMENTOS...\n\nÓrdenes:\n";
+    std::size_t column = 22; // the summaries line up after the longest call
+    for (const Command& command : allCommands())
+        column = std::max(column, std::string(command.name).size() + 1 + std::string(command.arguments).size() + 2);
     for (const Command& command : allCommands()) {
         const std::string call = std::string(command.name) + " " + command.arguments;
-        text += "  " + call + std::string(call.size() < 22 ? 22 - call.size() : 1, ' ') + command.summary + "\n";
+        text += "  " + call + std::string(column - call.size(), ' ') + command.summary + "\n";
     }
     text += "\nOpciones:\n"
             "  -C CARPETA            trabaja en CARPETA en lugar de la carpeta actual\n"

@@ -5,6 +5,12 @@ static const Command commands[] = {
     {"verificar", "FICHERO...",
      "lee cada fichero de tabla y muestra sus registros y campos", runVerificar},
     {"exportar", "FICHERO", "escribe la tabla en la salida estándar como CSV en UTF-8", runExportar},
+    {"gasto", "FECHA DESCRIPCION IMPORTE", "anota un gasto en Movimientos.DATA", runGasto},
+    {"otro-ingreso", "FECHA DESCRIPCION IMPORTE", "anota otro ingreso en Movimientos.DATA", runOtroIngreso},
+    {"ingreso-producto", "FECHA PRODUCTO CANTIDAD", "anota el ingreso de un producto del catálogo",
+     runIngresoProducto},
+    {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta},
+    {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto},
 };
 
 std::span<const Command> allCommands() { return commands; }

@@ -41,3 +41,8 @@ const Command* findCommand(const std::string& name);
 
 int runVerificar(CommandContext& context);
 int runExportar(CommandContext& context);
+int runGasto(CommandContext& context);
+int runOtroIngreso(CommandContext& context);
+int runIngresoProducto(CommandContext& context);
+int runVenta(CommandContext& context);
+int runProducto(CommandContext& context);

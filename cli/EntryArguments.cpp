@@ -1,0 +1,64 @@
+#include "cli/EntryArguments.h"
+
+#include <regex>
+
+#include "cli/Commands.h"
+#include "data/Errors.h"
+#include "data/RecordLayouts.h"
+#include "data/TMemTable.h"
+#include "data/TableMessages.h"
+#include "data/ValueText.h"
+#include "data/Windows1252.h"
+#include "entries/core/MovementFile.h"
+
+namespace EntryArguments {
+
+void requireCount(const std::vector<std::string>& args, std::size_t count, const char* usage) {
+    if (args.size() != count)
+        throw UsageError(std::string("se esperaba ") + usage);
+}
+
+const std::string& dateText(const std::string& text) {
+    static const std::regex shape(R"([0-9]{1,2}/[0-9]{1,2}/[0-9]{4})");
+    if (!std::regex_match(text, shape))
+        throw EConvertError(formatMessage(msgInvalidDate, {text}));
+    return text;
+}
+
+double number(const std::string& text) {
+    const char separator = text.find(',') != std::string::npos ? ',' : '.';
+    const auto value = parseDecimal(text, separator);
+    if (!value || text.find_first_of("eE") != std::string::npos)
+        throw EConvertError(formatMessage(msgInvalidFloat, {text}));
+    return *value;
+}
+
+int position(const std::string& text) {
+    const auto value = parseInt32(text);
+    if (!value)
+        throw EConvertError(formatMessage(msgInvalidInteger, {text}));
+    if (*value < 1)
+        throw ZalvoError("La posición del movimiento empieza en 1; no vale " + text + ".");
+    return *value;
+}
+
+std::string tableText(const std::string& utf8, std::size_t fieldSize, const char* what) {
+    std::string bytes = utf8ToWindows1252(utf8);
+    if (bytes.size() > fieldSize)
+        throw ZalvoError(std::string(what) + " tiene " + std::to_string(bytes.size()) + " caracteres y solo caben " +
+                         std::to_string(fieldSize) + ": no se ha guardado nada.");
+    if (bytes.find('\0') != std::string::npos)
+        throw ZalvoError(std::string(what) + " no puede llevar el carácter nulo.");
+    return bytes;
+}
+
+void loadMovements(TMemTable& movements) { reloadMovements(movements, DataFiles::Movements); }
+
+void loadProducts(TMemTable& products) {
+    products.addFields(RecordLayouts::product());
+    products.SortFields = "NOMBRE";
+    products.Open();
+    loadCatalogue(products, DataFiles::Products);
+}
+
+} // namespace EntryArguments

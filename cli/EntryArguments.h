@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TMemTable;
+
+// Reading the arguments of the entry commands (gasto, otro-ingreso, ingreso-producto, venta, producto).
+// Each throws the program's message (EConvertError / ZalvoError) for a value it cannot take.
+namespace EntryArguments {
+
+// Checks the count of arguments; a wrong count is a usage error naming the command's arguments.
+void requireCount(const std::vector<std::string>& args, std::size_t count, const char* usage);
+
+// FECHA as the window's date edit allows it: day and month of one or two digits, a four-digit year.
+// Returns the text unchanged for the step to read; a wrong shape gives the invalid-date message.
+const std::string& dateText(const std::string& text);
+
+// A number with "." or "," as decimal separator (not both, no thousands grouping).
+double number(const std::string& text);
+
+// A positive whole number (the position of a movement).
+int position(const std::string& text);
+
+// A UTF-8 argument as the tables keep it (Windows-1252, "?" for what it cannot hold); refused when it
+// would not fit whole in a field of `fieldSize` characters, rather than silently cut.
+std::string tableText(const std::string& utf8, std::size_t fieldSize, const char* what);
+
+// The movement table of a window, reloaded from Movimientos.DATA the way the windows do it.
+void loadMovements(TMemTable& movements);
+// The product catalogue, loaded and sorted the way the intake window does it at start-up.
+void loadProducts(TMemTable& products);
+
+} // namespace EntryArguments

@@ -1,0 +1,7 @@
+#pragma once
+
+struct CommandContext;
+
+// What the expense and other-income windows do on "Aceptar", with the window's inputs as arguments:
+// FECHA DESCRIPCION IMPORTE.
+int recordOtherMovementCommand(CommandContext& context, const char* typeCode);

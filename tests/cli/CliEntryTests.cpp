@@ -1,0 +1,182 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string header = "\"@@FILE VERSION@@\",\"200\"\r\n"
+                           "\"@@TABLEDEF START@@\"\r\n"
+                           "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
+                           "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
+                           "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
+                           "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
+                           "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
+                           "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
+                           "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
+                           "\"@@TABLEDEF END@@\"\r\n"
+                           "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
+
+const std::string productHeader = "\"@@FILE VERSION@@\",\"200\"\r\n"
+                                  "\"@@TABLEDEF START@@\"\r\n"
+                                  "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
+                                  "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
+                                  "\"@@TABLEDEF END@@\"\r\n"
+                                  "\"NOMBRE\",\"TIPO\",\r\n";
+
+// A movement file with these record lines (the last one without its trailing comma, as saved).
+std::string movementFile(const std::vector<std::string>& records) {
+    std::string bytes = header;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        bytes += records[i] + (i + 1 < records.size() ? ",\r\n" : "\r\n");
+    return bytes;
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// An empty working folder of its own for each test; zalvo-cli runs in it.
+class CliEntries : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zalvo-cli-entries-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    ProgramResult cli(const std::vector<std::string>& args) { return runProgram(ZALVO_CLI_PATH, args, folder); }
+
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    std::string file(const std::string& name) { return readBytes(folder / name); }
+
+    // Every file of the folder with its bytes: a refused command must leave exactly this.
+    std::map<std::string, std::string> snapshot() {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files[entry.path().filename().string()] = readBytes(entry.path());
+        return files;
+    }
+
+    void run(const std::vector<std::string>& args) {
+        const auto result = cli(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+    }
+};
+
+TEST_F(CliEntries, RecordsEveryKindOfEntryAsTheWindowsDo) {
+    run({"producto", "Trigo", "K"});
+    run({"producto", "avena", "U"});
+    run({"ingreso-producto", "05/03/2001", "Trigo", "1500"});
+    run({"venta", "10/03/2001", "1", "200", "12"});
+    run({"venta", "11/03/2001", "1", "300,0", "10"});
+    run({"gasto", "1/4/2001", "Gasóleo del tractor €", "35,75"});
+    run({"otro-ingreso", "02/04/2001", "Subvención", "-0.5"});
+
+    EXPECT_EQ(file("Movimientos.DATA"),
+              movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
+                            "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+                            "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\"",
+                            // UTF-8 arguments are kept as Windows-1252 bytes (ó, €)
+                            "\"01/04/2001\",\"G\",\"Gas\xF3leo del tractor \x80\",\"0\",\"0\",\"0\",\"35.75\"",
+                            "\"02/04/2001\",\"O\",\"Subvenci\xF3n\",\"0\",\"0\",\"0\",\"-0.5\""}));
+    EXPECT_EQ(file("Productos.DATA"), productHeader + "\"Trigo\",\"K\",\r\n\"avena\",\"U\"\r\n");
+}
+
+TEST_F(CliEntries, SellingExactlyWhatIsLeftPassesAndOneThousandthMoreIsRefused) {
+    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\""}));
+    const auto before = snapshot();
+    const auto refused = cli({"venta", "02/01/2024", "1", "6.001", "1"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "La cantidad vendida sobrepasa la existente.\n");
+    EXPECT_EQ(snapshot(), before);
+
+    run({"venta", "02/01/2024", "1", "6", "2,5"});
+    EXPECT_EQ(file("Movimientos.DATA"),
+              movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"10\",\"0\",\"23\"",
+                            "\"02/01/2024\",\"V\",\"Patatas\",\"0\",\"6\",\"2.5\",\"15\""}));
+}
+
+TEST_F(CliEntries, RefusedEntriesSayWhyAndChangeNoFile) {
+    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\"",
+                                            "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""}));
+    write("Productos.DATA", productHeader + "\"Patatas\",\"K\"\r\n");
+    const std::string fortyOne(41, 'x');
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"gasto", "31/02/2024", "Abono", "3"}, "'31/02/2024' no es una fecha válida"},
+        {{"gasto", "  /  /    ", "Abono", "3"}, "'  /  /    ' no es una fecha válida"},
+        {{"otro-ingreso", "1/1/24", "Venta de paja", "3"}, "'1/1/24' no es una fecha válida"},
+        {{"gasto", "01/01/2024", "Abono", "3,5.1"}, "'3,5.1' no es un valor de coma flotante válido"},
+        {{"gasto", "01/01/2024", "Abono", "1e3"}, "'1e3' no es un valor de coma flotante válido"},
+        {{"gasto", "01/01/2024", fortyOne, "3"}, "La descripción tiene 41 caracteres y solo caben 40"},
+        {{"venta", "03/01/2024", "2", "1", "1"}, "La cantidad vendida sobrepasa la existente."},
+        {{"venta", "03/01/2024", "3", "1", "1"}, "No hay movimiento en la posición 3"},
+        {{"venta", "03/01/2024", "0", "1", "1"}, "La posición del movimiento empieza en 1"},
+        {{"venta", "03/01/2024", "uno", "1", "1"}, "'uno' no es un valor entero válido"},
+        {{"venta", "31/13/2024", "1", "1", "1"}, "'31/13/2024' no es una fecha válida"},
+        {{"ingreso-producto", "03/01/2024", "patatas", "1"}, "El producto \"patatas\" no está en Productos.DATA"},
+        {{"producto", "Cebollas", "k"}, "La unidad del producto es U (unidades) o K (kilogramos)"},
+    };
+    const auto before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto result = cli(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(CliEntries, PartlyReadFilesAreNeverSavedOver) {
+    // The second record's date cannot be read: only the first would reach a table.
+    const std::string movements = movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"0\",\"0\",\"0\"",
+                                                "\"31/02/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""});
+    write("Movimientos.DATA", movements);
+    write("Productos.DATA", productHeader + "\"Patatas\",\"K\"\r\n");
+    const auto before = snapshot();
+    const std::vector<std::vector<std::string>> commands = {
+        {"gasto", "01/02/2024", "Abono", "3"},
+        {"venta", "01/02/2024", "1", "1", "1"},
+        {"ingreso-producto", "01/02/2024", "Patatas", "1"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const auto result = cli(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "'31/02/2024' no es una fecha válida\n");
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(CliEntries, WrongArgumentCountIsAUsageError) {
+    const auto result = cli({"gasto", "01/01/2024", "Abono"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("FECHA DESCRIPCION IMPORTE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "Movimientos.DATA"));
+}
+
+} // namespace
