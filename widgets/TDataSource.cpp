@@ -2,7 +2,9 @@
 
 TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
 
-TDataSource::TDataSource(TMemTable& table, QObject* parent) : QObject(parent) { setDataSet(&table); }
+TDataSource::TDataSource(TMemTable& table, QObject* parent) : QObject(parent) {
+    setDataSet(&table);
+}
 
 TDataSource::~TDataSource() {
     // The table keeps notifying after we are gone unless told.
@@ -26,7 +28,11 @@ bool TDataSource::Editing() const {
     return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
 }
 
-void TDataSource::UpdateData() { emit updateDataRequested(); }
+bool TDataSource::UpdateData() {
+    updateFailed_ = false;
+    emit updateDataRequested();
+    return !updateFailed_;
+}
 
 void TDataSource::tableChanged(TableEvent event) {
     switch (event) {

@@ -22,8 +22,11 @@ public:
     bool Editing() const;
 
     // Asks the bound controls to write what is typed in their open editors into the table, so that a
-    // navigator button or a window's handler that posts or moves does not lose it.
-    void UpdateData();
+    // navigator button or a window's handler that posts or moves does not lose it. False when a field
+    // refused a text (the control has shown why).
+    bool UpdateData();
+    // Called by a bound control whose text was refused during UpdateData().
+    void updateDataFailed() { updateFailed_ = true; }
 
 signals:
     void stateChanged();
@@ -37,4 +40,5 @@ private:
     void tableChanged(TableEvent event) override;
 
     TMemTable* table_ = nullptr;
+    bool updateFailed_ = false;
 };

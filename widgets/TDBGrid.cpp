@@ -1,0 +1,318 @@
+#include "widgets/TDBGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+#include "widgets/MessageBox.h"
+#include "widgets/Question.h"
+#include "widgets/RowIndicatorHeader.h"
+
+// Cell editor of the grid. The keys that act on records reach the grid even while a cell is being
+// typed into, as they would with the editor closed.
+class GridEditorDelegate : public QStyledItemDelegate {
+public:
+    explicit GridEditorDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const TMemTable* table = grid_->table();
+        const int field = grid_->tableModel() ? grid_->tableModel()->fieldOfColumn(index.column()) : -1;
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && table && field >= 0 && isSizedText(table->Fields(field).DataType()))
+            line->setMaxLength(table->Fields(field).Size());
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Insert:
+                QCoreApplication::sendEvent(grid_, key);
+                return true;
+            case Qt::Key_Delete:
+            case Qt::Key_Escape:
+                if (grid_->handleRecordKey(key))
+                    return true;
+                break;
+            default:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    TDBGrid* grid_;
+};
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
+    setVerticalHeader(new RowIndicatorHeader(this));
+    setItemDelegate(new GridEditorDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(12);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit CellClick(index.column()); });
+    connect(qApp, &QApplication::focusChanged, this, &TDBGrid::focusMoved);
+    applyOptions();
+}
+
+template <typename Action> void TDBGrid::guarded(Action action) {
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        showMessage(MessageKind::Error, messageOf(failure));
+    }
+}
+
+TMemTable* TDBGrid::table() const {
+    return source_ ? source_->DataSet() : nullptr;
+}
+
+bool TDBGrid::canEdit() const {
+    return (options_ & dgEditing) && !readOnly_;
+}
+
+void TDBGrid::setDataSource(TDataSource* source) {
+    if (source == source_)
+        return;
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    MemTableModel* old = model_;
+    model_ = nullptr;
+    if (source_) {
+        model_ = new MemTableModel(source_, this);
+        model_->setColumns(columns_);
+        connect(model_, &MemTableModel::tableFollowed, this, &TDBGrid::followTable);
+        connect(model_, &MemTableModel::valueRefused, this, [this] { refused_ = true; });
+        connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
+        connect(source_, &TDataSource::updateDataRequested, this, [this] {
+            if (!commitEditor())
+                source_->updateDataFailed();
+        });
+    }
+    setModel(model_);
+    delete old;
+    applyOptions();
+    applyColumnLayout();
+    followTable();
+}
+
+void TDBGrid::setColumns(std::vector<TColumn> columns) {
+    columns_ = std::move(columns);
+    if (model_)
+        model_->setColumns(columns_);
+    applyColumnLayout();
+}
+
+void TDBGrid::setOptions(TDBGridOptions options) {
+    options_ = options;
+    applyOptions();
+}
+
+void TDBGrid::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    applyOptions();
+}
+
+void TDBGrid::applyOptions() {
+    horizontalHeader()->setVisible(options_ & dgTitles);
+    verticalHeader()->setVisible(options_ & dgIndicator);
+    horizontalHeader()->setSectionResizeMode((options_ & dgColumnResize) ? QHeaderView::Interactive
+                                                                         : QHeaderView::Fixed);
+    setShowGrid(options_ & (dgColLines | dgRowLines));
+    setTabKeyNavigation(options_ & dgTabs);
+    setEditTriggers(canEdit() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                              : QAbstractItemView::NoEditTriggers);
+    if (model_)
+        model_->setReadOnly(!canEdit());
+}
+
+void TDBGrid::applyColumnLayout() {
+    if (!model_)
+        return;
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        int width = static_cast<std::size_t>(column) < columns_.size()
+                        ? columns_[static_cast<std::size_t>(column)].Width
+                        : 0;
+        if (width <= 0) {
+            const int field = model_->fieldOfColumn(column);
+            width = (field >= 0 ? table()->Fields(field).DisplayWidth() : 10) * digit + 4;
+        }
+        setColumnWidth(column, width);
+    }
+}
+
+bool TDBGrid::hasFocusInside() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
+bool TDBGrid::commitEditor() {
+    if (state() != QAbstractItemView::EditingState)
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    refused_ = false;
+    commitData(editor);
+    return !refused_;
+}
+
+void TDBGrid::openEditorIfAlwaysShown() {
+    if (!(options_ & dgAlwaysShowEditor) || !canEdit() || !model_ ||
+        state() == QAbstractItemView::EditingState)
+        return;
+    const QModelIndex index = currentIndex();
+    if (index.isValid() && (model_->flags(index) & Qt::ItemIsEditable) && hasFocusInside())
+        edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+// The table moved, or changed under the grid: select the row of its current record.
+void TDBGrid::followTable() {
+    if (moving_ || !model_)
+        return;
+    {
+        const QScopedValueRollback following(following_, true);
+        model_->setWritesEnabled(false);
+        const int row = model_->currentRow();
+        if (row < 0) {
+            if (selectionModel() && currentIndex().isValid())
+                selectionModel()->clearCurrentIndex();
+        } else if (currentIndex().row() != row) {
+            int column = currentIndex().isValid() ? currentIndex().column() : 0;
+            while (column + 1 < model_->columnCount() && isColumnHidden(column))
+                ++column;
+            setCurrentIndex(model_->index(row, column));
+        }
+        model_->setWritesEnabled(true);
+    }
+    verticalHeader()->viewport()->update();
+    openEditorIfAlwaysShown();
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (following_) {
+        QTableView::currentChanged(current, previous);
+        return;
+    }
+    {
+        const QScopedValueRollback moving(moving_, true);
+        refused_ = false;
+        QTableView::currentChanged(current, previous); // writes what was typed into the cell left
+        if (refused_ && previous.isValid()) {
+            // The field refused it: stay on that cell, its record still being edited.
+            const QScopedValueRollback following(following_, true);
+            setCurrentIndex(previous);
+            return;
+        }
+        if (current.isValid() && model_ && (!previous.isValid() || current.row() != previous.row()))
+            guarded([&] { model_->makeCurrent(current.row()); });
+    }
+    followTable();
+}
+
+void TDBGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (!moving_ && !following_)
+        openEditorIfAlwaysShown();
+}
+
+// Leaving the grid for another control of the window abandons a new record nothing was typed into.
+// Focus going to another window (a message box) does not count.
+void TDBGrid::focusMoved(QWidget* old, QWidget* now) {
+    const auto inside = [this](const QWidget* widget) {
+        return widget && (widget == this || isAncestorOf(widget));
+    };
+    if (!inside(old) || inside(now) || !now || now->window() != window())
+        return;
+    TMemTable* t = table();
+    if ((options_ & dgCancelOnExit) && t && t->State() == TDataSetState::dsInsert && !t->Modified())
+        guarded([t] { t->Cancel(); });
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event) {
+    if (!handleRecordKey(event))
+        QTableView::keyPressEvent(event);
+}
+
+bool TDBGrid::handleRecordKey(QKeyEvent* event) {
+    TMemTable* t = table();
+    if (!t || !t->Active() || !model_)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (modifiers != Qt::ControlModifier)
+            return false;
+        deleteCurrentRecord();
+        return true;
+    case Qt::Key_Insert:
+        if (modifiers != Qt::NoModifier)
+            return false;
+        if (canEdit() && allowInsert_)
+            insertRecord();
+        return true;
+    case Qt::Key_Escape:
+        if (modifiers != Qt::NoModifier || !source_->Editing())
+            return false;
+        if (QWidget* editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        guarded([t] { t->Cancel(); });
+        return true;
+    case Qt::Key_Down:
+        if (modifiers != Qt::NoModifier || currentIndex().row() != model_->rowCount() - 1)
+            return false;
+        if (!commitEditor())
+            return true;
+        // Below a new record nothing was typed into there is nothing more to add.
+        if (t->State() == TDataSetState::dsInsert && !t->Modified())
+            return true;
+        if (!canEdit() || !allowAppend_)
+            return false;
+        appendRecord();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TDBGrid::appendRecord() {
+    guarded([this] { table()->Append(); });
+}
+
+void TDBGrid::insertRecord() {
+    if (!commitEditor())
+        return;
+    guarded([this] { table()->Insert(); });
+}
+
+void TDBGrid::deleteCurrentRecord() {
+    TMemTable* t = table();
+    if (readOnly_ || !allowDelete_ || !t || !t->Active())
+        return;
+    if (t->IsEmpty() && t->State() != TDataSetState::dsInsert)
+        return;
+    if ((options_ & dgConfirmDelete) && !askYesNo(QStringLiteral("¿Borrar registro?")))
+        return;
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    guarded([t] { t->Delete(); });
+}
