@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,7 +96,14 @@ TFZalvo::TFZalvo(WindowRegistry& windows, QWidget* parent) : QMainWindow(parent)
     // Fixed border: the window is exactly its menu bar over the 640 x 164 client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    centreOnScreen(*this);
+}
+
+void TFZalvo::showEvent(QShowEvent* event)
+{
+    // Centred once its size is final, which the menu bar settles only when shown.
+    if (!event->spontaneous())
+        centreOnScreen(*this);
+    QMainWindow::showEvent(event);
 }
 
 void TFZalvo::buildPopupMenus()

@@ -37,6 +37,9 @@ public slots:
     void BotonAyudaClick();
     void Salir1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildMenu();
     void buildPopupMenus();

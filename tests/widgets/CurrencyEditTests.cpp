@@ -1,3 +1,4 @@
+#include "tests/widgets/QtPrinting.h"
 #include "data/Errors.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/DisplayFormat.h"

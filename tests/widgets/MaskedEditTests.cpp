@@ -1,3 +1,4 @@
+#include "tests/widgets/QtPrinting.h"
 #include "tests/widgets/MessageRecorder.h"
 #include "widgets/MaskedEdit.h"
 

@@ -1,3 +1,4 @@
+#include "tests/widgets/QtPrinting.h"
 #include "data/Errors.h"
 #include "tests/widgets/MessageRecorder.h"
 

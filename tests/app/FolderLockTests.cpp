@@ -1,0 +1,139 @@
+#include "tests/widgets/QtPrinting.h"
+#include "app/FolderLock.h"
+#include "app/Session.h"
+#include "app/UnidadAcercaDe.h"
+#include "app/UnidadZalvo.h"
+#include "tests/widgets/MessageRecorder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every file of the folder with its bytes and time of change, to see that nothing was touched.
+QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder)
+{
+    QMap<QString, QPair<QByteArray, QDateTime>> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = {readAll(path), QFileInfo(path).lastModified()};
+    }
+    return files;
+}
+
+// No process can have a number above the system's largest one.
+qint64 deadProcessId()
+{
+    bool ok = false;
+    const qint64 largest = readAll(QStringLiteral("/proc/sys/kernel/pid_max")).trimmed().toLongLong(&ok);
+    return ok ? largest + 1 : 99999999;
+}
+
+// A lock file as a crashed copy on this machine leaves it behind.
+void leaveStaleLock(const QString& folder)
+{
+    write(QDir(folder).filePath(FolderLock::lockFileName()),
+          QByteArray::number(deadProcessId()) + "\nzalvo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+}
+
+class FolderLockTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    MessageRecorder messages;
+};
+
+TEST_F(FolderLockTest, OneHolderAtATime)
+{
+    auto first = std::make_unique<FolderLock>(folder.path());
+    ASSERT_TRUE(first->tryLock());
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral(".zalvo.lock"))));
+    EXPECT_TRUE(readAll(first->lockFilePath()).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+
+    FolderLock second(folder.path());
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_EQ(second.refusalMessage(),
+              QStringLiteral("Zalvo ya se está ejecutando en esta carpeta (%1). Ciérrelo antes de abrir otra copia.")
+                  .arg(QDir::toNativeSeparators(QDir(folder.path()).absolutePath())));
+
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral(".zalvo.lock"))));
+    EXPECT_TRUE(second.tryLock());
+}
+
+TEST_F(FolderLockTest, TakesOverTheLockOfACopyThatDied)
+{
+    leaveStaleLock(folder.path());
+    FolderLock lock(folder.path());
+    ASSERT_TRUE(lock.tryLock());
+    EXPECT_TRUE(readAll(lock.lockFilePath()).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+}
+
+TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockIsReported)
+{
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("no-existe"));
+    FolderLock lock(missing);
+    EXPECT_FALSE(lock.tryLock());
+    EXPECT_EQ(lock.refusalMessage(), QStringLiteral("No se puede crear el archivo %1")
+                                         .arg(QDir::toNativeSeparators(lock.lockFilePath())));
+}
+
+TEST_F(FolderLockTest, ASecondCopyIsRefusedWithoutTouchingAnyFile)
+{
+    write(QDir(folder.path()).filePath(QStringLiteral("Movimientos.DATA")), "datos");
+    FolderLock firstCopy(folder.path());
+    ASSERT_TRUE(firstCopy.tryLock());
+    const auto before = snapshot(folder.path());
+
+    const auto secondCopy = Session::start(folder.path(), [](QWidget&) {});
+
+    EXPECT_EQ(secondCopy, nullptr);
+    EXPECT_EQ(FZalvo, nullptr);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Zalvo ya se está ejecutando en esta carpeta (%1). Ciérrelo antes de abrir otra copia.")
+                  .arg(QDir::toNativeSeparators(QDir(folder.path()).absolutePath())));
+    EXPECT_EQ(snapshot(folder.path()), before);
+}
+
+TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows)
+{
+    leaveStaleLock(folder.path());
+    auto session = Session::start(folder.path(), [](QWidget&) {});
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(FZalvo, &session->mainWindow());
+    EXPECT_EQ(FZalvo->windowTitle(), QStringLiteral("FZalvo"));
+    ASSERT_NE(FAcercaDe, nullptr);
+    EXPECT_FALSE(FAcercaDe->isVisible());
+    EXPECT_FALSE(FolderLock(folder.path()).tryLock());
+
+    session.reset();
+    EXPECT_EQ(FZalvo, nullptr);
+    EXPECT_EQ(FAcercaDe, nullptr);
+    EXPECT_TRUE(FolderLock(folder.path()).tryLock());
+}
+
+}  // namespace
