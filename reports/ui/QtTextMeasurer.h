@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+
+#include "reports/core/TextMeasurer.h"
+
+// Measures with the real fonts (Arial, or its metric twin Liberation Sans) at a high resolution, so the
+// widths do not depend on the screen or printer a page is later painted on. Needs a QGuiApplication.
+class QtTextMeasurer : public TextMeasurer {
+public:
+    double textWidth(std::string_view utf8, const FontSpec& font) const override;
+};
+
+// The QFont for a font of a template, its size given in points of a device of `dotsPerInch`.
+QFont reportFont(const FontSpec& font, double pointSize);
+
+// Starts an offscreen QGuiApplication when the process has none (the command-line companion).
+void ensureGuiApplication();

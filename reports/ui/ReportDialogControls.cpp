@@ -1,0 +1,86 @@
+#include "reports/ui/ReportDialogControls.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+#include "reports/core/ReportPipeline.h"
+#include "reports/ui/ReportWindow.h"
+#include "widgets/MaskedEdit.h"
+#include "widgets/MessageBox.h"
+
+namespace ReportDialogControls {
+
+void setUpDialog(QDialog& dialog, const char* objectName, const QString& caption, QSize clientSize,
+                 TitleButtons buttons) {
+    dialog.setObjectName(QString::fromLatin1(objectName));
+    dialog.setWindowTitle(caption);
+    dialog.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint;
+    if (buttons == TitleButtons::SystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    dialog.setWindowFlags(flags);
+    dialog.setFixedSize(clientSize);
+}
+
+QLabel* boldLabel(QWidget* parent, const char* objectName, const QString& caption, const QRect& place) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    QFont font = parent->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setGeometry(place);
+    return label;
+}
+
+MaskedEdit* maskedEdit(QWidget* parent, const char* objectName, const QString& mask, int maxLength,
+                       const QString& designText, const QRect& place) {
+    auto* edit = new MaskedEdit(mask, parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setFont(QFont(QStringLiteral("Courier New"), 10));
+    edit->setMaxLength(maxLength);
+    edit->setText(designText);
+    edit->setGeometry(place);
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, const char* objectName, const QString& caption, const QRect& place,
+                    bool bold) {
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(QString::fromLatin1(objectName));
+    result->setAutoDefault(false);
+    result->setDefault(false);
+    if (bold) {
+        QFont font = result->font();
+        font.setBold(true);
+        result->setFont(font);
+    }
+    result->setGeometry(place);
+    return result;
+}
+
+QPushButton* cancelButton(QDialog* dialog, const char* objectName, const QRect& place) {
+    QPushButton* result = button(dialog, objectName, QStringLiteral("Cancelar"), place);
+    QObject::connect(result, &QPushButton::clicked, dialog, &QDialog::reject);
+    return result;
+}
+
+void runFromDialog(QDialog& dialog, ReportKind kind, const ReportParameters& parameters,
+                   const ReportDialogTables& tables, ReportWindow& window) {
+    try {
+        runReportPipeline(kind, parameters, tables, window.TablaMovTemp, {}, [&] { window.Preview(&dialog); });
+    } catch (const std::exception& failure) {
+        showMessage(MessageKind::Error, messageOf(failure));
+        return;
+    }
+    dialog.accept();
+}
+
+QString todayDateText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString todayYearText() { return QString::number(QDate::currentDate().year()); }
+
+} // namespace ReportDialogControls

@@ -1,0 +1,132 @@
+#include "reports/ui/ReportPainter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <string>
+
+#include "data/Errors.h"
+#include "data/TableMessages.h"
+#include "reports/ui/QtTextMeasurer.h"
+
+namespace {
+
+constexpr double millimetresPerInch = 25.4;
+
+Qt::Alignment alignmentOf(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Right:
+        return Qt::AlignRight;
+    case TextAlignment::Center:
+        return Qt::AlignHCenter;
+    case TextAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+void paintFrame(QPainter& painter, const PlacedBand& band, double scale) {
+    const FrameLines& frame = band.source->frame;
+    const double left = band.x * scale;
+    const double top = band.y * scale;
+    const double right = (band.x + band.width) * scale;
+    const double bottom = (band.y + band.source->height) * scale;
+    if (frame.top)
+        painter.drawLine(QPointF(left, top), QPointF(right, top));
+    if (frame.bottom)
+        painter.drawLine(QPointF(left, bottom), QPointF(right, bottom));
+    if (frame.left)
+        painter.drawLine(QPointF(left, top), QPointF(left, bottom));
+    if (frame.right)
+        painter.drawLine(QPointF(right, top), QPointF(right, bottom));
+}
+
+} // namespace
+
+void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageIndex, double pixelsPerMm) {
+    const LaidOutPage& page = report.pages.at(static_cast<std::size_t>(pageIndex));
+    const double deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    // A font of p points is p/72 inch high: in device pixels that is p * pixelsPerMm * 25.4 / 72, which
+    // QFont expresses in points of the device's own resolution.
+    const double pointScale = pixelsPerMm * millimetresPerInch / deviceDpi;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, 0.2 * pixelsPerMm)); // the engine's default line, about 0.2 mm
+    for (const PlacedBand& band : page.bands) {
+        painter.setPen(pen);
+        paintFrame(painter, band, pixelsPerMm);
+        for (const PlacedElement& element : band.elements) {
+            if (element.text.empty())
+                continue;
+            const ReportElement& source = *element.source;
+            painter.setFont(reportFont(source.font, source.font.pointSize * pointScale));
+            painter.setPen(Qt::black);
+            const QRectF box(element.x * pixelsPerMm, element.y * pixelsPerMm, element.width * pixelsPerMm,
+                             source.height * pixelsPerMm);
+            // Self-sized boxes are exactly as wide as the text; let the text overflow them rather than
+            // wrap on a rounding difference between devices.
+            const int flags = static_cast<int>(alignmentOf(source.alignment) | Qt::AlignTop) |
+                              (source.autoSize ? Qt::TextDontClip : Qt::TextWordWrap);
+            painter.drawText(box, flags, QString::fromStdString(element.text));
+        }
+    }
+    painter.restore();
+}
+
+QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPerInch) {
+    const PageSetup& setup = report.layoutTemplate->page;
+    const double scale = dotsPerInch / millimetresPerInch;
+    QImage image(static_cast<int>(setup.width * scale + 0.5), static_cast<int>(setup.height * scale + 0.5),
+                 QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintReportPage(painter, report, pageIndex, scale);
+    return image;
+}
+
+void writeReportPdf(const LaidOutReport& report, const QString& fileName) {
+    const QString partial = fileName + QStringLiteral(".partial");
+    const auto cannotCreate = [&] {
+        QFile::remove(partial);
+        throw EFileError(formatMessage(msgCannotCreateFile, {fileName.toStdString()}));
+    };
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        cannotCreate();
+    {
+        QPdfWriter writer(&file);
+        const PageSetup& setup = report.layoutTemplate->page;
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        writer.setResolution(1200);
+        writer.setTitle(QString::fromStdString(report.layoutTemplate->reportTitle));
+        writer.setCreator(QStringLiteral("Zalvo"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            cannotCreate();
+        const double scale = writer.resolution() / millimetresPerInch;
+        for (int page = 0; page < static_cast<int>(report.pages.size()); ++page) {
+            if (page > 0)
+                writer.newPage();
+            paintReportPage(painter, report, page, scale);
+        }
+        painter.end();
+    }
+    const bool written = file.error() == QFileDevice::NoError && file.flush();
+    file.close();
+    if (!written)
+        cannotCreate();
+    QFile::remove(fileName);
+    if (!QFile::rename(partial, fileName))
+        cannotCreate();
+}

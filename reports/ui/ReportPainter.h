@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "reports/core/ReportLayout.h"
+
+class QPainter;
+
+// Paints one laid-out page onto any painter (screen, printer, PDF, image). The page's top-left corner is
+// at the painter's origin; `pixelsPerMm` gives the device's scale.
+void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageIndex, double pixelsPerMm);
+
+// A page as an image of the given resolution, white behind the page.
+QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPerInch);
+
+// Writes every page to a PDF file, replacing it only once the whole document is written; throws
+// ZalvoError ("No se puede crear el archivo ...") when it cannot be written.
+void writeReportPdf(const LaidOutReport& report, const QString& fileName);

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "reports/ui/ReportPreview.h"
+#include "reports/ui/UInformeGas.h"
+#include "reports/ui/UInformeGastos.h"
+#include "reports/ui/UInformeIng.h"
+#include "reports/ui/UInformeIngresos.h"
+#include "reports/ui/UInformeMovi.h"
+#include "reports/ui/UInformeMovimientos.h"
+#include "reports/ui/UInformeProd.h"
+#include "reports/ui/UInformeProductos.h"
+#include "tests/reports/ReportTestSupport.h"
+#include "widgets/MaskedEdit.h"
+#include "widgets/MessageBox.h"
+
+namespace {
+
+// What a preview showed when the user would have seen it.
+struct Previewed {
+    int count = 0;
+    QString title;
+    int pages = 0;
+    std::vector<std::string> texts;
+};
+
+// Runs the dialogs in a fixture folder, answers previews and messages, restores everything afterwards.
+class ReportDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(folder.path().string()));
+        copyFixtureData(folder, {"Movimientos.DATA", "Productos.DATA"});
+        ReportPreview::replaceShownHook([this](ReportPreview& preview) {
+            ++previewed.count;
+            previewed.title = preview.windowTitle();
+            previewed.pages = preview.pageCount();
+            previewed.texts.clear();
+            for (const LaidOutPage& page : preview.report().pages)
+                for (const PlacedBand& band : page.bands)
+                    for (const PlacedElement& element : band.elements)
+                        previewed.texts.push_back(element.text);
+            preview.lastPage();
+            EXPECT_EQ(preview.currentPage(), preview.pageCount() - 1);
+        });
+        replaceMessagePresenter([this](const Message& message) { messages.push_back(message.text); });
+        InformeMovimientos = &movimientos;
+        InformeIngresos = &ingresos;
+        InformeGastos = &gastos;
+        InformeProductos = &productos;
+    }
+    void TearDown() override {
+        ReportPreview::replaceShownHook({});
+        replaceMessagePresenter({});
+        InformeMovimientos = nullptr;
+        InformeIngresos = nullptr;
+        InformeGastos = nullptr;
+        InformeProductos = nullptr;
+        QDir::setCurrent(previous_);
+    }
+    // Numbers print with the decimal separator of the machine's locale.
+    static std::string number(std::string text) {
+        std::replace(text.begin(), text.end(), ',', RegionalSettings::fromSystemLocale().decimalSeparator);
+        return text;
+    }
+    bool previewShows(const std::string& text) const {
+        return std::find(previewed.texts.begin(), previewed.texts.end(), text) != previewed.texts.end();
+    }
+
+    TempFolder folder;
+    QString previous_;
+    Previewed previewed;
+    std::vector<QString> messages;
+    TInformeMovimientos movimientos;
+    TInformeIngresos ingresos;
+    TInformeGastos gastos;
+    TInformeProductos productos;
+};
+
+} // namespace
+
+TEST_F(ReportDialogs, DesignedCaptionsSizesAndDefaults) {
+    TInformeMovi movi;
+    TInformeIng ing;
+    TInformeGas gas;
+    TInformeProd prod;
+    movi.FormCreate();
+    ing.FormCreate();
+    gas.FormCreate();
+    prod.FormCreate();
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(movi.windowTitle(), QStringLiteral("Informe Movimientos"));
+    EXPECT_EQ(movi.size(), QSize(242, 141));
+    EXPECT_EQ(movi.MovimientosAnio->text(), year);
+    EXPECT_EQ(ing.windowTitle(), QStringLiteral("Informe Ingresos"));
+    EXPECT_EQ(ing.size(), QSize(190, 204));
+    EXPECT_EQ(ing.FechaDesde->text(), today);
+    EXPECT_EQ(ing.FechaHasta->text(), today);
+    EXPECT_EQ(gas.windowTitle(), QStringLiteral("Informe Gastos"));
+    EXPECT_EQ(gas.size(), QSize(183, 203));
+    EXPECT_EQ(prod.windowTitle(), QStringLiteral("Informe Productos"));
+    EXPECT_EQ(prod.size(), QSize(235, 155));
+    EXPECT_EQ(prod.Anyo->text(), year);
+    EXPECT_FALSE(prod.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(movi.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(ing.BotonAceptar->font().bold());
+    EXPECT_FALSE(movi.BotonAceptar->isDefault());
+    EXPECT_EQ(productos.windowTitle(), QStringLiteral("Informe Productos en un Año"));
+}
+
+TEST_F(ReportDialogs, MovementsDialogPreviewsTheYearTypedAndCloses) {
+    TInformeMovi dialog;
+    dialog.show();
+    dialog.MovimientosAnio->setText(QStringLiteral("2024"));
+    QTest::mouseClick(dialog.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(previewed.count, 1);
+    EXPECT_EQ(previewed.title, QStringLiteral("InformeMovimiento"));
+    EXPECT_EQ(previewed.pages, 1);
+    EXPECT_TRUE(previewShows("Informe Movimientos"));
+    EXPECT_TRUE(previewShows("Subvención"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(movimientos.TablaMovTemp.RecordCount(), 12);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("movtemp.DATA")));
+}
+
+TEST_F(ReportDialogs, ExpenseDialogDeletesTheExtractAndIncomeDialogKeepsIt) {
+    TInformeGas gas;
+    gas.show();
+    gas.FechaDesde->setText(QStringLiteral("01/01/2024"));
+    gas.FechaHasta->setText(QStringLiteral("31/12/2024"));
+    QTest::mouseClick(gas.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(previewed.count, 1);
+    EXPECT_TRUE(previewShows(number("165,75")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("movtemp.DATA")));
+
+    TInformeIng ing;
+    ing.show();
+    ing.FechaDesde->setText(QStringLiteral("01/01/2024"));
+    ing.FechaHasta->setText(QStringLiteral("01/01/2024"));
+    QTest::mouseClick(ing.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(previewed.count, 2);
+    EXPECT_TRUE(previewShows("Informe Ingresos"));
+    EXPECT_TRUE(previewShows(number("3,5")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("movtemp.DATA")));
+}
+
+TEST_F(ReportDialogs, ProductsDialogListsEveryProductOfTheCatalogue) {
+    TInformeProd dialog;
+    dialog.show();
+    dialog.Anyo->setText(QStringLiteral("2024"));
+    QTest::mouseClick(dialog.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(previewed.count, 1);
+    EXPECT_EQ(productos.TablaMovTemp.RecordCount(), 5);
+    EXPECT_TRUE(previewShows("Kilógramos"));
+    EXPECT_TRUE(previewShows(number("5,5")));
+}
+
+TEST_F(ReportDialogs, AFailedRunShowsTheMessageAndKeepsTheDialogOpen) {
+    TInformeIng dialog;
+    dialog.show();
+    dialog.FechaDesde->setText(QStringLiteral("31/02/2024"));
+    QTest::mouseClick(dialog.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(previewed.count, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QStringLiteral("'31/02/2024' no es una fecha válida"));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
