@@ -5,6 +5,10 @@ static const Command commands[] = {
     {"verificar", "FICHERO...",
      "lee cada fichero de tabla y muestra sus registros y campos", runVerificar},
     {"exportar", "FICHERO", "escribe la tabla en la salida estándar como CSV en UTF-8", runExportar},
+#ifdef ZALVO_CLI_INFORME
+    {"informe", "INFORME PARÁMETROS --pdf F",
+     "saca un informe (movimientos AÑO, ingresos o gastos DESDE HASTA, productos AÑO) en PDF", runInforme},
+#endif
     {"gasto", "FECHA DESCRIPCION IMPORTE", "anota un gasto en Movimientos.DATA", runGasto},
     {"otro-ingreso", "FECHA DESCRIPCION IMPORTE", "anota otro ingreso en Movimientos.DATA", runOtroIngreso},
     {"ingreso-producto", "FECHA PRODUCTO CANTIDAD", "anota el ingreso de un producto del catálogo",

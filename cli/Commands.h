@@ -41,6 +41,7 @@ const Command* findCommand(const std::string& name);
 
 int runVerificar(CommandContext& context);
 int runExportar(CommandContext& context);
+int runInforme(CommandContext& context); // only with the windows built (CommandInforme.cpp)
 int runGasto(CommandContext& context);
 int runOtroIngreso(CommandContext& context);
 int runIngresoProducto(CommandContext& context);

@@ -1,0 +1,96 @@
+// zalvo-cli informe: the report dialogs' run (extraction, movtemp.DATA, the report window's load) with the
+// preview replaced by a PDF of the laid-out pages. Built into its own library, as it needs Qt Gui.
+#include <ctime>
+#include <memory>
+#include <ostream>
+
+#include <QString>
+
+#include "cli/Commands.h"
+#include "data/RecordLayouts.h"
+#include "reports/core/ReportLayout.h"
+#include "reports/core/ReportPipeline.h"
+#include "reports/core/ReportTables.h"
+#include "reports/core/ReportTemplates.h"
+#include "reports/ui/QtTextMeasurer.h"
+#include "reports/ui/ReportPainter.h"
+
+namespace {
+
+struct ReportChoice {
+    const char* name;
+    ReportKind kind;
+    int parameterCount;
+    ReportTemplate (*design)();
+};
+
+const ReportChoice choices[] = {
+    {"movimientos", ReportKind::Movements, 1, ReportTemplates::movements},
+    {"ingresos", ReportKind::Income, 2, ReportTemplates::income},
+    {"gastos", ReportKind::Expenses, 2, ReportTemplates::expenses},
+    {"productos", ReportKind::Products, 1, ReportTemplates::products},
+};
+
+Day localToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return *makeDay(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday));
+}
+
+} // namespace
+
+int runInforme(CommandContext& context) {
+    std::vector<std::string> parameters;
+    std::string pdfFile;
+    for (std::size_t i = 0; i < context.args.size(); ++i) {
+        if (context.args[i] == "--pdf") {
+            if (i + 1 >= context.args.size())
+                throw UsageError("falta el fichero después de --pdf");
+            pdfFile = context.args[++i];
+        } else {
+            parameters.push_back(context.args[i]);
+        }
+    }
+    if (parameters.empty())
+        throw UsageError("falta el informe: movimientos, ingresos, gastos o productos");
+    const ReportChoice* choice = nullptr;
+    for (const ReportChoice& candidate : choices)
+        if (parameters[0] == candidate.name)
+            choice = &candidate;
+    if (!choice)
+        throw UsageError("informe desconocido: " + parameters[0]);
+    if (static_cast<int>(parameters.size()) - 1 != choice->parameterCount)
+        throw UsageError(choice->parameterCount == 1 ? "el informe " + parameters[0] + " pide un año"
+                                                     : "el informe " + parameters[0] + " pide dos fechas");
+    if (pdfFile.empty())
+        throw UsageError("falta --pdf FICHERO");
+
+    // The same tables as the dialog and the report window, with the same regional settings.
+    const RegionalSettings settings = RegionalSettings::fromSystemLocale();
+    const bool products = choice->kind == ReportKind::Products;
+    const auto& rowLayout = products ? RecordLayouts::productReport() : RecordLayouts::movement();
+    auto movementTable = makeOpenTable(products ? "TMov" : "TablaMovimientos", RecordLayouts::movement(), settings);
+    auto productTable = makeOpenTable("TProd", RecordLayouts::product(), settings);
+    auto extract = makeOpenTable(products ? "TTemp" : "TablaMovTemp", rowLayout, settings);
+    auto reportTable = makeOpenTable("TablaMovTemp", rowLayout, settings);
+
+    ensureGuiApplication();
+    int rows = 0;
+    int pages = 0;
+    runReportPipeline(choice->kind, {parameters[1], choice->parameterCount == 2 ? parameters[2] : std::string()},
+                      {*movementTable, *extract, productTable.get()}, *reportTable, {}, [&] {
+                          const QtTextMeasurer measurer;
+                          LayoutContext layout;
+                          layout.today = localToday();
+                          layout.settings = settings;
+                          layout.measurer = &measurer;
+                          const LaidOutReport report =
+                              layoutReport(std::make_shared<const ReportTemplate>(choice->design()), *reportTable, layout);
+                          writeReportPdf(report, QString::fromLocal8Bit(pdfFile.c_str()));
+                          rows = report.detailRows;
+                          pages = static_cast<int>(report.pages.size());
+                      });
+    context.out << "Filas: " << rows << "\nP\u00e1ginas: " << pages << "\n";
+    return exitOk;
+}
