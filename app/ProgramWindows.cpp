@@ -2,6 +2,9 @@
 
 #include "app/UnidadAcercaDe.h"
 #include "app/WindowRegistry.h"
+#include "charts/ui/UGraficoGastos.h"
+#include "charts/ui/UGraficoIngresos.h"
+#include "charts/ui/UGraficoProductos.h"
 #include "entries/ui/UGastos.h"
 #include "entries/ui/UOtrosIngresos.h"
 
@@ -13,5 +16,8 @@ void registerProgramWindows(WindowRegistry& windows)
     // OIngresos, Modificar, InformeProd, InformeProductos.
     windows.add(QStringLiteral("FAcercaDe"), FAcercaDe);
     windows.add(QStringLiteral("Gastos"), Gastos);
+    windows.add(QStringLiteral("GraficoIngresos"), GraficoIngresos);
+    windows.add(QStringLiteral("GraficoGastos"), GraficoGastos);
+    windows.add(QStringLiteral("GraficoProductos"), GraficoProductos);
     windows.add(QStringLiteral("OIngresos"), OIngresos);
 }

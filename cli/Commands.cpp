@@ -15,6 +15,11 @@ static const Command commands[] = {
      runIngresoProducto},
     {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta},
     {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto},
+#ifdef ZALVO_CLI_GRAFICO
+    {"grafico", "TIPO DESDE",
+     "totales por año de DESDE a DESDE+9 (ingresos [--clase C], gastos, productos --producto P; --png F)",
+     runGrafico},
+#endif
 };
 
 std::span<const Command> allCommands() { return commands; }

@@ -47,3 +47,4 @@ int runOtroIngreso(CommandContext& context);
 int runIngresoProducto(CommandContext& context);
 int runVenta(CommandContext& context);
 int runProducto(CommandContext& context);
+int runGrafico(CommandContext& context); // only with the windows built (CommandGrafico.cpp)

@@ -1,0 +1,29 @@
+#include "charts/ui/ChartBar.h"
+
+#include <QByteArray>
+
+#include "data/TMemTable.h"
+
+namespace {
+
+int fieldIndex(const TMemTable& table, const char* name) {
+    for (int i = 0; i < table.FieldCount(); ++i)
+        if (QByteArray::fromStdString(table.Fields(i).FieldName()).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+std::vector<ChartBar> barsOfYearTable(const TMemTable& years) {
+    std::vector<ChartBar> bars;
+    const int anio = fieldIndex(years, "ANIO");
+    const int valor = fieldIndex(years, "VALOR");
+    if (!years.Active() || anio < 0 || valor < 0)
+        return bars;
+    const int rows = years.RecordCount();
+    bars.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        bars.push_back({QString::fromStdString(years.TextAt(row, anio)), years.ValueAt(row, valor).number});
+    return bars;
+}

@@ -1,0 +1,24 @@
+#include "charts/ui/UGraficoGastos.h"
+
+#include "charts/core/YearlyTotals.h"
+#include "charts/ui/TDBChart.h"
+#include "charts/ui/YearEdit.h"
+
+#include <QPushButton>
+
+TGraficoGastos* GraficoGastos = nullptr;
+
+TGraficoGastos::TGraficoGastos(QWidget* parent)
+    : ChartWindow(parent, QStringLiteral("GraficoGastos"), QStringLiteral("GraficoGastos"), clientHeight, 48,
+                  ChartStyle::expenses()) {
+    setTabOrder(AnioDesde, AnioHasta);
+    setTabOrder(AnioHasta, BotonSalir);
+}
+
+void TGraficoGastos::FormCreate(QObject*) { computeChart(); }
+
+void TGraficoGastos::computeChart() {
+    computeYearlyTotals(AnioDesde->text().toStdString(), AnioHasta->text().toStdString(), expenseSelection(),
+                        TablaMovimientos, TablaTemporal);
+    Grafico->RefreshData();
+}
