@@ -291,6 +291,7 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         makeCurrent(index.row());
         t.Edit();
         t.Fields(field).SetAsString(stored);
+        emit valueStored();
         return true;
     } catch (const std::exception& failure) {
         const QString message = refusalMessage(failure, stored, typed);

@@ -55,6 +55,7 @@ signals:
     // Sent after each change of the table has been mirrored, so views can follow the cursor.
     void tableFollowed();
     void valueRefused(const QString& message);
+    void valueStored();
 
 private:
     // What the views were last told: they read rows through this until the next notification.

@@ -20,6 +20,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        grid_->openEditor_ = editor;
         const TMemTable* table = grid_->table();
         const int field = grid_->tableModel() ? grid_->tableModel()->fieldOfColumn(index.column()) : -1;
         if (auto* line = qobject_cast<QLineEdit*>(editor);
@@ -99,7 +100,12 @@ void TDBGrid::setDataSource(TDataSource* source) {
         model_ = new MemTableModel(source_, this);
         model_->setColumns(columns_);
         connect(model_, &MemTableModel::tableFollowed, this, &TDBGrid::followTable);
-        connect(model_, &MemTableModel::valueRefused, this, [this] { refused_ = true; });
+        connect(model_, &MemTableModel::valueRefused, this, [this] { refused_ = refusedPending_ = true; });
+        connect(model_, &MemTableModel::valueStored, this, [this] { refusedPending_ = false; });
+        connect(source_, &TDataSource::stateChanged, this, [this] {
+            if (!source_->Editing())
+                refusedPending_ = false;
+        });
         connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
         connect(source_, &TDataSource::updateDataRequested, this, [this] {
             if (!commitEditor())
@@ -165,10 +171,13 @@ bool TDBGrid::hasFocusInside() const {
     return focus && (focus == this || isAncestorOf(focus));
 }
 
+// A released editor is hidden before it is deleted later.
+QWidget* TDBGrid::openEditor() const {
+    return openEditor_ && !openEditor_->isHidden() ? openEditor_.data() : nullptr;
+}
+
 bool TDBGrid::commitEditor() {
-    if (state() != QAbstractItemView::EditingState)
-        return true;
-    QWidget* editor = indexWidget(currentIndex());
+    QWidget* editor = openEditor();
     if (!editor)
         return true;
     refused_ = false;
@@ -215,12 +224,15 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     }
     {
         const QScopedValueRollback moving(moving_, true);
-        refused_ = false;
         QTableView::currentChanged(current, previous); // writes what was typed into the cell left
-        if (refused_ && previous.isValid()) {
-            // The field refused it: stay on that cell, its record still being edited.
-            const QScopedValueRollback following(following_, true);
-            setCurrentIndex(previous);
+        if (refusedPending_ && previous.isValid() && current.row() != previous.row() && source_ &&
+            source_->Editing()) {
+            // A text of this record was refused: it stays until corrected or abandoned (Escape).
+            {
+                const QScopedValueRollback following(following_, true);
+                setCurrentIndex(previous);
+            }
+            openEditorIfAlwaysShown();
             return;
         }
         if (current.isValid() && model_ && (!previous.isValid() || current.row() != previous.row()))
@@ -229,9 +241,24 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     followTable();
 }
 
+// The editor may already be open on that cell: the grid opens it itself when always shown.
+bool TDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (openEditor() && index == currentIndex())
+        return true;
+    return QTableView::edit(index, trigger, event);
+}
+
+void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == openEditor_)
+        openEditor_ = nullptr;
+    // Closing hands the focus back to the grid, which must not reopen an editor there and then.
+    const QScopedValueRollback closing(closingEditor_, true);
+    QTableView::closeEditor(editor, hint);
+}
+
 void TDBGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
-    if (!moving_ && !following_)
+    if (!moving_ && !following_ && !closingEditor_)
         openEditorIfAlwaysShown();
 }
 
@@ -273,7 +300,7 @@ bool TDBGrid::handleRecordKey(QKeyEvent* event) {
     case Qt::Key_Escape:
         if (modifiers != Qt::NoModifier || !source_->Editing())
             return false;
-        if (QWidget* editor = indexWidget(currentIndex()))
+        if (QWidget* editor = openEditor())
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
         guarded([t] { t->Cancel(); });
         return true;
@@ -312,7 +339,7 @@ void TDBGrid::deleteCurrentRecord() {
         return;
     if ((options_ & dgConfirmDelete) && !askYesNo(QStringLiteral("¿Borrar registro?")))
         return;
-    if (QWidget* editor = indexWidget(currentIndex()))
+    if (QWidget* editor = openEditor())
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     guarded([t] { t->Delete(); });
 }

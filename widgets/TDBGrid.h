@@ -64,6 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class GridEditorDelegate;
@@ -90,7 +92,11 @@ private:
     bool allowAppend_ = true;
     bool allowInsert_ = true;
     bool allowDelete_ = true;
-    bool following_ = false; // repositioning after the table moved: no writes, no moves
-    bool moving_ = false;    // the user is moving: the table catches up afterwards
-    bool refused_ = false;
+    bool following_ = false;      // repositioning after the table moved: no writes, no moves
+    bool moving_ = false;         // the user is moving: the table catches up afterwards
+    bool refused_ = false;        // the last write was refused
+    bool refusedPending_ = false; // ... and the record has not been corrected or abandoned since
+    bool closingEditor_ = false;
+    QPointer<QWidget> openEditor_; // the cell editor last opened; see openEditor()
+    QWidget* openEditor() const;
 };

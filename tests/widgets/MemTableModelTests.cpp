@@ -53,9 +53,10 @@ struct ModelFixture : ::testing::Test {
             EXPECT_EQ(model.isPendingRow(row), isPending) << "row " << row;
             for (int c = 0; c < model.columnCount(); ++c) {
                 const int f = model.fieldOfColumn(c);
-                const bool showsPending = isPending || (table->State() == TDataSetState::dsEdit &&
-                                                        record == table->CurrentIndex());
-                const std::string expected = showsPending ? table->Fields(f).AsString() : table->TextAt(record, f);
+                const bool showsPending =
+                    isPending || (table->State() == TDataSetState::dsEdit && record == table->CurrentIndex());
+                const std::string expected =
+                    showsPending ? table->Fields(f).AsString() : table->TextAt(record, f);
                 EXPECT_EQ(model.index(row, c).data().toString().toStdString(), windows1252ToUtf8(expected))
                     << "row " << row << " column " << c;
             }
@@ -76,7 +77,8 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         {"move to the second", [](TMemTable& t) { t.MoveTo(1); }},
         {"insert before it", [](TMemTable& t) { t.Insert(); }},
         {"cancel the insert", [](TMemTable& t) { t.Cancel(); }},
-        {"insert and post", [](TMemTable& t) {
+        {"insert and post",
+         [](TMemTable& t) {
              t.Insert();
              t.FieldByName("DESC").SetAsString("centeno");
              t.Post();
@@ -85,33 +87,40 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         {"change while editing", [](TMemTable& t) { t.FieldByName("PESO").SetAsString("7"); }},
         {"cancel the edit", [](TMemTable& t) { t.Cancel(); }},
         {"delete in the middle", [](TMemTable& t) { t.Delete(); }},
-        {"delete while editing", [](TMemTable& t) {
+        {"delete while editing",
+         [](TMemTable& t) {
              t.Edit();
              t.Delete();
          }},
-        {"last and delete the last", [](TMemTable& t) {
+        {"last and delete the last",
+         [](TMemTable& t) {
              t.Last();
              t.Delete();
          }},
-        {"append then delete it (cancels)", [](TMemTable& t) {
+        {"append then delete it (cancels)",
+         [](TMemTable& t) {
              t.Append();
              t.Delete();
          }},
-        {"append over an untouched append", [](TMemTable& t) {
+        {"append over an untouched append",
+         [](TMemTable& t) {
              t.Append();
              t.Append();
          }},
-        {"append over a typed append", [](TMemTable& t) {
+        {"append over a typed append",
+         [](TMemTable& t) {
              t.FieldByName("DESC").SetAsString("Alfalfa");
              t.Append();
          }},
         {"refresh cancels an untouched record", [](TMemTable& t) { t.Refresh(); }},
-        {"sort", [](TMemTable& t) {
+        {"sort",
+         [](TMemTable& t) {
              t.SortFields = "DESC";
              t.SortDefault(mtcoCaseInsensitive);
          }},
         {"pack", [](TMemTable& t) { t.Pack(); }},
-        {"load-like batch", [](TMemTable& t) {
+        {"load-like batch",
+         [](TMemTable& t) {
              t.DisableControls();
              t.First();
              t.Delete();
@@ -121,7 +130,8 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         {"close", [](TMemTable& t) { t.Close(); }},
         {"open empty", [](TMemTable& t) { t.Open(); }},
         {"edit on an empty table inserts", [](TMemTable& t) { t.Edit(); }},
-        {"post the only record", [](TMemTable& t) {
+        {"post the only record",
+         [](TMemTable& t) {
              t.FieldByName("DESC").SetAsString("uno");
              t.Post();
          }},
@@ -130,7 +140,8 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         SCOPED_TRACE(name);
         step(*table);
         expectMirrorsTable();
-        EXPECT_TRUE(ModelTesterLog::failures().isEmpty()) << ModelTesterLog::failures().join('\n').toStdString();
+        EXPECT_TRUE(ModelTesterLog::failures().isEmpty())
+            << ModelTesterLog::failures().join('\n').toStdString();
         ModelTesterLog::failures().clear();
     }
 }
@@ -138,7 +149,8 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
 TEST_F(ModelFixture, ShowsFieldTextsUnderTheRegionalSettingsAsUnicode) {
     table->MoveTo(0);
     table->Edit();
-    field("DESC").SetAsString("Ma\xEDz a\xF1" "ejo"); // Windows-1252 bytes as the table keeps them
+    field("DESC").SetAsString("Ma\xEDz a\xF1"
+                              "ejo"); // Windows-1252 bytes as the table keeps them
     field("PRECIOTOT").SetAsString("1234,5");
     table->Post();
     EXPECT_EQ(cell(0, "DESC"), QStringLiteral("Maíz añejo"));
@@ -161,8 +173,10 @@ TEST_F(ModelFixture, ConfiguredColumnsGiveTitlesAlignmentsAndReadOnlyCells) {
 
     ASSERT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tipo"));
-    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignHCenter | Qt::AlignVCenter));
     EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_EQ(model.index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("I"));
@@ -231,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, ModelRefusal,
     ::testing::Values(RefusedCase{"FECHA", "31/02/2024", "'31/02/2024' no es una fecha válida"},
                       RefusedCase{"FECHA", "mañana", "'mañana' no es una fecha válida"},
-                      RefusedCase{"PESO", "1.5", "'1.5' no es un valor de coma flotante válido para el campo 'PESO'"}));
+                      RefusedCase{"PESO", "1.5",
+                                  "'1.5' no es un valor de coma flotante válido para el campo 'PESO'"}));
 
 TEST_F(ModelFixture, LeavingAPendingNewRowPostsItOnlyWhenTypedInto) {
     table->MoveTo(1);
