@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+
+#include "ChartTestSupport.h"
+#include "charts/ui/TDBChart.h"
+#include "charts/ui/UGraficoGastos.h"
+#include "charts/ui/UGraficoIngresos.h"
+#include "charts/ui/UGraficoProductos.h"
+#include "charts/ui/YearEdit.h"
+#include "widgets/MessageBox.h"
+#include "widgets/TDBGrid.h"
+
+namespace {
+
+// Counts computations: each one opens the year table again after emptying it.
+class ComputationCounter : public TableObserver {
+public:
+    explicit ComputationCounter(TMemTable& table) : table_(table) { table_.addObserver(this); }
+    ~ComputationCounter() override { table_.removeObserver(this); }
+    void tableChanged(TableEvent event) override {
+        if (event == TableEvent::Layout && table_.Active())
+            ++count;
+    }
+    int count = 0;
+
+private:
+    TMemTable& table_;
+};
+
+// Each test works in a folder of its own holding the given data files; errors shown are recorded.
+class ChartWindows : public testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::path(folder_.file("")));
+        replaceMessagePresenter([this](const Message& message) { messages.push_back(message.text); });
+    }
+    void TearDown() override {
+        replaceMessagePresenter({});
+        std::filesystem::current_path(previousFolder_);
+    }
+    void useMovements(const char* fixture) { std::filesystem::copy_file(chartFixture(fixture), "Movimientos.DATA"); }
+    static void retype(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    static void writeProducts() {
+        // Trigo (kilograms), avena in units, Cebada with a lower-case "k": in this order in the file.
+        std::ofstream("Productos.DATA", std::ios::binary)
+            << "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n"
+               "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
+               "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n\"@@TABLEDEF END@@\"\r\n"
+               "\"NOMBRE\",\"TIPO\",\r\n\"Trigo\",\"K\",\r\n\"Avena\",\"U\",\r\n\"Cebada\",\"k\"\r\n";
+    }
+
+    ScratchFolder folder_;
+    std::filesystem::path previousFolder_;
+    QStringList messages;
+};
+
+TEST_F(ChartWindows, ExpenseWindowComputesAtCreationAndAtEveryOpening) {
+    useMovements("mixed");
+    TGraficoGastos window;
+    EXPECT_EQ(window.windowTitle(), "GraficoGastos");
+    EXPECT_EQ(window.size(), QSize(688, 474));
+    window.FormCreate();
+    EXPECT_EQ(yearTableText(window.TablaTemporal), readText(std::string(ZALVO_CHART_FIXTURES) +
+                                                            "/mixed/expected/gastos.txt"));
+    ASSERT_EQ(window.Grafico->bars().size(), 10u);
+    EXPECT_EQ(window.Grafico->bars()[5].label, "2005");
+    EXPECT_EQ(window.Grafico->bars()[5].value, 99.99);
+
+    std::filesystem::remove("Movimientos.DATA");
+    ComputationCounter computations(window.TablaTemporal);
+    window.show();
+    EXPECT_EQ(computations.count, 1);
+    EXPECT_EQ(window.Grafico->bars()[5].value, 0);
+}
+
+TEST_F(ChartWindows, FourthDigitCouplesTheBoxesAndComputesTwice) {
+    useMovements("mixed");
+    TGraficoGastos window;
+    window.show();
+    ComputationCounter computations(window.TablaTemporal);
+    retype(window.AnioDesde, "200");
+    EXPECT_EQ(window.AnioHasta->text(), "209");
+    EXPECT_EQ(computations.count, 0);
+    QTest::keyClicks(window.AnioDesde, "5");
+    EXPECT_EQ(window.AnioHasta->text(), "2014");
+    EXPECT_EQ(computations.count, 2);
+    EXPECT_EQ(window.Grafico->bars().front().label, "2005");
+    EXPECT_EQ(window.Grafico->bars().front().value, 99.99);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ChartWindows, FailedComputationShowsTheRowsCompletedAndStopsTheKeystroke) {
+    useMovements("mixed");
+    TGraficoGastos window;
+    window.show();
+    retype(window.AnioDesde, "999");
+    ComputationCounter computations(window.TablaTemporal);
+    QTest::keyClicks(window.AnioDesde, "5");
+    EXPECT_EQ(window.AnioHasta->text(), "10004");
+    EXPECT_EQ(computations.count, 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("'01/01/10000' no es una fecha válida")});
+    EXPECT_EQ(window.Grafico->bars().size(), 5u);
+}
+
+TEST_F(ChartWindows, LetterInAYearBoxIsRefusedAndTheRestStays) {
+    useMovements("mixed");
+    TGraficoGastos window;
+    window.show();
+    retype(window.AnioDesde, "20x");
+    EXPECT_EQ(messages.back(), QStringLiteral("'20x' no es un valor entero válido"));
+    EXPECT_EQ(window.AnioHasta->text(), "29"); // as "20" left it
+    EXPECT_EQ(window.Grafico->bars().front().label, "2000");
+}
+
+TEST_F(ChartWindows, ClassBoxComputesOncePerChange) {
+    useMovements("mixed");
+    TGraficoIngresos window;
+    EXPECT_EQ(window.windowTitle(), "Grafico Ingresos");
+    EXPECT_EQ(window.size(), QSize(688, 479));
+    window.FormCreate();
+    EXPECT_EQ(window.Grafico->bars()[3].value, 1234609.8915);
+
+    ComputationCounter computations(window.TablaTemporal);
+    window.ClaseGrafico->setCurrentIndex(1); // picking "Ventas" from the list
+    EXPECT_EQ(computations.count, 1);
+    EXPECT_EQ(window.Grafico->bars()[5].value, 2400);
+
+    window.ClaseGrafico->lineEdit()->setFocus();
+    window.ClaseGrafico->lineEdit()->selectAll();
+    QTest::keyClicks(window.ClaseGrafico->lineEdit(), "Ve");
+    EXPECT_EQ(window.ClaseGrafico->currentText(), "Ve");
+    EXPECT_EQ(computations.count, 3);
+    EXPECT_EQ(window.Grafico->bars()[5].value, 0);
+}
+
+TEST_F(ChartWindows, EmptyYearBoxThenClassChangeKeepsTheBars) {
+    useMovements("mixed");
+    TGraficoIngresos window;
+    window.FormCreate();
+    window.show();
+    retype(window.AnioDesde, "");
+    window.AnioDesde->clear();
+    EXPECT_EQ(window.AnioHasta->text(), "2009");
+    window.ClaseGrafico->setCurrentIndex(2);
+    EXPECT_EQ(messages.back(), QStringLiteral("'' no es un valor entero válido"));
+    ASSERT_EQ(window.Grafico->bars().size(), 10u);
+    EXPECT_EQ(window.Grafico->bars()[3].value, 1234609.8915);
+}
+
+TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
+    useMovements("mixed");
+    writeProducts();
+    TGraficoProductos window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Grafico de Productos por Año"));
+    EXPECT_EQ(window.size(), QSize(688, 542));
+    EXPECT_EQ(window.TipoUnidad->text(), "TipoUnidad");
+    window.FormCreate();
+    window.show();
+    QApplication::processEvents();
+
+    // Sorted ignoring case, with the first product of the file current and charted.
+    TMemTable& products = window.TablaProductos;
+    ASSERT_EQ(products.RecordCount(), 3);
+    EXPECT_EQ(products.TextAt(0, 0), "Avena");
+    EXPECT_EQ(products.TextAt(2, 0), "Trigo");
+    EXPECT_EQ(products.CurrentIndex(), 2);
+    EXPECT_EQ(window.Grafico->bars()[4].value, 100);
+    EXPECT_EQ(window.TipoUnidad->text(), QStringLiteral("Kilógramos"));
+
+    ComputationCounter computations(window.TablaTemporal);
+    window.Producto->setFocus();
+    QTest::keyClick(window.Producto, Qt::Key_Up);
+    EXPECT_EQ(products.CurrentIndex(), 1);
+    EXPECT_EQ(computations.count, 0);
+    EXPECT_EQ(window.TipoUnidad->text(), QStringLiteral("Kilógramos"));
+
+    const QRect avena = window.Producto->visualRect(window.Producto->model()->index(0, 0));
+    QTest::mouseClick(window.Producto->viewport(), Qt::LeftButton, {}, avena.center());
+    EXPECT_EQ(products.CurrentIndex(), 0);
+    EXPECT_EQ(computations.count, 1);
+    EXPECT_EQ(window.TipoUnidad->text(), "Unidades");
+    EXPECT_EQ(window.Grafico->bars()[4].value, 0);
+}
+
+TEST_F(ChartWindows, ProductWindowWithoutCatalogue) {
+    useMovements("mixed");
+    TGraficoProductos window;
+    window.FormCreate();
+    EXPECT_EQ(window.TablaProductos.RecordCount(), 0);
+    EXPECT_EQ(window.TipoUnidad->text(), "Unidades");
+    EXPECT_EQ(window.Grafico->bars()[3].value, 42); // only the intake without DESC counts
+}
+
+} // namespace
