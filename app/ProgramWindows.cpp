@@ -2,11 +2,16 @@
 
 #include "app/UnidadAcercaDe.h"
 #include "app/WindowRegistry.h"
-#include "charts/ui/UGraficoGastos.h"
-#include "charts/ui/UGraficoIngresos.h"
-#include "charts/ui/UGraficoProductos.h"
 #include "entries/ui/UGastos.h"
 #include "entries/ui/UOtrosIngresos.h"
+#include "reports/ui/UInformeGas.h"
+#include "reports/ui/UInformeGastos.h"
+#include "reports/ui/UInformeIng.h"
+#include "reports/ui/UInformeIngresos.h"
+#include "reports/ui/UInformeMovi.h"
+#include "reports/ui/UInformeMovimientos.h"
+#include "reports/ui/UInformeProd.h"
+#include "reports/ui/UInformeProductos.h"
 
 void registerProgramWindows(WindowRegistry& windows)
 {
@@ -16,8 +21,13 @@ void registerProgramWindows(WindowRegistry& windows)
     // OIngresos, Modificar, InformeProd, InformeProductos.
     windows.add(QStringLiteral("FAcercaDe"), FAcercaDe);
     windows.add(QStringLiteral("Gastos"), Gastos);
-    windows.add(QStringLiteral("GraficoIngresos"), GraficoIngresos);
-    windows.add(QStringLiteral("GraficoGastos"), GraficoGastos);
-    windows.add(QStringLiteral("GraficoProductos"), GraficoProductos);
+    windows.add(QStringLiteral("InformeMovimientos"), InformeMovimientos);
+    windows.add(QStringLiteral("InformeMovi"), InformeMovi);
+    windows.add(QStringLiteral("InformeIng"), InformeIng);
+    windows.add(QStringLiteral("InformeIngresos"), InformeIngresos);
+    windows.add(QStringLiteral("InformeGas"), InformeGas);
+    windows.add(QStringLiteral("InformeGastos"), InformeGastos);
     windows.add(QStringLiteral("OIngresos"), OIngresos);
+    windows.add(QStringLiteral("InformeProd"), InformeProd);
+    windows.add(QStringLiteral("InformeProductos"), InformeProductos);
 }
