@@ -2,6 +2,9 @@
 
 #include "app/UnidadAcercaDe.h"
 #include "app/WindowRegistry.h"
+#include "charts/ui/UGraficoGastos.h"
+#include "charts/ui/UGraficoIngresos.h"
+#include "charts/ui/UGraficoProductos.h"
 #include "entries/ui/UGastos.h"
 #include "entries/ui/UOtrosIngresos.h"
 #include "reports/ui/UInformeGas.h"
@@ -27,6 +30,9 @@ void registerProgramWindows(WindowRegistry& windows)
     windows.add(QStringLiteral("InformeIngresos"), InformeIngresos);
     windows.add(QStringLiteral("InformeGas"), InformeGas);
     windows.add(QStringLiteral("InformeGastos"), InformeGastos);
+    windows.add(QStringLiteral("GraficoIngresos"), GraficoIngresos);
+    windows.add(QStringLiteral("GraficoGastos"), GraficoGastos);
+    windows.add(QStringLiteral("GraficoProductos"), GraficoProductos);
     windows.add(QStringLiteral("OIngresos"), OIngresos);
     windows.add(QStringLiteral("InformeProd"), InformeProd);
     windows.add(QStringLiteral("InformeProductos"), InformeProductos);
