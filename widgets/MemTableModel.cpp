@@ -30,10 +30,10 @@ MemTableModel::MemTableModel(TDataSource* source, QObject* parent)
     : QAbstractTableModel(parent), source_(source) {
     if (source_) {
         connect(source_, &TDataSource::layoutChanged, this, &MemTableModel::reset);
-        connect(source_, &TDataSource::stateChanged, this, [this] { mirror(true); });
-        connect(source_, &TDataSource::currentChanged, this, [this] { mirror(false); });
-        connect(source_, &TDataSource::dataChanged, this, [this] { mirror(false); });
-        connect(source_, &TDataSource::recordChanged, this, [this] { mirror(false); });
+        connect(source_, &TDataSource::stateChanged, this, [this] { mirror(TableEvent::State); });
+        connect(source_, &TDataSource::currentChanged, this, [this] { mirror(TableEvent::Current); });
+        connect(source_, &TDataSource::dataChanged, this, [this] { mirror(TableEvent::Data); });
+        connect(source_, &TDataSource::recordChanged, this, [this] { mirror(TableEvent::Record); });
     }
     resolveColumns();
     shown_ = snapshot();
@@ -79,6 +79,7 @@ MemTableModel::Shown MemTableModel::snapshot() const {
     shown.records = t->RecordCount();
     shown.pending = t->PendingInsertIndex();
     shown.current = t->CurrentIndex();
+    shown.state = t->State();
     return shown;
 }
 
@@ -110,13 +111,23 @@ void MemTableModel::reset() {
 }
 
 // Tells the views what changed since the last notification. The table has already changed, so rows
-// are read through shown_ until each structural change has been announced.
-void MemTableModel::mirror(bool stateChange) {
+// are read through shown_ until each structural change has been announced. Cells are announced as
+// changed only when their values may have changed: views rewrite the open cell editor from them.
+void MemTableModel::mirror(TableEvent event) {
     const Shown now = snapshot();
     const bool sameRecords = now.records == shown_.records;
+    const bool stateChange = event == TableEvent::State;
     if (now.rows() == shown_.rows()) {
+        const bool editBegins = shown_.state == TDataSetState::dsBrowse && now.state == TDataSetState::dsEdit;
         shown_ = now;
-        emitAllChanged();
+        if (event == TableEvent::Current || (stateChange && editBegins)) {
+            if (now.rows() > 0)
+                emit headerDataChanged(Qt::Vertical, 0, now.rows() - 1);
+        } else if (event == TableEvent::Record) {
+            emitRowChanged(currentRow());
+        } else {
+            emitAllChanged();
+        }
     } else if (stateChange && sameRecords && now.pending >= 0 && shown_.pending < 0) {
         beginInsertRows({}, now.pending, now.pending);
         shown_ = now;
@@ -149,6 +160,13 @@ void MemTableModel::emitAllChanged() {
     if (columnCount() > 0)
         emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
+void MemTableModel::emitRowChanged(int row) {
+    if (row < 0 || row >= shown_.rows() || columnCount() == 0)
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 int MemTableModel::currentRow() const {

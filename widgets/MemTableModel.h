@@ -64,6 +64,7 @@ private:
         int pending = -1;   // row of the pending new record
         int current = -1;   // cursor position
         int removedAt = -1; // record being removed while the views are being told
+        TDataSetState state = TDataSetState::dsInactive;
         int rows() const { return records + (pending >= 0 ? 1 : 0); }
     };
     enum class RowKind { Record, Pending, None };
@@ -76,8 +77,9 @@ private:
     RowRef rowRef(int row) const;
     void resolveColumns();
     void reset();
-    void mirror(bool stateChange);
+    void mirror(TableEvent event);
     void emitAllChanged();
+    void emitRowChanged(int row);
     QString cellText(const RowRef& ref, int field) const;
 
     QPointer<TDataSource> source_;

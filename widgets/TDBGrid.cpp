@@ -26,6 +26,9 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor);
             line && table && field >= 0 && isSizedText(table->Fields(field).DataType()))
             line->setMaxLength(table->Fields(field).Size());
+        // The record goes into edit at the first key typed, so that the navigator offers post and cancel.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textEdited, grid_, [grid = grid_] { grid->beginRecordEdit(); });
         return editor;
     }
 
@@ -319,6 +322,12 @@ bool TDBGrid::handleRecordKey(QKeyEvent* event) {
     default:
         return false;
     }
+}
+
+void TDBGrid::beginRecordEdit() {
+    TMemTable* t = table();
+    if (t && t->State() == TDataSetState::dsBrowse && t->CurrentIndex() == currentIndex().row())
+        guarded([t] { t->Edit(); });
 }
 
 void TDBGrid::appendRecord() {

@@ -74,6 +74,7 @@ private:
     bool canEdit() const;
     bool handleRecordKey(QKeyEvent* event);
     void deleteCurrentRecord();
+    void beginRecordEdit();
     void appendRecord();
     void insertRecord();
     void followTable();

@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "widgets/MessageBox.h"
 #include "widgets/NavigatorGlyphs.h"
 #include "widgets/Question.h"
@@ -70,6 +72,11 @@ QString TDBNavigator::hint(TNavigateBtn button) const {
 void TDBNavigator::setFlat(bool flat) {
     for (QToolButton* button : buttons_)
         button->setAutoRaise(flat);
+}
+
+QSize TDBNavigator::sizeHint() const {
+    const auto count = static_cast<int>(std::count(visible_.begin(), visible_.end(), true));
+    return {25 * std::max(count, 1), 25};
 }
 
 void TDBNavigator::resizeEvent(QResizeEvent* event) {

@@ -54,6 +54,8 @@ public:
     // What a click on the button does.
     void BtnClick(TNavigateBtn button);
 
+    QSize sizeHint() const override;
+
 signals:
     void Click(TNavigateBtn button);
 

@@ -133,7 +133,9 @@ TEST_F(GridFixture, TypingIntoACellAndLeavingTheRowPostsIt) {
     editingGrid();
     ASSERT_TRUE(editorOpen());
     type(QStringLiteral("maíz"));
-    EXPECT_EQ(table->State(), TDataSetState::dsBrowse) << "nothing reaches the table before the cell is left";
+    // The first key puts the record in edit; the text reaches the field when the cell is left.
+    EXPECT_EQ(table->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(text("DESC"), "trigo");
     key(Qt::Key_Tab);
     EXPECT_EQ(grid->currentIndex().column(), int(Peso));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit);
