@@ -6,7 +6,10 @@
 #include "charts/ui/UGraficoIngresos.h"
 #include "charts/ui/UGraficoProductos.h"
 #include "entries/ui/UGastos.h"
+#include "entries/ui/UModificar.h"
 #include "entries/ui/UOtrosIngresos.h"
+#include "entries/ui/UnidadIngresoProductos.h"
+#include "entries/ui/UnidadVentaProducto.h"
 #include "reports/ui/UInformeGas.h"
 #include "reports/ui/UInformeGastos.h"
 #include "reports/ui/UInformeIng.h"
@@ -23,6 +26,8 @@ void registerProgramWindows(WindowRegistry& windows)
     // InformeIngresos, InformeGas, InformeGastos, GraficoIngresos, GraficoGastos, GraficoProductos,
     // OIngresos, Modificar, InformeProd, InformeProductos.
     windows.add(QStringLiteral("FAcercaDe"), FAcercaDe);
+    windows.add(QStringLiteral("IngresoProductos"), IngresoProductos);
+    windows.add(QStringLiteral("VentaProducto"), VentaProducto);
     windows.add(QStringLiteral("Gastos"), Gastos);
     windows.add(QStringLiteral("InformeMovimientos"), InformeMovimientos);
     windows.add(QStringLiteral("InformeMovi"), InformeMovi);
@@ -34,6 +39,7 @@ void registerProgramWindows(WindowRegistry& windows)
     windows.add(QStringLiteral("GraficoGastos"), GraficoGastos);
     windows.add(QStringLiteral("GraficoProductos"), GraficoProductos);
     windows.add(QStringLiteral("OIngresos"), OIngresos);
+    windows.add(QStringLiteral("Modificar"), Modificar);
     windows.add(QStringLiteral("InformeProd"), InformeProd);
     windows.add(QStringLiteral("InformeProductos"), InformeProductos);
 }

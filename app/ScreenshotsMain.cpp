@@ -3,12 +3,22 @@
 #include "app/Session.h"
 #include "app/UnidadZalvo.h"
 #include "app/ZalvoApplication.h"
+#include "data/RecordLayouts.h"
+#include "data/TMemTable.h"
+#include "entries/core/IntakeSteps.h"
+#include "entries/core/MovementFile.h"
+#include "entries/core/OtherMovementStep.h"
+#include "entries/core/SaleStep.h"
+#include "entries/core/EditingSteps.h"
+#include "entries/ui/UModificar.h"
+#include "entries/ui/UnidadIngresoProductos.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -21,6 +31,32 @@ bool save(QWidget& window, const QDir& folder)
     QTextStream(stdout) << window.objectName() << " \"" << window.windowTitle() << "\" " << image.width()
                         << "x" << image.height() << " -> " << file << Qt::endl;
     return image.save(file);
+}
+
+// A few movements and products, recorded through the entry steps, so the lists and grids show rows.
+void recordSampleFarm()
+{
+    TMemTable products("TablaProductos");
+    products.addFields(RecordLayouts::product());
+    products.Open();
+    for (const auto& [name, unit] : {std::pair{"Trigo", "K"}, {"Corderos", "U"}, {"avena", "K"}}) {
+        products.Append();
+        products.FieldByName("NOMBRE").SetAsString(name);
+        products.FieldByName("TIPO").SetAsString(unit);
+        products.Post();
+    }
+    applyCatalogue(products, DataFiles::Products);
+
+    TMemTable movements("TablaMovimientos");
+    reloadMovements(movements, DataFiles::Movements);
+    recordIntake(movements, "05/03/2023", 1500, "Trigo", DataFiles::Movements);
+    recordIntake(movements, "12/04/2023", 24, "Corderos", DataFiles::Movements);
+    movements.First();
+    recordSale(movements, 200, 12, "10/03/2023", DataFiles::Movements);
+    recordOtherMovement(movements, "30/06/2023", "Subvenci\xF3n PAC", 1250.5, MovementType::OtherIncome,
+                        DataFiles::Movements);
+    recordOtherMovement(movements, "02/07/2023", "Gas\xF3leo del tractor", 312.4, MovementType::Expense,
+                        DataFiles::Movements);
 }
 
 }  // namespace
@@ -38,14 +74,24 @@ int main(int argc, char* argv[])
     QTemporaryDir workFolder;
     if (!workFolder.isValid() || !QDir::setCurrent(workFolder.path()))
         return 1;
+    recordSampleFarm();
     const auto session = Session::start(QDir::currentPath());
     if (!session)
         return 1;
+    if (Modificar)  // as its command does before showing it
+        reloadForEditing(Modificar->TablaMovimientos, DataFiles::Movements);
     bool saved = save(session->mainWindow(), output);
     for (const QString& name : session->windows().objectNames())
         if (QWidget* window = session->windows().window(name)) {
             saved = save(*window, output) && saved;
             window->hide();
         }
+    if (IngresoProductos) {
+        // The intake window widened by "Nuevo Producto", with its catalogue editor.
+        IngresoProductos->BotonNuevoProductoClick();
+        IngresoProductos->setObjectName(QStringLiteral("IngresoProductos-ancho"));
+        saved = save(*IngresoProductos, output) && saved;
+        IngresoProductos->hide();
+    }
     return saved ? 0 : 1;
 }

@@ -3,6 +3,10 @@
 #include "app/DesktopOpener.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
+#include "data/RecordLayouts.h"
+#include "entries/core/EditingSteps.h"
+#include "entries/ui/UModificar.h"
+#include "widgets/MessageBox.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
@@ -17,6 +21,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <stdexcept>
 
 TFZalvo* FZalvo = nullptr;
 
@@ -262,7 +268,17 @@ void TFZalvo::BotonOtrosIngresosClick() { run(otrosIngresos); }
 void TFZalvo::BotonGastosClick() { run(gastos); }
 // The editing window reloads its movements from the file just before it is shown; that step joins
 // here together with the window.
-void TFZalvo::ModificarApuntes1Click() { run(modificarApuntes); }
+void TFZalvo::ModificarApuntes1Click()
+{
+    // The editing window starts from the file: reloaded just before it is shown. When the reload fails
+    // the error reaches the top-level handler and the window stays closed; a file read only in part is
+    // reported first, and the window then shows what was read but will not save it.
+    if (Modificar) {
+        if (const auto message = reloadForEditing(Modificar->TablaMovimientos, DataFiles::Movements))
+            showMessage(MessageKind::Error, messageOf(std::runtime_error(*message)));
+    }
+    run(modificarApuntes);
+}
 void TFZalvo::BotonInformeMovimientosClick() { run(informeMovimientos); }
 void TFZalvo::BotonInformeIngresosClick() { run(informeIngresos); }
 void TFZalvo::BotonInformeGastosClick() { run(informeGastos); }

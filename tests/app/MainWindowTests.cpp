@@ -3,6 +3,9 @@
 #include "app/ProgramWindows.h"
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
+#include "data/RecordLayouts.h"
+#include "data/TMemTable.h"
+#include "entries/core/MovementFile.h"
 #include "tests/app/OpenerRecorder.h"
 #include "tests/widgets/MessageRecorder.h"
 
@@ -423,6 +426,16 @@ TEST_F(MainWindowTest, WindowIsAFixedCentredFrameAroundItsClientArea)
 // Commands whose window has not joined the program yet are shown but cannot be used.
 TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined)
 {
+    // The editing command reloads Movimientos.DATA before it opens its window: give it one to read.
+    QTemporaryDir folder;
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    {
+        TMemTable movements("TablaMovimientos");
+        reloadMovements(movements, DataFiles::Movements);
+        movements.SaveTextFile(DataFiles::Movements);
+    }
+
     QStringList opened;
     WindowRegistry registry([&](QWidget& shown) { opened << shown.objectName(); });
     registerProgramWindows(registry);
@@ -472,6 +485,7 @@ TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined)
     for (const QString& name : opened)
         EXPECT_TRUE(registry.contains(name)) << name.toStdString();
     EXPECT_TRUE(opened.contains(QStringLiteral("FAcercaDe")));
+    QDir::setCurrent(previousFolder);
 }
 
 }  // namespace

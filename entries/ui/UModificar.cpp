@@ -1,0 +1,62 @@
+#include "entries/ui/UModificar.h"
+
+#include "data/RecordLayouts.h"
+#include "entries/core/EditingSteps.h"
+#include "entries/ui/EntryControls.h"
+#include "entries/ui/GridControls.h"
+#include "widgets/TDBGrid.h"
+#include "widgets/TDataSource.h"
+
+#include <QPushButton>
+
+using namespace EntryControls;
+
+TModificar* Modificar = nullptr;
+
+TModificar::TModificar(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Modificar"));
+    setUpWindow(*this, QStringLiteral("Modificar Apuntes."), {671, 364}, TitleButtons::None);
+    TablaMovimientos.addFields(RecordLayouts::movement());
+    TablaMovimientos.Open();
+    DataMovimientos = new TDataSource(TablaMovimientos, this);
+    DataMovimientos->setObjectName(QStringLiteral("DataMovimientos"));
+
+    DBNavigator1 = GridControls::navigator(
+        this, DataMovimientos, {nbFirst, nbPrior, nbNext, nbLast, nbDelete, nbEdit, nbRefresh},
+        {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Registro Siguiente"),
+         QStringLiteral("Último Registro"), QStringLiteral("Borrar Regisro"), QStringLiteral("Editar Registro"),
+         QStringLiteral("Actualizar Datos")},
+        {0, 0, 671, 33});
+    DBNavigator1->setConfirmDelete(false);
+
+    Lista = GridControls::grid(this, "Lista", DataMovimientos, {0, 33, 671, 281});
+    Lista->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColLines | dgRowLines | dgTabs |
+                      dgCancelOnExit);
+    // A row added from the keyboard would have no type, which nothing here could give it.
+    Lista->setAllowAppend(false);
+    Lista->setAllowInsert(false);
+    Lista->setColumns({
+        TColumn("TIPO", QStringLiteral("Tipo"), 30, Qt::AlignCenter, Qt::AlignLeft, true),
+        TColumn("FECHA", QStringLiteral("Fecha"), 72, {}, Qt::AlignLeft, false),
+        TColumn("DESC", QStringLiteral("Descripción"), 226, {}, Qt::AlignLeft, false),
+        TColumn("PESO", QStringLiteral("Peso"), 70, {}, Qt::AlignRight, false),
+        TColumn("VENDIDO", QStringLiteral("Vendido"), 70, {}, Qt::AlignRight, false),
+        TColumn("PRECIOUNI", QStringLiteral("Precio Unidad/Kg."), 100, {}, Qt::AlignRight, false),
+        TColumn("PRECIOTOT", QStringLiteral("Precio Total"), 80, {}, Qt::AlignLeft, false),
+    });
+
+    BotonAceptar = acceptButton(this, "BotonAceptar", {486, 326, 85, 27});
+    BotonCancelar = cancelButton(this, {578, 326, 85, 27});
+    connect(BotonAceptar, &QPushButton::clicked, this, &TModificar::BotonAceptarClick);
+
+    setTabOrder(Lista, BotonAceptar);
+    setTabOrder(BotonAceptar, BotonCancelar);
+}
+
+void TModificar::BotonAceptarClick() {
+    // What is typed in the open cell counts even when the user never left the row.
+    if (!DataMovimientos->UpdateData())
+        return;
+    writeBackEdits(TablaMovimientos, DataFiles::Movements);
+    accept();
+}

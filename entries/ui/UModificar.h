@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include "data/TMemTable.h"
+
+class QPushButton;
+class TDBGrid;
+class TDBNavigator;
+class TDataSource;
+
+// The entry editing window: every movement in an editable grid. The main window's command reloads the
+// table (reloadForEditing) before showing it; "Aceptar" writes the edited table back to the file.
+class TModificar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TModificar(QWidget* parent = nullptr);
+
+    TMemTable TablaMovimientos{"TablaMovimientos"};
+
+public slots:
+    void BotonAceptarClick();
+
+private:
+    TDataSource* DataMovimientos;
+    TDBNavigator* DBNavigator1;
+    TDBGrid* Lista;
+    QPushButton* BotonAceptar;
+    QPushButton* BotonCancelar;
+};
+
+extern TModificar* Modificar;

@@ -1,0 +1,89 @@
+#include "entries/ui/UnidadVentaProducto.h"
+
+#include "data/RecordLayouts.h"
+#include "entries/core/MovementFile.h"
+#include "entries/core/SaleStep.h"
+#include "entries/ui/EntryControls.h"
+#include "entries/ui/GridControls.h"
+#include "widgets/CurrencyEdit.h"
+#include "widgets/MaskedEdit.h"
+#include "widgets/MessageBox.h"
+#include "widgets/TDBGrid.h"
+#include "widgets/TDataSource.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+using namespace EntryControls;
+
+TVentaProducto* VentaProducto = nullptr;
+
+TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VentaProducto"));
+    setUpWindow(*this, QStringLiteral("Venta Producto"), {593, 314}, TitleButtons::SystemMenu);
+    TablaMovimientos.addFields(RecordLayouts::movement());
+    TablaMovimientos.Open();
+    DataMovimientos = new TDataSource(TablaMovimientos, this);
+    DataMovimientos->setObjectName(QStringLiteral("DataMovimientos"));
+
+    DBNavigator1 = GridControls::navigator(
+        this, DataMovimientos, {nbFirst, nbPrior, nbNext, nbLast, nbRefresh},
+        {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Registro Siguiente"),
+         QStringLiteral("Ultimo Registro"), QStringLiteral("Actualizar Datos")},
+        {8, 6, 125, 25});
+
+    Lista = GridControls::grid(this, "Lista", DataMovimientos, {8, 36, 577, 193});
+    // The list only selects the movement sold from: no editing, and no deletion either, which would
+    // reach the file unnoticed with the next sale.
+    Lista->setReadOnly(true);
+    Lista->setColumns({
+        TColumn("FECHA", QStringLiteral("Fecha"), 0, {}, Qt::AlignLeft, true),
+        TColumn("DESC", QStringLiteral("Descripción"), 230, {}, Qt::AlignLeft, true),
+        TColumn("PESO", QStringLiteral("Unidades"), 60, {}, Qt::AlignLeft, true),
+        TColumn("VENDIDO", QStringLiteral("Vendido"), 60, {}, Qt::AlignLeft, true),
+        TColumn("PRECIOUNI", QStringLiteral("Precio Uni."), 60, {}, Qt::AlignLeft, true),
+        TColumn("PRECIOTOT", QStringLiteral("Precio Tot."), 60, {}, Qt::AlignLeft, true),
+    });
+
+    Label1 = label(this, QStringLiteral("Fecha:"), {8, 245, 42, 16}, "Label1");
+    Fecha = dateEdit(this, {50, 241, 105, 24});
+    Label2 = label(this, QStringLiteral("(Unidades/Kg.):"), {166, 245, 98, 16}, "Label2");
+    Unidades = amountEdit(this, "Unidades", 9, {264, 241, 110, 24});
+    Label3 = label(this, QStringLiteral("Precio Unidad:"), {385, 245, 90, 16}, "Label3");
+    Precio = amountEdit(this, "Precio", 9, {475, 241, 110, 24});
+
+    BotonAceptar = acceptButton(this, "BotonAceptar", {408, 279, 85, 27});
+    BotonCancelar = cancelButton(this, {500, 279, 85, 27});
+    connect(BotonAceptar, &QPushButton::clicked, this, &TVentaProducto::BotonAceptarClick);
+
+    setTabOrder(Lista, Fecha);
+    setTabOrder(Fecha, Unidades);
+    setTabOrder(Unidades, Precio);
+    setTabOrder(Precio, BotonAceptar);
+    setTabOrder(BotonAceptar, BotonCancelar);
+}
+
+void TVentaProducto::FormCreate() { Fecha->setText(todayText()); }
+
+void TVentaProducto::FormShow() {
+    reloadMovements(TablaMovimientos, DataFiles::Movements);
+    if (!TablaMovimientos.IsEmpty())
+        TablaMovimientos.First();
+}
+
+void TVentaProducto::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TVentaProducto::BotonAceptarClick() {
+    const SaleResult result = recordSale(TablaMovimientos, Unidades->value(), Precio->value(), dateText(*Fecha),
+                                         DataFiles::Movements);
+    if (result == SaleResult::ExceedsStock) {
+        showMessage(MessageKind::Information, QString::fromUtf8(msgSaleExceedsStock));
+        return;
+    }
+    accept();
+}
