@@ -175,6 +175,9 @@ TEST_F(ReportDialogs, AFailedRunShowsTheMessageAndKeepsTheDialogOpen) {
 }
 
 int main(int argc, char** argv) {
+    // Test discovery starts the program without the test's environment: never look for a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/reports/ReportTestSupport.h"
+
+namespace {
+
+// Runs a shell command line, returns its exit status and its standard output (and error, when asked).
+int runCommand(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, read);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string informe(const TempFolder& folder, const std::string& arguments, int& status) {
+    std::string output;
+    status = runCommand("QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 " + std::string(ZALVO_CLI_PATH) +
+                            " -C " + folder.path().string() + " informe " + arguments + " 2>&1",
+                        output);
+    return output;
+}
+
+std::string pdfText(const std::string& file) {
+    std::string text;
+    runCommand("pdftotext -layout " + file + " -", text);
+    return text;
+}
+
+} // namespace
+
+TEST(ZalvoCliInforme, WritesPdfsWhoseTextHoldsTitlesHeadingsRowsAndSums) {
+    struct Case {
+        const char* arguments;
+        const char* counts;
+        std::vector<const char*> texts;
+        bool extractKept;
+    } const cases[] = {
+        {"movimientos 2024", "Filas: 12\nPáginas: 1\n",
+         {"Informe Movimientos", "Precio Tot.", "Subvención", "212.623456789012"}, true},
+        {"ingresos 01/01/2024 31/12/2024", "Filas: 5\nPáginas: 1\n",
+         {"Informe Ingresos", "Vendidas", "0.123456789012346", "12.6234567890123"}, true},
+        {"gastos 01/01/2024 31/12/2024", "Filas: 2\nPáginas: 1\n", {"Informe Gastos", "Cantidad", "Semillas", "165.75"},
+         false},
+        {"productos 2024", "Filas: 5\nPáginas: 1\n", {"Informe Productos", "Producto", "Kilógramos", "5.5"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        TempFolder folder;
+        copyFixtureData(folder, {"Movimientos.DATA", "Productos.DATA"});
+        int status = 0;
+        const std::string output = informe(folder, std::string(c.arguments) + " --pdf informe.pdf", status);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find(c.counts), std::string::npos) << output;
+        const std::string text = pdfText(folder.file("informe.pdf"));
+        for (const char* expected : c.texts)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in\n" << text;
+        EXPECT_EQ(std::filesystem::exists(folder.file("movtemp.DATA")), c.extractKept);
+    }
+}
+
+TEST(ZalvoCliInforme, ABadParameterFailsLikeTheDialogAndWritesNoPdf) {
+    TempFolder folder;
+    copyFixtureData(folder, {"Movimientos.DATA"});
+    int status = 0;
+    const std::string output = informe(folder, "movimientos 20x4 --pdf informe.pdf", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(output.find("'20x4' no es un valor entero válido"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("informe.pdf")));
+}
