@@ -277,7 +277,10 @@ TEST_F(EditingCommand, DeletesWithoutAskingAndWritesTheTableBack) {
     navigator->BtnClick(nbNext);
     QTest::mouseClick(navigator->button(nbDelete), Qt::LeftButton);
     EXPECT_EQ(questions, QStringList{});
-    EXPECT_EQ(child<TDBGrid>(window, "Lista")->model()->rowCount(), 2);
+    const auto* grid = child<TDBGrid>(window, "Lista");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable); // TIPO
+    EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);  // DESC
     EXPECT_EQ(read("Movimientos.DATA"), movementFile({intake, expense, income}));
 
     click(window, "BotonAceptar");
