@@ -2,6 +2,7 @@
 
 #include "app/ProgramWindows.h"
 #include "app/UnidadZalvo.h"
+#include "data/SafeFile.h"
 #include "widgets/MessageBox.h"
 
 Session::Session(const QString& folder, WindowRegistry::Opener opener)
@@ -16,6 +17,8 @@ std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::O
         showMessage(MessageKind::Error, session->lock_.refusalMessage());
         return nullptr;
     }
+    // Only now that the folder is ours: a save killed half-way left its temporary file behind.
+    removeLeftoverTempFiles(folder.toStdString());
     registerProgramWindows(session->windows_);
     session->mainWindow_ = std::make_unique<TFZalvo>(session->windows_);
     FZalvo = session->mainWindow_.get();

@@ -102,6 +102,8 @@ TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockIsReported)
 TEST_F(FolderLockTest, ASecondCopyIsRefusedWithoutTouchingAnyFile)
 {
     write(QDir(folder.path()).filePath(QStringLiteral("Movimientos.DATA")), "datos");
+    // The running copy may be saving right now: its temporary file is not ours to remove.
+    write(QDir(folder.path()).filePath(QStringLiteral(".Movimientos.DATA.zalvo-tmp-a1b2c3")), "a medias");
     FolderLock firstCopy(folder.path());
     ASSERT_TRUE(firstCopy.tryLock());
     const auto before = snapshot(folder.path());
@@ -121,8 +123,13 @@ TEST_F(FolderLockTest, ASecondCopyIsRefusedWithoutTouchingAnyFile)
 TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows)
 {
     leaveStaleLock(folder.path());
+    const QDir dir(folder.path());
+    write(dir.filePath(QStringLiteral(".Movimientos.DATA.zalvo-tmp-a1b2c3")), "a medias");
+    write(dir.filePath(QStringLiteral("notas.txt")), "mias");
     auto session = Session::start(folder.path(), [](QWidget&) {});
     ASSERT_NE(session, nullptr);
+    EXPECT_FALSE(dir.exists(QStringLiteral(".Movimientos.DATA.zalvo-tmp-a1b2c3"))); // left by a killed save
+    EXPECT_TRUE(dir.exists(QStringLiteral("notas.txt")));
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(FZalvo, &session->mainWindow());
     EXPECT_EQ(FZalvo->windowTitle(), QStringLiteral("FZalvo"));
