@@ -101,22 +101,47 @@ TEST(YearBoxCoupling, LetterThrowsBeforeTheOtherBoxIsTouched) {
     EXPECT_TRUE(boxes.computed.empty());
 }
 
-// With movements in the file, 10004 cannot be a date: the first computation stops after posting 9995 to
-// 9999 and the failure ends both handlers, so the second computation of the keystroke never runs.
-TEST(YearBoxCoupling, FailingComputationEndsTheOuterHandlerToo) {
+// 999 to 9995 in the start box, which writes 10004 into the end box. With movements in the file, 10004
+// cannot be a date: the first computation stops after posting 9995 to 9999 and the failure ends both
+// handlers, so the second computation of the keystroke never runs. Without movements no date is formed
+// and both computations write the ten rows.
+struct NineNineNineFiveCase {
+    const char* name;
+    bool withMovements;
+    bool fails;
+    std::size_t computations;
+    const char* rows;
+};
+
+class YearBoxes9995 : public testing::TestWithParam<NineNineNineFiveCase> {};
+
+TEST_P(YearBoxes9995, ComputeAsFarAsTheDatesAllow) {
+    const NineNineNineFiveCase& c = GetParam();
+    ScratchFolder folder;
+    const std::string file = c.withMovements ? chartFixture("mixed") : folder.file("Movimientos.DATA");
     TMemTable movements("TablaMovimientos");
     TMemTable years("TablaTemporal");
     designMovementTable(movements);
     designYearTable(years);
     FakeBoxes boxes("999", "1008");
     boxes.computation = [&] {
-        computeYearlyTotals(boxes.desdeText(), boxes.hastaText(), expenseSelection(), movements, years,
-                            chartFixture("mixed"));
+        computeYearlyTotals(boxes.desdeText(), boxes.hastaText(), expenseSelection(), movements, years, file);
     };
-    EXPECT_THROW(boxes.setDesdeText("9995"), ZalvoError);
-    EXPECT_EQ(boxes.computed.size(), 1u);
+    if (c.fails)
+        EXPECT_THROW(boxes.setDesdeText("9995"), ZalvoError);
+    else
+        EXPECT_NO_THROW(boxes.setDesdeText("9995"));
+    EXPECT_EQ(boxes.computed.size(), c.computations);
     EXPECT_EQ(boxes.hastaText(), "10004");
-    EXPECT_EQ(yearTableText(years), "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n");
+    EXPECT_EQ(yearTableText(years), c.rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YearBoxes9995,
+    testing::Values(NineNineNineFiveCase{"WithMovements", true, true, 1, "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"},
+                    NineNineNineFiveCase{"WithoutMovements", false, false, 2,
+                                         "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"
+                                         "10000;0\n10001;0\n10002;0\n10003;0\n10004;0\n"}),
+    [](const testing::TestParamInfo<NineNineNineFiveCase>& info) { return std::string(info.param.name); });
 
 } // namespace
