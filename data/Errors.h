@@ -3,7 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-// Every failure the program reports carries its Spanish message, ready to be shown as it is.
+// Every failure the program reports carries its Spanish message in UTF-8, ready to be shown as it is
+// (texts quoted from the data, which are Windows-1252, are converted when the message is made).
 class ZalvoError : public std::runtime_error {
 public:
     explicit ZalvoError(const std::string& message) : std::runtime_error(message) {}

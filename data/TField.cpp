@@ -5,6 +5,7 @@
 #include "data/Errors.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
+#include "data/Windows1252.h"
 
 TField::TField(TMemTable& table, FieldDef def) : table_(table), def_(std::move(def)), kind_(valueKindOf(def_.type)) {}
 
@@ -22,7 +23,7 @@ void TField::setValue(FieldValue value) {
     if (!table_.Active())
         return;
     if (ReadOnly && !table_.loading_ && table_.State() != TDataSetState::dsBrowse)
-        throw ZalvoError(formatMessage(msgReadOnlyField, {DisplayName()}));
+        throw ZalvoError(formatMessage(msgReadOnlyField, {windows1252ToUtf8(DisplayName())}));
     table_.setPendingValue(index_, std::move(value));
 }
 
@@ -68,7 +69,7 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
         }
         const auto day = parseDate(text, settings.dateSeparator);
         if (!day)
-            throw EConvertError(formatMessage(msgInvalidDate, {std::string(text)}));
+            throw EConvertError(formatMessage(msgInvalidDate, {windows1252ToUtf8(text)}));
         out.isNull = false;
         out.integer = day->time_since_epoch().count();
         return;
@@ -80,7 +81,7 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
         }
         const auto number = parseDecimal(text, settings.decimalSeparator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloatForField, {std::string(text), DisplayName()}));
+            throw EConvertError(formatMessage(msgInvalidFloatForField, {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
         out.isNull = false;
         out.number = *number;
         return;
@@ -93,7 +94,7 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
         const std::optional<std::int64_t> number =
             def_.type == FieldType::LargeInt ? parseInt64(text) : std::optional<std::int64_t>(parseInt32(text));
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidIntegerForField, {std::string(text), DisplayName()}));
+            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
         out.isNull = false;
         out.integer = *number;
         return;
@@ -124,7 +125,7 @@ double TField::AsFloat() const {
     default: {
         const auto number = parseDecimal(value.text, table_.Settings().decimalSeparator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloatForField, {value.text, DisplayName()}));
+            throw EConvertError(formatMessage(msgInvalidFloatForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
         return *number;
     }
     }
@@ -165,7 +166,7 @@ std::int64_t TField::AsInteger() const {
     default: {
         const auto number = parseInt64(value.text);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidIntegerForField, {value.text, DisplayName()}));
+            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
         return *number;
     }
     }
@@ -197,7 +198,7 @@ Day TField::AsDate() const {
         return Day{std::chrono::days{static_cast<int>(std::floor(value.number))}};
     const auto day = parseDate(value.text, table_.Settings().dateSeparator);
     if (!day)
-        throw EConvertError(formatMessage(msgInvalidDate, {value.text}));
+        throw EConvertError(formatMessage(msgInvalidDate, {windows1252ToUtf8(value.text)}));
     return *day;
 }
 
@@ -252,10 +253,10 @@ void TField::SetAsVariant(const Variant& variant) {
         } catch (const EConvertError&) {
             if (kind_ == ValueKind::Date)
                 throw;
-            throw EConvertError(formatMessage(msgInvalidValueForField, {DisplayName()}));
+            throw EConvertError(formatMessage(msgInvalidValueForField, {windows1252ToUtf8(DisplayName())}));
         }
         if (value.isNull)
-            throw EConvertError(formatMessage(msgInvalidValueForField, {DisplayName()}));
+            throw EConvertError(formatMessage(msgInvalidValueForField, {windows1252ToUtf8(DisplayName())}));
         setValue(std::move(value));
     } else if (const auto* number = std::get_if<double>(&variant)) {
         SetAsFloat(*number);

@@ -6,6 +6,7 @@
 #include "data/Errors.h"
 #include "data/TableMessages.h"
 #include "data/TextCollator.h"
+#include "data/Windows1252.h"
 
 // How a record is packed in memory: a NULL bitmap, the fixed-size values, then each variable-length
 // value as a 32-bit length and its bytes. One allocation a record keeps a million movements small.
@@ -122,7 +123,7 @@ TField* TMemTable::FindField(std::string_view name) {
 TField& TMemTable::FieldByName(std::string_view name) {
     if (TField* field = FindField(name))
         return *field;
-    fail(formatMessage(msgFieldNotFound, {std::string(name)}));
+    fail(formatMessage(msgFieldNotFound, {windows1252ToUtf8(name)}));
 }
 
 void TMemTable::rebuildLayout() { layout_ = std::make_unique<Layout>(fields_); }

@@ -10,6 +10,7 @@
 #include "data/SixBitText.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
+#include "data/Windows1252.h"
 
 namespace {
 
@@ -391,11 +392,11 @@ private:
         const std::string& typeName = item(0);
         const auto type = acceptedFieldType(typeName);
         if (!type)
-            throw EMemTableError(formatMessage(msgUnknownFieldType, {typeName, text}));
+            throw EMemTableError(formatMessage(msgUnknownFieldType, {windows1252ToUtf8(typeName), windows1252ToUtf8(text)}));
         const auto number = [](const std::string& digits) {
             const auto parsed = parseInt32(digits);
             if (!parsed)
-                throw EConvertError(formatMessage(msgInvalidInteger, {digits}));
+                throw EConvertError(formatMessage(msgInvalidInteger, {windows1252ToUtf8(digits)}));
             return *parsed;
         };
         const int size = number(item(1));

@@ -14,16 +14,6 @@ bool isNumber(const TField& field) {
     return field.Kind() == ValueKind::Float || field.Kind() == ValueKind::Integer;
 }
 
-// The field's message quotes the refused text as the table received it, in Windows-1252, inside a
-// UTF-8 sentence: put the text back as typed so that the whole message reads as UTF-8.
-QString refusalMessage(const std::exception& failure, const std::string& stored, const std::string& typed) {
-    std::string text = failure.what();
-    if (!stored.empty() && stored != typed)
-        for (auto at = text.find(stored); at != std::string::npos; at = text.find(stored, at + typed.size()))
-            text.replace(at, stored.size(), typed);
-    return messageOf(ZalvoError(text));
-}
-
 } // namespace
 
 MemTableModel::MemTableModel(TDataSource* source, QObject* parent)
@@ -303,8 +293,7 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return true;
     TMemTable& t = *table();
     const int field = fieldOfColumn(index.column());
-    const std::string typed = text.toStdString();
-    const std::string stored = utf8ToWindows1252(typed);
+    const std::string stored = utf8ToWindows1252(text.toStdString());
     try {
         makeCurrent(index.row());
         t.Edit();
@@ -312,7 +301,7 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         emit valueStored();
         return true;
     } catch (const std::exception& failure) {
-        const QString message = refusalMessage(failure, stored, typed);
+        const QString message = messageOf(failure);
         emit valueRefused(message);
         showMessage(MessageKind::Error, message);
         return false;

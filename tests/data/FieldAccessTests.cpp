@@ -62,6 +62,12 @@ TEST_F(MovementFields, InvalidTextIsRefusedWithTheFieldMessageAndKeepsThePending
     } catch (const ZalvoError& error) {
         EXPECT_STREQ(error.what(), "'12a' no es un valor de coma flotante válido para el campo 'PESO'");
     }
+    try {
+        field("PESO").SetAsString("12\xBA"); // Windows-1252 text is quoted in UTF-8 in the message
+        FAIL();
+    } catch (const ZalvoError& error) {
+        EXPECT_STREQ(error.what(), "'12º' no es un valor de coma flotante válido para el campo 'PESO'");
+    }
     EXPECT_EQ(table->State(), TDataSetState::dsInsert);
     EXPECT_EQ(field("DESC").AsString(), "Trigo");
     EXPECT_TRUE(field("PESO").IsNull());
