@@ -198,6 +198,12 @@ std::uint32_t TMemTable::PlaceOfCurrent() const {
     return currentOrder()[static_cast<std::size_t>(cursor_)];
 }
 
+int TMemTable::IndexOfPlace(std::uint32_t place) const {
+    const auto& order = currentOrder();
+    const auto found = std::find(order.begin(), order.end(), place);
+    return found == order.end() ? -1 : static_cast<int>(found - order.begin());
+}
+
 std::vector<std::uint32_t> TMemTable::StoragePlaces() const {
     std::vector<std::uint32_t> places;
     places.reserve(rowOrder_.size());

@@ -110,6 +110,10 @@ public:
     // Storage places of the records in storage order (the order a save writes them).
     std::vector<std::uint32_t> StoragePlaces() const;
     std::uint32_t PlaceOfCurrent() const;
+    // Storage place of the record at a position of the current ordering, and back (-1: not there).
+    // Lets a grid find a record again after a post has moved it within the default sort.
+    std::uint32_t PlaceAt(int index) const { return currentOrder().at(static_cast<std::size_t>(index)); }
+    int IndexOfPlace(std::uint32_t place) const;
 
     // Change notifications; suspended while DisableControls is in force, then sent once as Data.
     void addObserver(TableObserver* observer);

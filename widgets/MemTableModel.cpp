@@ -170,16 +170,12 @@ void MemTableModel::makeCurrent(int row) {
     const int pending = t->PendingInsertIndex();
     if (row == pending)
         return;
-    int target = row;
+    // Remember the record asked for: posting may move the pending one within a sorted table.
+    const int orderIndex = (t->State() == TDataSetState::dsInsert && row > pending) ? row - 1 : row;
+    const std::uint32_t targetPlace = t->PlaceAt(orderIndex);
     switch (t->State()) {
     case TDataSetState::dsInsert:
-        if (t->Modified()) {
-            t->Post(); // the posted record keeps its row, so the rows after it do not shift
-        } else {
-            t->Cancel();
-            if (row > pending)
-                --target;
-        }
+        t->Modified() ? t->Post() : t->Cancel();
         break;
     case TDataSetState::dsEdit:
         if (row == t->CurrentIndex())
@@ -189,7 +185,8 @@ void MemTableModel::makeCurrent(int row) {
     default:
         break;
     }
-    if (target != t->CurrentIndex())
+    const int target = t->IndexOfPlace(targetPlace);
+    if (target >= 0 && target != t->CurrentIndex())
         t->MoveTo(target);
 }
 

@@ -150,6 +150,18 @@ TEST_F(GridFixture, TypingIntoACellAndLeavingTheRowPostsIt) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(GridFixture, ClickingAnotherRowOfASortedTableAfterAnEditReachesThatRow) {
+    table->SortFields = "DESC";
+    table->SortDefault(mtcoCaseInsensitive); // avena, cebada, trigo
+    editingGrid();
+    type(QStringLiteral("zanahoria")); // avena will move to the end when posted
+    click(2, Desc);                    // trigo, as the user sees it now
+    QApplication::processEvents();
+    EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"cebada", "trigo", "zanahoria"}));
+    EXPECT_EQ(text("DESC"), "trigo");
+}
+
 TEST_F(GridFixture, AnInvalidDateIsRefusedAndTheRecordStaysPending) {
     editingGrid();
     key(Qt::Key_Down); // avena, 02/01/2024
