@@ -25,6 +25,15 @@ const std::filesystem::path& scratchFolder() {
             std::abort();
         return std::filesystem::path(pattern);
     }();
+    // Registered after the path exists, so it runs before the path is destroyed.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
