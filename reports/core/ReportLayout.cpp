@@ -169,6 +169,16 @@ private:
             if (!element.autoSize) {
                 out.x = left;
                 out.width = element.width;
+                // A fixed box too narrow for its figure would print only part of the number; it grows
+                // instead, keeping its aligned edge, so a long sum is never misread.
+                const double needed = context_.measurer->textWidth(out.text, element.font);
+                if (needed > element.width) {
+                    out.width = needed;
+                    if (element.alignment == TextAlignment::Right)
+                        out.x = left + element.width - needed;
+                    else if (element.alignment == TextAlignment::Center)
+                        out.x = left + (element.width - needed) / 2;
+                }
             } else {
                 out.width = context_.measurer->textWidth(out.text, element.font);
                 switch (element.alignment) {

@@ -70,10 +70,10 @@ void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageInd
             painter.setPen(Qt::black);
             const QRectF box(element.x * pixelsPerMm, element.y * pixelsPerMm, element.width * pixelsPerMm,
                              source.height * pixelsPerMm);
-            // Self-sized boxes are exactly as wide as the text; let the text overflow them rather than
-            // wrap on a rounding difference between devices.
-            const int flags = static_cast<int>(alignmentOf(source.alignment) | Qt::AlignTop) |
-                              (source.autoSize ? Qt::TextDontClip : Qt::TextWordWrap);
+            // Boxes are as wide as their text at least; let the text overflow them rather than lose a
+            // digit on a rounding difference between devices.
+            const int flags = static_cast<int>(alignmentOf(source.alignment) | Qt::AlignTop) | Qt::TextDontClip |
+                              (source.autoSize ? 0 : Qt::TextWordWrap);
             painter.drawText(box, flags, QString::fromStdString(element.text));
         }
     }

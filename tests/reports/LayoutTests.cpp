@@ -170,6 +170,16 @@ TEST(ReportLayout, SelfSizingElementsKeepTheirAlignedEdge) {
     EXPECT_EQ(elementNamed(page, "QRSysData1").text, "17/05/2024");
 }
 
+TEST(ReportLayout, AFixedBoxGrowsForAFigureThatWouldNotFitKeepingItsAlignedEdge) {
+    const auto table = movementsWithQuantities({"123456789,123456789"});
+    const LaidOutReport report = layOut(ReportTemplates::movements(), *table);
+    const PlacedElement& sum = elementNamed(report.pages.back(), "QRExpr3"); // right, x 115.4, width 16.1
+    ASSERT_EQ(sum.text, "123456789,123457");
+    // 10 pt bold characters are 2.2 mm wide under the fixed measurer: 16 of them need 35.2 mm.
+    EXPECT_NEAR(sum.width, 16 * 2.2, 1e-9);
+    EXPECT_NEAR(sum.x + sum.width, 10 + 115.4 + 16.1, 1e-9);
+}
+
 TEST(ReportLayout, UnknownExpressionsAreRefused) {
     const auto table = movementsWithQuantities({"1"});
     for (const char* expression : {"AVG(TablaMovTemp.PESO)", "SUM(OtraTabla.PESO)", "SUM(TablaMovTemp.PESO"}) {
