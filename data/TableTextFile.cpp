@@ -197,7 +197,7 @@ public:
                 appendValue(table.Fields(f), values[static_cast<std::size_t>(f)], conventions, out);
                 out += ',';
             }
-            if (r + 1 == places.size())
+            if (r + 1 == places.size() && table.FieldCount() > 0)
                 out.pop_back();
             out += "\r\n";
             if (out.size() >= flushThreshold) {

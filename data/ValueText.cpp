@@ -1,11 +1,16 @@
 #include "data/ValueText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
+
+__extension__ using UInt128 = unsigned __int128;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -20,6 +25,60 @@ std::string_view trimBlanks(std::string_view text) {
 // Digits of |value| to 15 significant places and the exponent E with value = 0.d1d2... * 10^E.
 // Returns the number of digits kept after dropping trailing zeros.
 int significantDigits15(double value, char (&digits)[20], int& exponent) {
+    // Fast path for the plain range, exact with 128-bit integers: value = f * 2^e, so the 18-digit
+    // rounding is f * 10^(18-E) / 2^-e rounded to nearest (ties to even, as to_chars does).
+    if (value >= 1e-4 && value < 1e15) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const std::uint64_t f = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        const int shift = 1075 - static_cast<int>(bits >> 52); // value = f / 2^shift; 3 .. 66 here
+        static constexpr double bounds[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,
+                                            1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        int e10 = -3; // 10^(e10-1) <= value < 10^e10, give or take one: checked below
+        while (e10 < 15 && value >= bounds[e10 + 4])
+            ++e10;
+        static constexpr auto powers = [] {
+            std::array<UInt128, 23> table{};
+            table[0] = 1;
+            for (std::size_t i = 1; i < table.size(); ++i)
+                table[i] = table[i - 1] * 10;
+            return table;
+        }();
+        static constexpr std::uint64_t tenTo17 = 100000000000000000ull;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int p = 18 - e10;
+            if (p < 0 || p > 22)
+                break;
+            const UInt128 scaled = static_cast<UInt128>(f) * powers[static_cast<std::size_t>(p)];
+            UInt128 q = scaled >> shift;
+            const UInt128 rest = scaled - (q << shift);
+            const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
+            if (rest > half || (rest == half && (q & 1)))
+                ++q;
+            if (q < tenTo17) {
+                --e10;
+                continue;
+            }
+            if (q >= tenTo17 * 10) {
+                ++e10;
+                continue;
+            }
+            const auto d18 = static_cast<std::uint64_t>(q);
+            auto d15 = d18 / 1000;
+            if (d18 % 1000 >= 500)
+                ++d15;
+            if (d15 == 1000000000000000ull) {
+                d15 = 100000000000000ull;
+                ++e10;
+            }
+            std::to_chars(digits, digits + 15, d15);
+            exponent = e10;
+            int count = 15;
+            while (count > 1 && digits[count - 1] == '0')
+                --count;
+            return count;
+        }
+    }
     // 18 significant digits, correctly rounded, as "d.ddddddddddddddddde±XX".
     char buffer[40];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
@@ -116,6 +175,42 @@ std::string formatGeneral15(double value, char decimalSeparator) {
 
 std::optional<double> parseDecimal(std::string_view text, char decimalSeparator) {
     text = trimBlanks(text);
+    // Fast path for the common texts of the files: no exponent and at most 15 significant digits.
+    // The digits and the power of ten (up to 10^22) are exact doubles, so one division is
+    // correctly rounded.
+    {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const std::size_t n = text.size();
+        std::size_t i = 0;
+        const bool negative = n > 0 && text[0] == '-';
+        if (n > 0 && (text[0] == '-' || text[0] == '+'))
+            ++i;
+        std::uint64_t mantissa = 0;
+        int significant = 0;
+        int decimals = 0;
+        bool digitsSeen = false;
+        const auto digit = [&](char c) {
+            digitsSeen = true;
+            if (mantissa != 0 || c != '0') {
+                ++significant;
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+        };
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            digit(text[i++]);
+        if (i < n && text[i] == decimalSeparator) {
+            ++i;
+            while (i < n && text[i] >= '0' && text[i] <= '9') {
+                digit(text[i++]);
+                ++decimals;
+            }
+        }
+        if (i == n && digitsSeen && significant <= 15 && decimals <= 22) {
+            const double value = static_cast<double>(mantissa) / powers[decimals];
+            return negative ? -value : value;
+        }
+    }
     // Check the shape ourselves (sign, digits, one separator, exponent) and let from_chars do the
     // correctly rounded conversion on a copy that uses '.'.
     char buffer[512];
@@ -169,6 +264,11 @@ std::optional<double> parseDecimal(std::string_view text, char decimalSeparator)
         const char* e = std::find(start, out, 'e');
         if (e != out && e + 1 != out && e[1] == '-')
             return negative ? -0.0 : 0.0;
+        // The largest doubles are written rounded up to 15 digits ("1.79769313486232E308"): a file we
+        // wrote must read back, so that text means the largest double rather than an overflow.
+        *out = '\0';
+        if (std::strtold(start, nullptr) <= 1.79769313486232e308L)
+            return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
         return std::nullopt;
     }
     if (result.ec != std::errc() || result.ptr != out)

@@ -351,6 +351,18 @@ TEST_F(TableTextFile, MissingFileCannotBeOpenedAndAWholeLoadClearsTheIncompleteM
     EXPECT_FALSE(table.LoadIncomplete());
 }
 
+TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
+    writeBytes(path, "\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n\"a\"\r\n\"b\"\r\n");
+    TMemTable table("T");
+    table.LoadTextFile(path);
+    EXPECT_EQ(table.FieldCount(), 0);
+    const std::string header = "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n";
+    table.SaveTextFile(path);
+    const std::string bytes = readBytes(path);
+    EXPECT_EQ(bytes.substr(0, header.size()), header);
+    EXPECT_EQ(bytes.size() % 2, 0u); // nothing cut from a line end
+}
+
 TEST_F(TableTextFile, LinesOfAnyLengthAreRead) {
     std::string bytes = "\"@@TABLEDEF START@@\"\r\n\"M=Memo,0,\"\"M\"\",\"\"\"\",10\"\r\n\"@@TABLEDEF END@@\"\r\n\"M\",\r\n\"";
     const std::string big(3'000'000, 'q');

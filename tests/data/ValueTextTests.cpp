@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "data/ValueText.h"
@@ -73,6 +74,14 @@ TEST(DecimalParsing, AcceptsNumbersAndRefusesTheRest) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseDecimal(c.text, c.separator), c.value) << '"' << c.text << '"';
+}
+
+TEST(DecimalParsing, TheLargestDoubleReadsBackFromIts15DigitForm) {
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(formatGeneral15(largest), "1.79769313486232E308");
+    EXPECT_EQ(parseDecimal("1.79769313486232E308", '.'), largest);
+    EXPECT_EQ(parseDecimal("-1.79769313486232E308", '.'), -largest);
+    EXPECT_EQ(parseDecimal("1.79769313486233E308", '.'), std::nullopt);
 }
 
 TEST(IntegerParsing, KeepsTo32BitsUnlessAskedFor64) {
