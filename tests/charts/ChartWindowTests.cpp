@@ -4,9 +4,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include <QSignalSpy>
+
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "ChartTestSupport.h"
 #include "charts/ui/TDBChart.h"
@@ -202,6 +207,105 @@ TEST_F(ChartWindows, ProductWindowWithoutCatalogue) {
     EXPECT_EQ(window.TablaProductos.RecordCount(), 0);
     EXPECT_EQ(window.TipoUnidad->text(), "Unidades");
     EXPECT_EQ(window.Grafico->bars()[3].value, 42); // only the intake without DESC counts
+}
+
+// Tab walks each window's controls in its designed order and comes back round to the start year.
+struct FocusCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make; // a chart window
+    std::function<QWidgetList(ChartWindow&)> order;
+};
+
+class ChartWindowFocus : public ChartWindows, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(ChartWindowFocus, TabFollowsTheDesignedOrder) {
+    useMovements("mixed");
+    writeProducts();
+    const std::unique_ptr<QDialog> dialog = GetParam().make();
+    auto* window = static_cast<ChartWindow*>(dialog.get());
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->AnioDesde->setFocus();
+    const QWidgetList expected = GetParam().order(*window);
+    QStringList visited;
+    QStringList designed;
+    for (QWidget* widget : expected)
+        designed << widget->objectName();
+    for (int step = 0; step < expected.size(); ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        // The class box's edit field stands for the box.
+        while (focused && focused->objectName().isEmpty())
+            focused = focused->parentWidget();
+        visited << (focused ? focused->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, designed);
+    EXPECT_EQ(QApplication::focusWidget(), window->AnioDesde);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ChartWindowFocus,
+    testing::Values(
+        FocusCase{"Ingresos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoIngresos>(); },
+                  [](ChartWindow& w) {
+                      return QWidgetList{w.AnioDesde, w.AnioHasta, static_cast<TGraficoIngresos&>(w).ClaseGrafico,
+                                         w.BotonSalir};
+                  }},
+        FocusCase{"Gastos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoGastos>(); },
+                  [](ChartWindow& w) { return QWidgetList{w.AnioDesde, w.AnioHasta, w.BotonSalir}; }},
+        FocusCase{"Productos",
+                  []() -> std::unique_ptr<QDialog> {
+                      auto window = std::make_unique<TGraficoProductos>();
+                      window->FormCreate();
+                      return window;
+                  },
+                  [](ChartWindow& w) {
+                      return QWidgetList{w.AnioDesde, w.AnioHasta, w.BotonSalir,
+                                         static_cast<TGraficoProductos&>(w).Producto};
+                  }}),
+    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+// "Salir" and the close box only hide the window with the cancel result: nothing is computed or written.
+TEST_F(ChartWindows, SalirAndTheCloseBoxOnlyHide) {
+    useMovements("mixed");
+    const auto before = std::filesystem::last_write_time("Movimientos.DATA");
+    TGraficoIngresos window;
+    for (bool closeBox : {false, true}) {
+        window.show();
+        QSignalSpy finished(&window, &QDialog::finished);
+        ComputationCounter computations(window.TablaTemporal);
+        if (closeBox)
+            window.close();
+        else
+            QTest::mouseClick(window.BotonSalir, Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible()) << closeBox;
+        ASSERT_EQ(finished.count(), 1) << closeBox;
+        EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Rejected) << closeBox;
+        EXPECT_EQ(computations.count, 0) << closeBox;
+        EXPECT_EQ(window.Grafico->bars().size(), 10u) << closeBox;
+    }
+    EXPECT_EQ(std::filesystem::last_write_time("Movimientos.DATA"), before);
+    EXPECT_FALSE(std::filesystem::exists("movtemp.DATA"));
+}
+
+// Only a direct call can put the end year below the start year: no bar, but the unit label is still set.
+TEST_F(ChartWindows, ProductWindowEndBelowStartShowsNoBarAndSetsTheUnit) {
+    useMovements("mixed");
+    writeProducts();
+    TGraficoProductos window;
+    window.FormCreate();
+    window.TipoUnidad->setText("TipoUnidad");
+    window.AnioDesde->blockSignals(true);
+    window.AnioDesde->setText("2009");
+    window.AnioHasta->blockSignals(true);
+    window.AnioHasta->setText("2000");
+    window.CalcularGrafico();
+    EXPECT_EQ(window.TablaTemporal.RecordCount(), 0);
+    EXPECT_TRUE(window.Grafico->bars().empty());
+    EXPECT_EQ(window.TipoUnidad->text(), QStringLiteral("Kilógramos"));
 }
 
 } // namespace
