@@ -3,6 +3,10 @@
 #include "app/Session.h"
 #include "app/UnidadZalvo.h"
 #include "app/ZalvoApplication.h"
+#include "charts/ui/UGraficoGastos.h"
+#include "charts/ui/UGraficoIngresos.h"
+#include "charts/ui/UGraficoProductos.h"
+#include "charts/ui/YearEdit.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "entries/core/IntakeSteps.h"
@@ -18,6 +22,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace {
@@ -57,6 +63,18 @@ void recordSampleFarm()
                         DataFiles::Movements);
     recordOtherMovement(movements, "02/07/2023", "Gas\xF3leo del tractor", 312.4, MovementType::Expense,
                         DataFiles::Movements);
+
+    // Some years of harvests and expenses before that, so the charts have bars to show.
+    const double wheat[] = {9800, 11250.5, 8700, 12400, 10150, 7300, 13020.75};
+    const double oats[] = {3100, 2850, 3400, 2600, 3900, 4100, 3650};
+    const double expenses[] = {2150.3, 2480, 1995.6, 2730.15, 3120.9, 3410, 2890.45};
+    for (int i = 0; i < 7; ++i) {
+        const std::string year = std::to_string(2016 + i);
+        recordIntake(movements, "15/07/" + year, wheat[i], "Trigo", DataFiles::Movements);
+        recordIntake(movements, "28/07/" + year, oats[i], "avena", DataFiles::Movements);
+        recordOtherMovement(movements, "10/03/" + year, "Gas\xF3leo agr\xEDcola", expenses[i],
+                            MovementType::Expense, DataFiles::Movements);
+    }
 }
 
 }  // namespace
@@ -78,6 +96,10 @@ int main(int argc, char* argv[])
     const auto session = Session::start(QDir::currentPath());
     if (!session)
         return 1;
+    // The charts over the years of the sample farm (typing the start year computes, as in the window).
+    for (ChartWindow* chart : std::initializer_list<ChartWindow*>{GraficoIngresos, GraficoGastos, GraficoProductos})
+        if (chart)
+            chart->AnioDesde->setText(QStringLiteral("2014"));
     if (Modificar)  // as its command does before showing it
         reloadForEditing(Modificar->TablaMovimientos, DataFiles::Movements);
     bool saved = save(session->mainWindow(), output);
