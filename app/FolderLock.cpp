@@ -1,6 +1,8 @@
 #include "app/FolderLock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 FolderLock::FolderLock(const QString& folder)
     : folder_(QDir(folder).absolutePath()), lock_(QDir(folder_).filePath(lockFileName()))
@@ -11,7 +13,19 @@ FolderLock::FolderLock(const QString& folder)
 
 bool FolderLock::tryLock()
 {
-    return lock_.isLocked() || lock_.tryLock(0);
+    if (lock_.isLocked() || lock_.tryLock(0))
+        return true;
+    // A copy killed between creating the lock file and writing its process number leaves a file that
+    // names nobody, and QLockFile never finds such a file stale. Once it is some seconds old it is taken
+    // over, unless a live process still holds it open (removeStaleLockFile() checks that).
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock_.error() == QLockFile::LockFailedError && !lock_.getLockInfo(&pid, &host, &application)
+        && QFileInfo(lockFilePath()).lastModified().secsTo(QDateTime::currentDateTime()) > 5
+        && lock_.removeStaleLockFile())
+        return lock_.tryLock(0);
+    return false;
 }
 
 QString FolderLock::lockFilePath() const

@@ -14,6 +14,8 @@ public:
     // be written. A refused attempt changes no file.
     bool tryLock();
     bool isLocked() const { return lock_.isLocked(); }
+    // Why the last tryLock() failed: LockFailedError when another live copy holds the folder.
+    QLockFile::LockError error() const { return lock_.error(); }
 
     QString folder() const { return folder_; }
     QString lockFilePath() const;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/Commands.h"
+#include "data/SafeFile.h"
 
 std::string usageText() {
     std::string text = "Uso: zalvo-cli [-C CARPETA] ORDEN ARGUMENTOS...\n\nÓrdenes:\n";
@@ -34,7 +35,8 @@ int usageFailure(std::ostream& err, const std::string& message) {
 
 } // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const TakeFolder& takeFolder) {
     std::size_t next = 0;
     if (next < args.size() && (args[next] == "-h" || args[next] == "--help")) {
         out << usageText();
@@ -59,6 +61,16 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return usageFailure(err, "orden desconocida: " + args[next]);
 
     CommandContext context{{args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end()}, out, err};
+    std::unique_ptr<FolderHold> folderHold;
+    if (command->writesData && takeFolder) {
+        std::string refusal;
+        folderHold = takeFolder(refusal);
+        if (!folderHold) {
+            err << "zalvo-cli: " << refusal << "\n";
+            return exitFailed;
+        }
+        removeLeftoverTempFiles(".");
+    }
     try {
         return command->run(context);
     } catch (const UsageError& error) {

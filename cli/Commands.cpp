@@ -9,12 +9,12 @@ static const Command commands[] = {
     {"informe", "INFORME PARÁMETROS --pdf F",
      "saca un informe (movimientos AÑO, ingresos o gastos DESDE HASTA, productos AÑO) en PDF", runInforme},
 #endif
-    {"gasto", "FECHA DESCRIPCION IMPORTE", "anota un gasto en Movimientos.DATA", runGasto},
-    {"otro-ingreso", "FECHA DESCRIPCION IMPORTE", "anota otro ingreso en Movimientos.DATA", runOtroIngreso},
+    {"gasto", "FECHA DESCRIPCION IMPORTE", "anota un gasto en Movimientos.DATA", runGasto, true},
+    {"otro-ingreso", "FECHA DESCRIPCION IMPORTE", "anota otro ingreso en Movimientos.DATA", runOtroIngreso, true},
     {"ingreso-producto", "FECHA PRODUCTO CANTIDAD", "anota el ingreso de un producto del catálogo",
-     runIngresoProducto},
-    {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta},
-    {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto},
+     runIngresoProducto, true},
+    {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta, true},
+    {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto, true},
 #ifdef ZALVO_CLI_GRAFICO
     {"grafico", "TIPO DESDE",
      "totales por año de DESDE a DESDE+9 (ingresos [--clase C], gastos, productos --producto P; --png F)",

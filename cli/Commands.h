@@ -33,6 +33,7 @@ struct Command {
     const char* arguments; // as shown in the usage text, e.g. "FICHERO..."
     const char* summary;   // one line, Spanish
     int (*run)(CommandContext& context);
+    bool writesData = false; // runs only while it holds the working folder against other copies
 };
 
 // Every command, in the order the help lists them. Each lives in its own Command<Name>.cpp.

@@ -52,13 +52,26 @@ std::string tableText(const std::string& utf8, std::size_t fieldSize, const char
     return bytes;
 }
 
-void loadMovements(TMemTable& movements) { reloadMovements(movements, DataFiles::Movements); }
+// Every entry command saves what it loads, so a file that does not load whole ends the command before
+// anything is written; the message says which file it was.
+template <class Load> void loadWhole(const std::string& fileName, Load load) {
+    try {
+        load();
+    } catch (const ZalvoError& error) {
+        throw ZalvoError("El archivo " + fileName + " no se pudo leer entero (" + error.what() +
+                         "); no se ha guardado nada.");
+    }
+}
+
+void loadMovements(TMemTable& movements) {
+    loadWhole(DataFiles::Movements, [&] { reloadMovements(movements, DataFiles::Movements); });
+}
 
 void loadProducts(TMemTable& products) {
     products.addFields(RecordLayouts::product());
     products.SortFields = "NOMBRE";
     products.Open();
-    loadCatalogue(products, DataFiles::Products);
+    loadWhole(DataFiles::Products, [&] { loadCatalogue(products, DataFiles::Products); });
 }
 
 } // namespace EntryArguments

@@ -27,8 +27,9 @@ int position(const std::string& text);
 std::string tableText(const std::string& utf8, std::size_t fieldSize, const char* what);
 
 // The movement table of a window, reloaded from Movimientos.DATA the way the windows do it.
+// A file that does not load whole throws ZalvoError naming the file and the reader's message.
 void loadMovements(TMemTable& movements);
-// The product catalogue, loaded and sorted the way the intake window does it at start-up.
+// The product catalogue, loaded and sorted the way the intake window does it at start-up; same errors.
 void loadProducts(TMemTable& products);
 
 } // namespace EntryArguments

@@ -48,10 +48,16 @@ ssize_t FileOps::write(int fd, const void* data, std::size_t size) { return ::wr
 int FileOps::fsync(int fd) { return ::fsync(fd); }
 int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
 
+namespace {
+FileOps* replacedSystemOps = nullptr;
+}
+
 FileOps& FileOps::system() {
     static FileOps ops;
-    return ops;
+    return replacedSystemOps ? *replacedSystemOps : ops;
 }
+
+void FileOps::replaceSystem(FileOps* ops) { replacedSystemOps = ops; }
 
 SafeFileWriter::SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops)
     : ops_(ops), target_(resolveTarget(path)), displayName_(displayName) {

@@ -12,7 +12,10 @@ public:
     virtual ssize_t write(int fd, const void* data, std::size_t size);
     virtual int fsync(int fd);
     virtual int rename(const char* from, const char* to);
+    // The operations a save uses when it is given none: the real calls unless replaced. Only zalvo-cli's
+    // crash-test hook replaces them; nullptr puts the real calls back. The caller keeps `ops` alive.
     static FileOps& system();
+    static void replaceSystem(FileOps* ops);
 };
 
 // Writes a file so that it is either replaced whole or left as it was: the bytes go to a temporary

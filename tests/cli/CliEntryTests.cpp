@@ -167,7 +167,8 @@ TEST_F(CliEntries, PartlyReadFilesAreNeverSavedOver) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const auto result = cli(args);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "'31/02/2024' no es una fecha válida\n");
+        EXPECT_EQ(result.err, "El archivo Movimientos.DATA no se pudo leer entero ('31/02/2024' no es una fecha "
+                              "válida); no se ha guardado nada.\n");
         EXPECT_EQ(snapshot(), before);
     }
 }

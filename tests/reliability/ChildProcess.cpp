@@ -1,0 +1,181 @@
+#include "ChildProcess.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/SafeFile.h"
+
+namespace fs = std::filesystem;
+
+CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir, const Environment& extra) {
+    char outTemplate[] = "/tmp/zalvo-reliability-out-XXXXXX";
+    char errTemplate[] = "/tmp/zalvo-reliability-err-XXXXXX";
+    const int outFd = mkstemp(outTemplate);
+    const int errFd = mkstemp(errTemplate);
+    if (outFd < 0 || errFd < 0)
+        throw std::runtime_error("cannot create the output files of zalvo-cli");
+    outPath_ = outTemplate;
+    errPath_ = errTemplate;
+
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (!extra.contains(text.substr(0, text.find('='))))
+            environment.push_back(text);
+    }
+    for (const auto& [name, value] : extra)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : environment)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings{ZALVO_CLI_PATH};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : argStrings)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        if (chdir(workDir.c_str()) != 0)
+            _exit(127);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        execve(ZALVO_CLI_PATH, argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+}
+
+CliChild::~CliChild() {
+    if (!waited_) {
+        kill();
+        wait();
+    }
+    std::remove(outPath_.c_str());
+    std::remove(errPath_.c_str());
+}
+
+void CliChild::kill() {
+    if (!waited_)
+        ::kill(pid_, SIGKILL);
+}
+
+ChildResult CliChild::wait() {
+    ChildResult result;
+    int rawStatus = 0;
+    while (waitpid(pid_, &rawStatus, 0) < 0 && errno == EINTR) {
+    }
+    waited_ = true;
+    result.status = WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1;
+    result.signal = WIFSIGNALED(rawStatus) ? WTERMSIG(rawStatus) : 0;
+    result.out = readBytes(outPath_);
+    result.err = readBytes(errPath_);
+    return result;
+}
+
+ChildResult runCli(const std::vector<std::string>& args, const fs::path& workDir, const Environment& extra) {
+    CliChild child(args, workDir, extra);
+    return child.wait();
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zalvo-reliability-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a scratch folder");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::map<std::string, std::string> folderSnapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = readBytes(entry.path());
+    return files;
+}
+
+std::vector<std::string> leftoverTempFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (isLeftoverTempFileName(entry.path().filename().string()) ||
+            entry.path().filename().string().find("zalvo-tmp") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+const std::string movementHeader = "\"@@FILE VERSION@@\",\"200\"\r\n"
+                                   "\"@@TABLEDEF START@@\"\r\n"
+                                   "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
+                                   "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
+                                   "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
+                                   "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
+                                   "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
+                                   "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
+                                   "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
+                                   "\"@@TABLEDEF END@@\"\r\n"
+                                   "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
+
+const std::string productFile = "\"@@FILE VERSION@@\",\"200\"\r\n"
+                                "\"@@TABLEDEF START@@\"\r\n"
+                                "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
+                                "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
+                                "\"@@TABLEDEF END@@\"\r\n"
+                                "\"NOMBRE\",\"TIPO\",\r\n"
+                                "\"Huevos\",\"U\",\r\n"
+                                "\"Trigo\",\"K\"\r\n";
+
+std::string movementFileWith(const std::vector<std::string>& records) {
+    std::string bytes = movementHeader;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        bytes += records[i] + (i + 1 < records.size() ? ",\r\n" : "\r\n");
+    return bytes;
+}
+
+std::string movementFileOf(int count) {
+    std::mt19937 random(20261215);
+    std::vector<std::string> records;
+    records.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d/%02d/%04d", 1 + i % 28, 1 + i / 28 % 12, 1995 + i / 336 % 30);
+        const std::string amount = std::to_string(random() % 100000) + "." + std::to_string(random() % 100);
+        if (i % 3 == 0)
+            records.push_back("\"" + std::string(date) + "\",\"I\",\"Trigo\",\"" + std::to_string(100 + i % 900) +
+                              "\",\"0\",\"0\",\"" + amount + "\"");
+        else
+            records.push_back("\"" + std::string(date) + "\",\"G\",\"Gasto n\xBA " + std::to_string(i) +
+                              " de gas\xF3leo\",\"0\",\"0\",\"0\",\"" + amount + "\"");
+    }
+    return movementFileWith(records);
+}

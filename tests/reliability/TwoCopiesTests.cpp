@@ -1,0 +1,126 @@
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "ChildProcess.h"
+#include "app/FolderLock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string inUse = "está en uso por otra copia de Zalvo; ciérrela y vuelva a intentarlo.";
+
+const std::vector<std::vector<std::string>> writingCommands = {
+    {"gasto", "01/02/2024", "Abono", "3"},
+    {"otro-ingreso", "01/02/2024", "Alquiler", "30"},
+    {"ingreso-producto", "01/02/2024", "Trigo", "100"},
+    {"venta", "01/02/2024", "1", "1", "2"},
+    {"producto", "Avena", "K"},
+};
+
+class TwoCopies : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+
+    void SetUp() override {
+        writeBytes(folder.path() / "Movimientos.DATA",
+                   movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
+        writeBytes(folder.path() / "Productos.DATA", productFile);
+    }
+};
+
+TEST_F(TwoCopies, WritingCommandsRefuseAFolderHeldByTheProgramAndTouchNothing) {
+    // What the running program holds: the same lock file, owned by a live process other than zalvo-cli.
+    FolderLock program(QString::fromStdString(folder.path().string()));
+    ASSERT_TRUE(program.tryLock());
+    // The running copy may be in the middle of a save: its temporary file is not ours to remove.
+    writeBytes(folder.path() / ".Movimientos.DATA.zalvo-tmp-a1b2c3", "a medias");
+    const auto before = folderSnapshot(folder.path());
+
+    for (const auto& args : writingCommands) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ChildResult result = runCli(args, folder.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "zalvo-cli: La carpeta " + fs::canonical(folder.path()).string() + " " + inUse +
+                                  " No se ha guardado nada.\n");
+        EXPECT_EQ(folderSnapshot(folder.path()), before);
+    }
+}
+
+TEST_F(TwoCopies, ReadingCommandsWorkWhileTheProgramHoldsTheFolder) {
+    FolderLock program(QString::fromStdString(folder.path().string()));
+    ASSERT_TRUE(program.tryLock());
+    const auto before = folderSnapshot(folder.path());
+
+    const ChildResult checked = runCli({"verificar", "Movimientos.DATA", "Productos.DATA"}, folder.path());
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    const ChildResult exported = runCli({"exportar", "Movimientos.DATA"}, folder.path());
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(exported.out.find("Trigo"), std::string::npos);
+#ifdef ZALVO_CLI_HAS_WINDOW_COMMANDS
+    const ChildResult chart = runCli({"grafico", "gastos", "2020"}, folder.path());
+    EXPECT_EQ(chart.status, 0) << chart.err;
+    const ChildResult report = runCli({"informe", "productos", "2024", "--pdf", "informe.pdf"}, folder.path());
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_TRUE(fs::exists(folder.path() / "informe.pdf"));
+    fs::remove(folder.path() / "informe.pdf");
+    fs::remove(folder.path() / "movtemp.DATA");
+#endif
+    EXPECT_EQ(folderSnapshot(folder.path()), before);
+}
+
+TEST_F(TwoCopies, AWritingCommandHoldsTheFolderOnlyWhileItRuns) {
+    const ChildResult result = runCli(writingCommands[0], folder.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(fs::exists(folder.path() / FolderLock::lockFileName().toStdString()));
+    FolderLock program(QString::fromStdString(folder.path().string()));
+    EXPECT_TRUE(program.tryLock());
+}
+
+TEST_F(TwoCopies, TheLockOfACommandKilledMidSaveIsTakenOverAndItsTemporaryFileRemoved) {
+    const std::string old = readBytes(folder.path() / "Movimientos.DATA");
+    ChildResult killed = runCli(writingCommands[0], folder.path(), {{"ZALVO_TEST_KILL_AT_CALL", "1"}});
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
+    ASSERT_TRUE(fs::exists(folder.path() / ".zalvo.lock"));
+    ASSERT_EQ(leftoverTempFiles(folder.path()).size(), 1u);
+    EXPECT_EQ(readBytes(folder.path() / "Movimientos.DATA"), old);
+
+    // The program finds the dead command's lock stale, like any later command.
+    {
+        FolderLock program(QString::fromStdString(folder.path().string()));
+        EXPECT_TRUE(program.tryLock());
+    }
+    killed = runCli(writingCommands[0], folder.path(), {{"ZALVO_TEST_KILL_AT_CALL", "1"}});
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
+
+    for (const auto& args : writingCommands) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ChildResult result = runCli(args, folder.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock"));
+    EXPECT_NE(readBytes(folder.path() / "Movimientos.DATA"), old);
+}
+
+TEST_F(TwoCopies, AnEmptyLockFileLeftByACopyKilledWhileCreatingItIsTakenOver) {
+    // A copy killed between creating the lock file and writing its process number leaves it empty.
+    writeBytes(folder.path() / ".zalvo.lock", "");
+    // Just created, it may belong to a copy that is starting right now.
+    const ChildResult refused = runCli(writingCommands[0], folder.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(inUse), std::string::npos) << refused.err;
+
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    fs::last_write_time(folder.path() / ".zalvo.lock", old);
+    const ChildResult result = runCli(writingCommands[0], folder.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+} // namespace
