@@ -1,28 +1,12 @@
-#include "app/ProgramWindows.h"
-#include "app/UnidadZalvo.h"
-#include "app/WindowRegistry.h"
-#include "data/RecordLayouts.h"
-#include "data/TMemTable.h"
+#include "tests/entries/EntryWindowTesting.h"
+
 #include "entries/ui/UGastos.h"
 #include "entries/ui/UModificar.h"
 #include "entries/ui/UnidadIngresoProductos.h"
 #include "entries/ui/UnidadVentaProducto.h"
-#include "tests/widgets/MessageRecorder.h"
-#include "widgets/CurrencyEdit.h"
-#include "widgets/MaskedEdit.h"
-#include "widgets/Question.h"
-#include "widgets/TDBGrid.h"
 #include "widgets/TDBNavigator.h"
 
-#include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QToolButton>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,107 +15,7 @@
 
 namespace {
 
-const std::string header = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                           "\"@@TABLEDEF START@@\"\r\n"
-                           "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
-                           "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
-                           "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
-                           "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
-                           "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
-                           "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
-                           "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
-                           "\"@@TABLEDEF END@@\"\r\n"
-                           "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
-
-const std::string productHeader = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                                  "\"@@TABLEDEF START@@\"\r\n"
-                                  "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
-                                  "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
-                                  "\"@@TABLEDEF END@@\"\r\n"
-                                  "\"NOMBRE\",\"TIPO\",\r\n";
-
-std::string movementFile(const std::vector<std::string>& records) {
-    std::string bytes = header;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        bytes += records[i] + (i + 1 < records.size() ? ",\r\n" : "\r\n");
-    return bytes;
-}
-
-const std::string intake = "\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\"";
-const std::string expense = "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\"";
-const std::string income = "\"03/01/2024\",\"O\",\"Paja\",\"0\",\"0\",\"0\",\"12\"";
-// Its date cannot be read: a file holding it loads only in part.
-const std::string unreadable = "\"31/02/2024\",\"G\",\"Roto\",\"0\",\"0\",\"0\",\"1\"";
-
-// Each test works in an empty folder of its own, answers the message boxes and the questions.
-class EntryWindows : public ::testing::Test {
-protected:
-    QTemporaryDir folder;
-    QString previousFolder = QDir::currentPath();
-    MessageRecorder messages;
-    QuestionAnswerer previousAnswerer =
-        replaceQuestionAnswerer([this](const QString& question) { return questions << question, false; });
-    QStringList questions;
-
-    void SetUp() override { ASSERT_TRUE(QDir::setCurrent(folder.path())); }
-    void TearDown() override {
-        replaceQuestionAnswerer(previousAnswerer);
-        QDir::setCurrent(previousFolder);
-    }
-
-    void write(const char* name, const std::string& bytes) {
-        QFile file(QString::fromLatin1(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    static std::string read(const char* name) {
-        QFile file(QString::fromLatin1(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(no file)");
-    }
-
-    // Shown and made the active window, as opening it does, so the edits take the focus.
-    static void open(QWidget& window) {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    template <class T> static T* child(QWidget& window, const char* name) {
-        T* found = window.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static void click(QWidget& window, const char* button) {
-        QTest::mouseClick(child<QAbstractButton>(window, button), Qt::LeftButton);
-    }
-    // Types as the keyboard does: ASCII by key code, other letters as text.
-    static void type(QWidget* widget, const QString& text) {
-        widget->setFocus();
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(widget, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-    static void typeDate(QWidget& window, const char* digits) {
-        auto* date = child<MaskedEdit>(window, "Fecha");
-        date->setFocus();
-        QTest::keyClick(date, Qt::Key_Home);
-        QTest::keyClicks(date, QString::fromLatin1(digits));
-    }
-    static void typeNumber(QWidget& window, const char* edit, const char* text) {
-        auto* number = child<TCurrencyEdit>(window, edit);
-        number->setFocus();
-        number->selectAll();
-        QTest::keyClicks(number, QString::fromLatin1(text));
-    }
-    std::vector<std::string> shown() {
-        std::vector<std::string> texts;
-        for (const Message& message : messages.messages)
-            texts.push_back((message.kind == MessageKind::Error ? "error: " : "ok: ") + message.text.toStdString());
-        return texts;
-    }
-};
+using namespace entry_testing;
 
 TEST_F(EntryWindows, ExpenseTypedAndAcceptedCreatesTheMovementFile) {
     TGastos window;
@@ -249,23 +133,9 @@ TEST_F(EntryWindows, SaleBeyondTheStockIsRefusedWithTheOkBoxAndExactlyWhatIsLeft
 }
 
 // The editing window as the main window opens it: its command reloads the table first.
-class EditingCommand : public EntryWindows {
+class EditingCommand : public ProgramRun {
 protected:
-    QStringList opened;
-    WindowRegistry registry{[this](QWidget& shown) {
-        opened << shown.objectName();
-        open(shown);
-    }};
-    std::unique_ptr<TFZalvo> mainWindow;
-
-    void SetUp() override {
-        EntryWindows::SetUp();
-        registerProgramWindows(registry);
-        mainWindow = std::make_unique<TFZalvo>(registry);
-        registry.createAll(mainWindow.get());
-        messages.messages.clear();
-    }
-    void command() { mainWindow->findChild<QAction*>(QStringLiteral("ModificarApuntes1"))->trigger(); }
+    void command() { ProgramRun::command("ModificarApuntes1"); }
 };
 
 TEST_F(EditingCommand, DeletesWithoutAskingAndWritesTheTableBack) {

@@ -1,0 +1,426 @@
+#include "tests/entries/EntryWindowTesting.h"
+
+#include "entries/ui/UGastos.h"
+#include "entries/ui/UModificar.h"
+#include "entries/ui/UOtrosIngresos.h"
+#include "entries/ui/UnidadIngresoProductos.h"
+#include "entries/ui/UnidadVentaProducto.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+using namespace entry_testing;
+
+const QSize compactClient = TIngresoProductos::compactSize - QSize(8, 30);
+const QSize wideClient = TIngresoProductos::wideSize - QSize(8, 30);
+
+TEST_F(EntryWindows, TwoSalesOutOfOneIntakeAddUpInTheIntake) {
+    write("Movimientos.DATA", movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"0\",\"0\",\"0\""}));
+    TVentaProducto window;
+    window.FormCreate();
+    struct Sale {
+        const char* date;
+        const char* quantity;
+        const char* price;
+    };
+    for (const Sale& sale : {Sale{"10032001", "200", "12"}, Sale{"11032001", "300", "10"}}) {
+        open(window); // reloads the file and selects its first movement, the intake
+        typeDate(window, sale.date);
+        typeNumber(window, "Unidades", sale.quantity);
+        typeNumber(window, "Precio", sale.price);
+        click(window, "BotonAceptar");
+        ASSERT_FALSE(window.isVisible()) << sale.quantity;
+    }
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(read("Movimientos.DATA"), movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
+                                                      "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+                                                      "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\""}));
+}
+
+TEST_F(EntryWindows, FromAnExpenseOnlyASaleOfZeroPassesAndItCopiesTheDescription) {
+    write("Movimientos.DATA", movementFile({intake, expense}));
+    TVentaProducto window;
+    window.FormCreate();
+    open(window);
+    clickRow(window, "Lista", 1);
+    typeDate(window, "05012024");
+    typeNumber(window, "Unidades", "1");
+    typeNumber(window, "Precio", "5");
+    click(window, "BotonAceptar");
+    EXPECT_EQ(shown(), std::vector<std::string>{"ok: La cantidad vendida sobrepasa la existente."});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(read("Movimientos.DATA"), movementFile({intake, expense}));
+
+    typeNumber(window, "Unidades", "0");
+    click(window, "BotonAceptar");
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(read("Movimientos.DATA"),
+              movementFile({intake, expense, "\"05/01/2024\",\"V\",\"Abono\",\"0\",\"0\",\"5\",\"0\""}));
+}
+
+TEST_F(EntryWindows, CatalogueListIgnoresCaseAtStartUpAndAfterAplicar) {
+    // Byte order would put every capital first; the list must not.
+    write("Productos.DATA", productFile({"\"Berenjena\",\"K\"", "\"avena\",\"U\"", "\"Trigo\",\"K\""}));
+    TIngresoProductos window;
+    window.FormCreate();
+    open(window);
+    EXPECT_EQ(column(window, "Producto"),
+              (QStringList{QStringLiteral("avena"), QStringLiteral("Berenjena"), QStringLiteral("Trigo")}));
+
+    click(window, "BotonNuevoProducto");
+    clickRow(window, "DBGrid1", 2);
+    QTest::mouseClick(child<TDBNavigator>(window, "DBNavigator1")->button(nbDelete), Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{});
+    insertProduct(window, QStringLiteral("Acelga"), QStringLiteral("U"));
+    click(window, "BotonAplicarProducto");
+
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(window.size(), compactClient);
+    EXPECT_EQ(column(window, "Producto"),
+              (QStringList{QStringLiteral("Acelga"), QStringLiteral("avena"), QStringLiteral("Berenjena")}));
+    // The file keeps storage order: the new product took the deleted one's place.
+    EXPECT_EQ(read("Productos.DATA"), productFile({"\"Berenjena\",\"K\"", "\"avena\",\"U\"", "\"Acelga\",\"U\""}));
+}
+
+// The twins: what one does, the other does with its own type code.
+struct Twin {
+    const char* name;
+    std::function<std::unique_ptr<OtherMovementWindow>()> make;
+    const char* typeCode;
+};
+void PrintTo(const Twin& twin, std::ostream* out) { *out << twin.name; }
+
+class TwinWindows : public EntryWindows, public ::testing::WithParamInterface<Twin> {
+protected:
+    std::unique_ptr<OtherMovementWindow> window = GetParam().make();
+    std::string record(const char* date, const std::string& description, const char* amount) const {
+        return std::string("\"") + date + "\",\"" + GetParam().typeCode + "\",\"" + description +
+               "\",\"0\",\"0\",\"0\",\"" + amount + "\"";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, TwinWindows,
+                         ::testing::Values(Twin{"Gastos", [] { return std::make_unique<TGastos>(); }, "G"},
+                                           Twin{"OIngresos", [] { return std::make_unique<TOIngresos>(); }, "O"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(TwinWindows, CancelarWritesNothingAndTheTypedValuesComeBack) {
+    write("Movimientos.DATA", movementFile({intake}));
+    window->FormCreate();
+    open(*window);
+    typeDate(*window, "05032001");
+    typeText(*window, "Descripcion", QStringLiteral("Gasóleo"));
+    typeNumber(*window, "Precio", "35,75");
+    click(*window, "BotonCancelar");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(read("Movimientos.DATA"), movementFile({intake}));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("Movimientos.DATA")});
+
+    open(*window);
+    EXPECT_EQ(child<MaskedEdit>(*window, "Fecha")->text(), QStringLiteral("05/03/2001"));
+    EXPECT_EQ(child<QLineEdit>(*window, "Descripcion")->text(), QStringLiteral("Gasóleo"));
+    EXPECT_EQ(child<TCurrencyEdit>(*window, "Precio")->value(), 35.75);
+    // Accepted untouched, they are what is recorded.
+    click(*window, "Button1");
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(read("Movimientos.DATA"), movementFile({intake, record("05/03/2001", "Gas\xF3leo", "35.75")}));
+}
+
+TEST_P(TwinWindows, DescriptionHoldsFortyCharactersAsWindows1252) {
+    struct Case {
+        QString typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {QString(41, QLatin1Char('x')), std::string(40, 'x')}, // the 41st is refused
+        {QString(39, QLatin1Char('x')) + QStringLiteral("ñ€"), std::string(39, 'x') + "\xF1"},
+        {QStringLiteral("Ω de € ñ"), "? de \x80 \xF1"}, // what Windows-1252 cannot hold becomes ?
+    };
+    window->FormCreate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QFile::remove(QStringLiteral("Movimientos.DATA"));
+        open(*window);
+        typeDate(*window, "01022024");
+        typeText(*window, "Descripcion", c.typed);
+        EXPECT_LE(child<QLineEdit>(*window, "Descripcion")->text().size(), 40);
+        typeNumber(*window, "Precio", "1");
+        click(*window, "Button1");
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+        EXPECT_EQ(read("Movimientos.DATA"), movementFile({record("01/02/2024", c.stored, "1")}));
+    }
+}
+
+TEST_F(EntryWindows, SaleCancelledWritesNothingAndTheTypedValuesComeBack) {
+    write("Movimientos.DATA", movementFile({intake, expense}));
+    TVentaProducto window;
+    window.FormCreate();
+    open(window);
+    typeDate(window, "05012024");
+    typeNumber(window, "Unidades", "2");
+    typeNumber(window, "Precio", "3,5");
+    click(window, "BotonCancelar");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(read("Movimientos.DATA"), movementFile({intake, expense}));
+
+    open(window);
+    EXPECT_EQ(child<MaskedEdit>(window, "Fecha")->text(), QStringLiteral("05/01/2024"));
+    EXPECT_EQ(child<TCurrencyEdit>(window, "Unidades")->value(), 2.0);
+    EXPECT_EQ(child<TCurrencyEdit>(window, "Precio")->value(), 3.5);
+    click(window, "BotonAceptar");
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(read("Movimientos.DATA"),
+              movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"6\",\"0\",\"15\"", expense,
+                            "\"05/01/2024\",\"V\",\"Patatas\",\"0\",\"2\",\"3.5\",\"7\""}));
+}
+
+TEST_F(EntryWindows, IntakeCancelledWritesNothingKeepsTheDateAndStartsAgainAtZero) {
+    write("Productos.DATA", productFile({"\"Trigo\",\"K\""}));
+    write("Movimientos.DATA", movementFile({expense}));
+    TIngresoProductos window;
+    window.FormCreate();
+    open(window);
+    typeDate(window, "05032001");
+    typeNumber(window, "Unidades", "15");
+    click(window, "BotonCancelar");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(read("Movimientos.DATA"), movementFile({expense}));
+
+    open(window);
+    EXPECT_EQ(child<MaskedEdit>(window, "Fecha")->text(), QStringLiteral("05/03/2001"));
+    EXPECT_EQ(child<TCurrencyEdit>(window, "Unidades")->value(), 0.0);
+    click(window, "BotonAceptar");
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(read("Movimientos.DATA"),
+              movementFile({expense, "\"05/03/2001\",\"I\",\"Trigo\",\"0\",\"0\",\"0\",\"0\""}));
+}
+
+TEST_F(ProgramRun, EditingAceptarSavesTheCellStillBeingTyped) {
+    struct Case {
+        int column;
+        const char* typed;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {2, "Abono NPK", "\"02/01/2024\",\"G\",\"Abono NPK\",\"0\",\"0\",\"0\",\"30\""},
+        {1, "04/01/2024", "\"04/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""},
+        {6, "31,5", "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"31.5\""},
+        {3, "", "\"02/01/2024\",\"G\",\"Abono\",,\"0\",\"0\",\"30\""}, // emptied: no value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        write("Movimientos.DATA", movementFile({intake, expense, income}));
+        command("ModificarApuntes1");
+        QWidget& editing = window("Modificar");
+        ASSERT_TRUE(editing.isVisible());
+        clickRow(editing, "Lista", 1, c.column);
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(cell && child<TDBGrid>(editing, "Lista")->isAncestorOf(cell)) << "no cell editor open";
+        cell->selectAll();
+        QTest::keyClick(cell, Qt::Key_Delete);
+        QTest::keyClicks(cell, QString::fromLatin1(c.typed));
+        click(editing, "BotonAceptar");
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+        EXPECT_FALSE(editing.isVisible());
+        EXPECT_EQ(read("Movimientos.DATA"), movementFile({intake, c.saved, income}));
+        messages.messages.clear();
+    }
+}
+
+// Makes every write past `bytes` fail, as a full disk does; root is bound by it too, where the
+// permission bits of a folder would not stop it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+    bool ok_ = false;
+};
+
+class ProgramWithData : public ProgramRun {
+protected:
+    const std::string movements = movementFile({intake, expense, income});
+    const std::string products = productFile({"\"Trigo\",\"K\""});
+    void beforeStartUp() override {
+        write("Movimientos.DATA", movements);
+        write("Productos.DATA", products);
+    }
+};
+
+TEST_F(ProgramWithData, FailedSaveShowsTheErrorKeepsTheWindowOpenAndTheFileAsItWas) {
+    struct Case {
+        const char* command;
+        const char* window;
+        std::function<void(QWidget&)> fillIn; // every case would change its file if the save went through
+        const char* button;
+    };
+    const Case cases[] = {
+        {"Gastos2", "Gastos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
+        {"OpcionOtrosIngresos", "OIngresos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
+        {"OpcionIngresoProductos", "IngresoProductos", [](QWidget& w) { typeNumber(w, "Unidades", "3"); },
+         "BotonAceptar"},
+        {"OpcionVentaProductos", "VentaProducto",
+         [](QWidget& w) {
+             typeNumber(w, "Unidades", "1");
+             typeNumber(w, "Precio", "2");
+         },
+         "BotonAceptar"},
+        {"ModificarApuntes1", "Modificar",
+         [](QWidget& w) {
+             QTest::mouseClick(child<TDBNavigator>(w, "DBNavigator1")->button(nbDelete), Qt::LeftButton);
+         },
+         "BotonAceptar"},
+        {"OpcionIngresoProductos", "IngresoProductos",
+         [](QWidget& w) {
+             click(w, "BotonNuevoProducto");
+             insertProduct(w, QStringLiteral("avena"), QStringLiteral("U"));
+         },
+         "BotonAplicarProducto"},
+    };
+    const QStringList files = filesInFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.button);
+        command(c.command);
+        QWidget& shownWindow = window(c.window);
+        ASSERT_TRUE(shownWindow.isVisible());
+        c.fillIn(shownWindow);
+        {
+            FileSizeLimit noRoom(0);
+            ASSERT_TRUE(noRoom.ok());
+            click(shownWindow, c.button);
+        }
+        EXPECT_EQ(shown(), std::vector<std::string>{"error: Error de escritura"});
+        EXPECT_TRUE(shownWindow.isVisible());
+        EXPECT_EQ(read("Movimientos.DATA"), movements);
+        EXPECT_EQ(read("Productos.DATA"), products);
+        EXPECT_EQ(filesInFolder(), files);
+        messages.messages.clear();
+        static_cast<QDialog&>(shownWindow).reject();
+    }
+    // "Aplicar" failed: the catalogue editor is still open.
+    EXPECT_EQ(window("IngresoProductos").size(), wideClient);
+}
+
+// Opened on a file that loads only in part, a window refuses to save until an opening reads it whole.
+TEST_F(ProgramRun, PartlyReadMovementFileIsNeverSavedOverByTheEntryWindows) {
+    struct Case {
+        const char* command;
+        const char* window;
+        std::function<void(QWidget&)> fillIn;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"OpcionOtrosIngresos", "OIngresos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
+        {"Gastos2", "Gastos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
+        {"OpcionIngresoProductos", "IngresoProductos", [](QWidget& w) { typeNumber(w, "Unidades", "3"); },
+         "BotonAceptar"},
+        {"OpcionVentaProductos", "VentaProducto",
+         [](QWidget& w) {
+             typeNumber(w, "Unidades", "1");
+             typeNumber(w, "Precio", "2");
+         },
+         "BotonAceptar"},
+        {"ModificarApuntes1", "Modificar", [](QWidget&) {}, "BotonAceptar"},
+    };
+    const std::string partly = movementFile({intake, unreadable, expense});
+    const std::string whole = movementFile({intake, expense});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        write("Movimientos.DATA", partly);
+        command(c.command);
+        QWidget& shownWindow = window(c.window);
+        ASSERT_TRUE(shownWindow.isVisible());
+        ASSERT_EQ(shown(), std::vector<std::string>{"error: '31/02/2024' no es una fecha válida"});
+        c.fillIn(shownWindow);
+        click(shownWindow, c.button);
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_TRUE(messages.messages[1].text.startsWith(
+            QStringLiteral("El archivo Movimientos.DATA no se pudo leer entero. No se ha guardado nada")))
+            << messages.messages[1].text.toStdString();
+        EXPECT_TRUE(shownWindow.isVisible());
+        EXPECT_EQ(read("Movimientos.DATA"), partly);
+        messages.messages.clear();
+        static_cast<QDialog&>(shownWindow).reject();
+
+        // Mended, the file is read whole at the next opening and the same entry is saved.
+        write("Movimientos.DATA", whole);
+        command(c.command);
+        c.fillIn(shownWindow);
+        click(shownWindow, c.button);
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+        EXPECT_FALSE(shownWindow.isVisible());
+        if (std::string(c.window) == "Modificar")
+            EXPECT_EQ(read("Movimientos.DATA"), whole);
+        else
+            EXPECT_NE(read("Movimientos.DATA"), whole);
+        messages.messages.clear();
+    }
+}
+
+class ProgramWithPartlyReadCatalogue : public ProgramRun {
+protected:
+    // A catalogue kept with a price column by hand: the second price cannot be read, so only Trigo loads.
+    const std::string products = "\"@@FILE VERSION@@\",\"200\"\r\n"
+                                 "\"@@TABLEDEF START@@\"\r\n"
+                                 "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
+                                 "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
+                                 "\"PRECIO=Float,0,\"\"PRECIO\"\",\"\"\"\",10\"\r\n"
+                                 "\"@@TABLEDEF END@@\"\r\n"
+                                 "\"NOMBRE\",\"TIPO\",\"PRECIO\",\r\n"
+                                 "\"Trigo\",\"K\",\"1.5\",\r\n"
+                                 "\"Cebada\",\"K\",\"x\",\r\n"
+                                 "\"avena\",\"U\",\"2\"\r\n";
+    void beforeStartUp() override { write("Productos.DATA", products); }
+};
+
+TEST_F(ProgramWithPartlyReadCatalogue, AplicarRefusesToSaveItAndStaysWide) {
+    // The intake window and the products chart each load the catalogue at start-up, and each says so.
+    const std::string loadError = "error: 'x' no es un valor de coma flotante válido para el campo 'PRECIO'";
+    EXPECT_EQ(startUpMessages, (std::vector<std::string>{loadError, loadError}));
+    command("OpcionIngresoProductos");
+    QWidget& intakeWindow = window("IngresoProductos");
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(column(intakeWindow, "Producto"), QStringList{QStringLiteral("Trigo")});
+    click(intakeWindow, "BotonNuevoProducto");
+    insertProduct(intakeWindow, QStringLiteral("Cebolla"), QStringLiteral("U"));
+    click(intakeWindow, "BotonAplicarProducto");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        QStringLiteral("El archivo Productos.DATA no se pudo leer entero. No se ha guardado nada")))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(read("Productos.DATA"), products);
+    EXPECT_EQ(intakeWindow.size(), wideClient);
+
+    // An intake still goes through: only the catalogue was read in part.
+    click(intakeWindow, "BotonAceptar");
+    EXPECT_FALSE(intakeWindow.isVisible());
+    EXPECT_NE(read("Movimientos.DATA"), "(no file)");
+}
+
+} // namespace
