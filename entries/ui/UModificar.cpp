@@ -35,14 +35,15 @@ TModificar::TModificar(QWidget* parent) : QDialog(parent) {
     // A row added from the keyboard would have no type, which nothing here could give it.
     Lista->setAllowAppend(false);
     Lista->setAllowInsert(false);
+    // Every column fits beside the row indicator and the vertical scroll bar: nothing to scroll sideways.
     Lista->setColumns({
         TColumn("TIPO", QStringLiteral("Tipo"), 30, Qt::AlignCenter, Qt::AlignLeft, true),
-        TColumn("FECHA", QStringLiteral("Fecha"), 72, {}, Qt::AlignLeft, false),
-        TColumn("DESC", QStringLiteral("Descripción"), 226, {}, Qt::AlignLeft, false),
-        TColumn("PESO", QStringLiteral("Peso"), 70, {}, Qt::AlignRight, false),
-        TColumn("VENDIDO", QStringLiteral("Vendido"), 70, {}, Qt::AlignRight, false),
+        TColumn("FECHA", QStringLiteral("Fecha"), 70, {}, Qt::AlignLeft, false),
+        TColumn("DESC", QStringLiteral("Descripción"), 210, {}, Qt::AlignLeft, false),
+        TColumn("PESO", QStringLiteral("Peso"), 65, {}, Qt::AlignRight, false),
+        TColumn("VENDIDO", QStringLiteral("Vendido"), 65, {}, Qt::AlignRight, false),
         TColumn("PRECIOUNI", QStringLiteral("Precio Unidad/Kg."), 100, {}, Qt::AlignRight, false),
-        TColumn("PRECIOTOT", QStringLiteral("Precio Total"), 80, {}, Qt::AlignLeft, false),
+        TColumn("PRECIOTOT", QStringLiteral("Precio Total"), 78, {}, Qt::AlignLeft, false),
     });
 
     BotonAceptar = acceptButton(this, "BotonAceptar", {486, 326, 85, 27});

@@ -7,6 +7,7 @@
 #include "entries/ui/UnidadVentaProducto.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,54 @@ TEST_F(ProgramWithPartlyReadCatalogue, AplicarRefusesToSaveItAndStaysWide) {
     click(intakeWindow, "BotonAceptar");
     EXPECT_FALSE(intakeWindow.isVisible());
     EXPECT_NE(read("Movimientos.DATA"), "(no file)");
+}
+
+} // namespace
+
+namespace {
+
+using namespace entry_testing;
+
+// Enough rows for every list to need its vertical scroll bar.
+class ProgramWithManyRows : public ProgramRun {
+protected:
+    void beforeStartUp() override {
+        std::vector<std::string> movementLines, productLines;
+        for (int i = 0; i < 30; ++i) {
+            movementLines.push_back("\"05/03/2023\",\"I\",\"" + std::string(40, 'W') + "\",\"1250.5\",\"200\",\"0\",\"2400\"");
+            productLines.push_back("\"" + std::string(40, 'W') + "\",\"K\"");
+        }
+        write("Movimientos.DATA", movementFile(movementLines));
+        write("Productos.DATA", productFile(productLines));
+    }
+};
+
+TEST_F(ProgramWithManyRows, EveryColumnOfTheListsFitsWithoutScrollingSideways) {
+    struct Case {
+        const char* command;
+        const char* window;
+        const char* grid;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"OpcionVentaProductos", "VentaProducto", "Lista", false},
+        {"ModificarApuntes1", "Modificar", "Lista", false},
+        {"OpcionIngresoProductos", "IngresoProductos", "Producto", false},
+        {"OpcionIngresoProductos", "IngresoProductos", "DBGrid1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.grid);
+        command(c.command);
+        QWidget& shownWindow = window(c.window);
+        if (c.wide)
+            click(shownWindow, "BotonNuevoProducto");
+        QApplication::processEvents();
+        auto* grid = child<TDBGrid>(shownWindow, c.grid);
+        EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        static_cast<QDialog&>(shownWindow).reject();
+    }
+    EXPECT_EQ(shown(), std::vector<std::string>{});
 }
 
 } // namespace
