@@ -72,7 +72,7 @@ void recordSampleFarm()
         const std::string year = std::to_string(2016 + i);
         recordIntake(movements, "15/07/" + year, wheat[i], "Trigo", DataFiles::Movements);
         recordIntake(movements, "28/07/" + year, oats[i], "avena", DataFiles::Movements);
-        recordOtherMovement(movements, "10/03/" + year, "Gas\xF3leo agr\xEDcola", expenses[i],
+        recordOtherMovement(movements, "10/03/" + year, "Gas\xF3leo agr\xED" "cola", expenses[i],
                             MovementType::Expense, DataFiles::Movements);
     }
 }
