@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test test-asan bench fuzz screenshots clean
+.PHONY: deps build run test test-asan stress bench fuzz screenshots clean
 
 deps:
 	@bash scripts/install-deps
@@ -26,6 +26,10 @@ test-asan: deps
 	cmake --preset asan-ubsan >/dev/null
 	cmake --build --preset asan-ubsan -j $(JOBS)
 	ctest --preset asan-ubsan -LE gui -j $(JOBS)
+
+# The reliability tests at full strength: thousands of saves killed at random moments.
+stress: build
+	ZALVO_KILL_RANDOM_COUNT=2000 ctest --preset $(PRESET) -L reliability --timeout 3600
 
 bench: build
 	"build/$(PRESET)/bench/zalvo_bench" --benchmark_counters_tabular=true

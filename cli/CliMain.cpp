@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/Commands.h"
+#include "data/Errors.h"
 #include "data/SafeFile.h"
 
 std::string usageText() {
@@ -75,6 +76,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return command->run(context);
     } catch (const UsageError& error) {
         return usageFailure(err, error.what());
+    } catch (const EFileError& error) {
+        // A save that failed left the old file in place; say so, since "Error de escritura" alone does not.
+        err << error.what()
+            << (command->writesData ? ". No se ha guardado nada: los archivos de datos siguen como estaban." : "")
+            << "\n";
+        return exitFailed;
     } catch (const std::exception& error) {
         err << error.what() << "\n";
         return exitFailed;

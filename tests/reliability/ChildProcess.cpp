@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,15 +18,31 @@
 
 namespace fs = std::filesystem;
 
-CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir, const Environment& extra) {
+void limitFileSize(long bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir, const Environment& extra,
+                   long fileSizeLimit) {
     char outTemplate[] = "/tmp/zalvo-reliability-out-XXXXXX";
     char errTemplate[] = "/tmp/zalvo-reliability-err-XXXXXX";
     const int outFd = mkstemp(outTemplate);
-    const int errFd = mkstemp(errTemplate);
+    int errFd = -1;
+    if (fileSizeLimit >= 0) {
+        int channel[2];
+        if (pipe(channel) != 0)
+            throw std::runtime_error("pipe failed");
+        errPipe_ = channel[0];
+        errFd = channel[1];
+    } else {
+        errFd = mkstemp(errTemplate);
+        errPath_ = errTemplate;
+    }
     if (outFd < 0 || errFd < 0)
         throw std::runtime_error("cannot create the output files of zalvo-cli");
     outPath_ = outTemplate;
-    errPath_ = errTemplate;
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -49,10 +67,14 @@ CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+        if (errPipe_ >= 0)
+            close(errPipe_);
         if (chdir(workDir.c_str()) != 0)
             _exit(127);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
+        if (fileSizeLimit >= 0)
+            limitFileSize(fileSizeLimit);
         execve(ZALVO_CLI_PATH, argv.data(), envp.data());
         _exit(127);
     }
@@ -66,7 +88,10 @@ CliChild::~CliChild() {
         wait();
     }
     std::remove(outPath_.c_str());
-    std::remove(errPath_.c_str());
+    if (!errPath_.empty())
+        std::remove(errPath_.c_str());
+    if (errPipe_ >= 0)
+        close(errPipe_);
 }
 
 void CliChild::kill() {
@@ -83,12 +108,21 @@ ChildResult CliChild::wait() {
     result.status = WIFEXITED(rawStatus) ? WEXITSTATUS(rawStatus) : -1;
     result.signal = WIFSIGNALED(rawStatus) ? WTERMSIG(rawStatus) : 0;
     result.out = readBytes(outPath_);
-    result.err = readBytes(errPath_);
+    if (errPipe_ >= 0) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(errPipe_, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+            if (got > 0)
+                result.err.append(buffer, static_cast<std::size_t>(got));
+    } else {
+        result.err = readBytes(errPath_);
+    }
     return result;
 }
 
-ChildResult runCli(const std::vector<std::string>& args, const fs::path& workDir, const Environment& extra) {
-    CliChild child(args, workDir, extra);
+ChildResult runCli(const std::vector<std::string>& args, const fs::path& workDir, const Environment& extra,
+                   long fileSizeLimit) {
+    CliChild child(args, workDir, extra, fileSizeLimit);
     return child.wait();
 }
 

@@ -22,8 +22,9 @@ using Environment = std::map<std::string, std::string>;
 // wait() reads. The child is its own process, so a test may kill it at any moment.
 class CliChild {
 public:
+    // `fileSizeLimit` >= 0 sets RLIMIT_FSIZE in the child (SIGXFSZ ignored): a disk full at that size.
     CliChild(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-             const Environment& extra = {});
+             const Environment& extra = {}, long fileSizeLimit = -1);
     ~CliChild();
     CliChild(const CliChild&) = delete;
     CliChild& operator=(const CliChild&) = delete;
@@ -36,12 +37,16 @@ private:
     pid_t pid_ = -1;
     std::string outPath_;
     std::string errPath_;
+    int errPipe_ = -1; // under a file-size limit the messages come through a pipe, which has no size
     bool waited_ = false;
 };
 
 // Runs zalvo-cli to its end.
 ChildResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                   const Environment& extra = {});
+                   const Environment& extra = {}, long fileSizeLimit = -1);
+
+// Makes writes beyond `bytes` fail in this process with EFBIG, as on a full disk.
+void limitFileSize(long bytes);
 
 // A fresh folder per test, removed afterwards.
 class ScratchFolder {

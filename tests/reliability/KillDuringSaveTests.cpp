@@ -1,0 +1,167 @@
+#include <chrono>
+#include <iostream>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "data/SafeFile.h"
+
+namespace fs = std::filesystem;
+
+// Saves of zalvo-cli killed with SIGKILL part-way: at each system call of the save, and at random
+// moments. After every kill Movimientos.DATA is the old or the new file byte for byte; the start that
+// follows (removal of our leftovers; the next command taking over the dead command's lock) leaves no
+// temporary file. ZALVO_KILL_RANDOM_COUNT raises the number of random kills for a longer stress run.
+
+namespace {
+
+const std::vector<std::string> expense = {"gasto", "15/12/2026", "Gasóleo del tractor", "35,75"};
+
+long environmentCount(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text && std::atol(text) > 0 ? std::atol(text) : fallback;
+}
+
+class KillDuringSave : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    std::string oldFile;
+    std::string newFile;
+
+    fs::path data() const { return folder.path() / "Movimientos.DATA"; }
+
+    // The old file as the program itself writes it, and the file the expense turns it into.
+    void prepare(int movements) {
+        writeBytes(data(), movementFileOf(movements));
+        ASSERT_EQ(runCli({"otro-ingreso", "01/01/2000", "Primera", "1"}, folder.path()).status, 0);
+        oldFile = readBytes(data());
+        ScratchFolder side;
+        writeBytes(side.path() / "Movimientos.DATA", oldFile);
+        const ChildResult saved = runCli(expense, side.path());
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        newFile = readBytes(side.path() / "Movimientos.DATA");
+        ASSERT_NE(oldFile, newFile);
+    }
+
+    // Checks the state a kill left; returns whether the new file is in place (and puts the old one back).
+    bool checkAfterKill(const std::string& trace) {
+        const std::string now = readBytes(data());
+        EXPECT_TRUE(now == oldFile || now == newFile) << trace << ": " << now.size() << " bytes, old "
+                                                      << oldFile.size() << ", new " << newFile.size();
+        EXPECT_LE(leftoverTempFiles(folder.path()).size(), 1u) << trace;
+        if (now != oldFile)
+            writeBytes(data(), oldFile);
+        return now == newFile;
+    }
+
+    // The program's start: it removes our leftovers and nothing else.
+    void startLikeTheProgram(const std::string& trace) {
+        removeLeftoverTempFiles(folder.path().string());
+        EXPECT_TRUE(leftoverTempFiles(folder.path()).empty()) << trace;
+        EXPECT_TRUE(fs::exists(data())) << trace;
+    }
+};
+
+TEST_F(KillDuringSave, AtEachSystemCallOfTheSave) {
+    prepare(300);
+    // Short writes of 41 bytes make every part of the file a call of its own to die at.
+    int kills = 0;
+    int killsLeavingNew = 0;
+    std::set<std::string> previousLeftovers;
+    for (int call = 1;; ++call) {
+        const std::string trace = "killed at call " + std::to_string(call);
+        const ChildResult result = runCli(
+            expense, folder.path(), {{"ZALVO_TEST_KILL_AT_CALL", std::to_string(call)}, {"ZALVO_TEST_WRITE_CHUNK", "41"}});
+        if (result.signal != SIGKILL) {
+            // Past the last call: the save ran whole.
+            ASSERT_EQ(result.status, 0) << trace << ": " << result.err;
+            EXPECT_EQ(readBytes(data()), newFile);
+            EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
+            break;
+        }
+        ++kills;
+        // Each command reached its save, so it took over the lock the command before it left; having
+        // the folder, it also removed the earlier command's temporary file.
+        for (const std::string& name : previousLeftovers)
+            EXPECT_FALSE(fs::exists(folder.path() / name)) << trace << ": " << name;
+        const bool becameNew = checkAfterKill(trace);
+        // Once the rename has happened every later kill finds the new file.
+        if (killsLeavingNew > 0) {
+            EXPECT_TRUE(becameNew) << trace;
+        }
+        killsLeavingNew += becameNew;
+        const auto leftovers = leftoverTempFiles(folder.path());
+        previousLeftovers = {leftovers.begin(), leftovers.end()};
+        if (call % 2 == 0) {
+            startLikeTheProgram(trace);
+            previousLeftovers.clear();
+        }
+    }
+    // 300 movements of about 60 bytes in calls of 41 bytes, then fsync, rename and the folder's fsync.
+    EXPECT_GT(kills, 400);
+    // Only the kill in the folder's fsync comes after the rename.
+    EXPECT_EQ(killsLeavingNew, 1);
+    std::cout << "kills at a system call: " << kills << "\n";
+}
+
+TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
+    prepare(20000);
+    ASSERT_GT(oldFile.size(), 1000000u);
+    // How long one whole command takes here, and how long until its save starts (the first write
+    // call), so that the kills fall on the save rather than on the load before it.
+    const auto timeOf = [&](const Environment& environment) {
+        const auto started = std::chrono::steady_clock::now();
+        runCli(expense, folder.path(), environment);
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    };
+    const auto untilSave = timeOf({{"ZALVO_TEST_KILL_AT_CALL", "1"}});
+    const auto runTime = timeOf({});
+    ASSERT_EQ(readBytes(data()), newFile);
+    writeBytes(data(), oldFile);
+
+    const long wanted = environmentCount("ZALVO_KILL_RANDOM_COUNT", 150);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long> moment(untilSave.count() * 8 / 10, runTime.count());
+    long kills = 0;
+    long finished = 0;
+    long killsLeavingNew = 0;
+    while (kills < wanted) {
+        const long delay = moment(random);
+        const std::string trace = "kill after " + std::to_string(delay) + " us";
+        CliChild child(expense, folder.path());
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        child.kill();
+        const ChildResult result = child.wait();
+        if (result.signal != SIGKILL) {
+            // Finished before the kill: the whole save or nothing.
+            ASSERT_EQ(result.status, 0) << trace << ": " << result.err;
+            ASSERT_EQ(readBytes(data()), newFile) << trace;
+            writeBytes(data(), oldFile);
+            ++finished;
+            ASSERT_LT(finished, 10 * wanted) << "the kills never land inside the command";
+            continue;
+        }
+        ++kills;
+        killsLeavingNew += checkAfterKill(trace);
+        if (kills % 2 == 0)
+            startLikeTheProgram(trace);
+    }
+    // A command after all those kills takes over the last lock and saves.
+    const ChildResult last = runCli(expense, folder.path());
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(readBytes(data()), newFile);
+    EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
+    std::cout << "random kills: " << kills << " (new file after " << killsLeavingNew << "), finished runs: "
+              << finished << ", one run " << runTime.count() / 1000 << " ms, its save from "
+              << untilSave.count() / 1000 << " ms\n";
+}
+
+} // namespace
