@@ -1,1 +1,199 @@
-// filled below
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "data/RecordLayouts.h"
+#include "data/TMemTable.h"
+
+namespace fs = std::filesystem;
+
+// Each line of a real movement file and of a real catalogue in turn, broken in the ways a damaged
+// disk or a careless hand breaks it. Whenever the reader cannot take the file whole, every zalvo-cli
+// command that would write it refuses, names the file, and leaves every file as it was. The reader
+// itself decides which variants are unreadable (some damage, like a missing closing quote, still reads).
+
+namespace {
+
+const std::vector<std::string> movementLines = {
+    "\"@@FILE VERSION@@\",\"200\"",
+    "\"@@TABLEDEF START@@\"",
+    "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"",
+    "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"",
+    "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"",
+    "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"",
+    "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"",
+    "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"",
+    "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"",
+    "\"@@TABLEDEF END@@\"",
+    "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",",
+    "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",",
+    "\"07/03/2001\",\"O\",\"Alquiler \"\"nave\"\", 50%%\",\"0\",\"0\",\"0\",\"350.75\",",
+    "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+};
+
+const std::vector<std::string> productLines = {
+    "\"@@FILE VERSION@@\",\"200\"",
+    "\"@@TABLEDEF START@@\"",
+    "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"",
+    "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"",
+    "\"@@TABLEDEF END@@\"",
+    "\"NOMBRE\",\"TIPO\",",
+    "\"Huevos\",\"U\",",
+    "\"Trigo\",\"K\"",
+};
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// One kind of damage: the damaged file made from the lines with line `at` broken, or nothing when the
+// damage does not apply to that line.
+struct Damage {
+    const char* name;
+    std::function<std::optional<std::string>(std::vector<std::string> lines, std::size_t at)> apply;
+};
+
+std::optional<std::string> replaceFirst(std::vector<std::string> lines, std::size_t at, const std::string& what,
+                                        const std::string& with) {
+    const std::size_t place = lines[at].find(what);
+    if (place == std::string::npos)
+        return std::nullopt;
+    lines[at].replace(place, what.size(), with);
+    return joinLines(lines);
+}
+
+const std::vector<Damage> damages = {
+    {"closing quote lost",
+     [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
+         const std::size_t quote = lines[at].rfind('"');
+         lines[at].erase(quote, 1);
+         return joinLines(lines);
+     }},
+    {"stray byte 0",
+     [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
+         lines[at].insert(lines[at].size() / 2, 1, '\0');
+         return joinLines(lines);
+     }},
+    {"bad date", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "/03/2001", "/02/2O01"); }},
+    {"impossible date", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "10/03/", "31/02/"); }},
+    {"bad number", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "\"200\"", "\"2,00\""); }},
+    {"bad number with exponent",
+     [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "350.75", "350.75E"); }},
+    {"unknown field type",
+     [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
+         const std::size_t equals = lines[at].find('=');
+         if (equals == std::string::npos)
+             return std::nullopt;
+         const std::size_t comma = lines[at].find(',', equals);
+         lines[at].replace(equals + 1, comma - equals - 1, "Cadena");
+         return joinLines(lines);
+     }},
+    {"size not a number", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "=String,40,", "=String,4O,"); }},
+    {"definition cut short",
+     [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
+         const std::size_t equals = lines[at].find('=');
+         if (equals == std::string::npos)
+             return std::nullopt;
+         lines[at] = lines[at].substr(0, lines[at].find(",\"\"", equals)) + "\"";
+         return joinLines(lines);
+     }},
+    {"file truncated inside the line",
+     [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
+         lines[at].resize(lines[at].size() / 2);
+         lines.resize(at + 1);
+         std::string bytes = joinLines(lines);
+         bytes.resize(bytes.size() - 2); // the cut leaves no line end
+         return bytes;
+     }},
+};
+
+// What the reader says about a file loaded the way the commands load it: nothing when it loads whole,
+// else its message. The catalogue is read into a table that already has the product fields.
+std::optional<std::string> readerError(const fs::path& path, const std::string& tableName, bool catalogue) {
+    TMemTable table(tableName, RegionalSettings::fileConventions());
+    if (catalogue) {
+        table.addFields(RecordLayouts::product());
+        table.Open();
+    }
+    try {
+        table.LoadTextFile(path.string());
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    if (table.LoadIncomplete())
+        return std::string("incomplete without an error");
+    return std::nullopt;
+}
+
+struct DamagedFile {
+    const char* fileName;
+    const char* tableName;
+    bool catalogue;
+    const std::vector<std::string>* lines;
+    std::vector<std::vector<std::string>> commands; // every writing command that reads this file
+};
+
+class PartlyReadable : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
+    const DamagedFile& file = GetParam();
+    int refusedVariants = 0;
+    int readableVariants = 0;
+    for (std::size_t at = 0; at < file.lines->size(); ++at) {
+        for (const Damage& damage : damages) {
+            const std::optional<std::string> damaged = damage.apply(*file.lines, at);
+            if (!damaged)
+                continue;
+            const std::string trace = std::string(damage.name) + " on line " + std::to_string(at + 1);
+            ScratchFolder folder;
+            writeBytes(folder.path() / "Movimientos.DATA", joinLines(movementLines));
+            writeBytes(folder.path() / "Productos.DATA", joinLines(productLines));
+            writeBytes(folder.path() / file.fileName, *damaged);
+            const std::optional<std::string> error = readerError(folder.path() / file.fileName, file.tableName, file.catalogue);
+            if (!error) {
+                ++readableVariants;
+                continue;
+            }
+            ++refusedVariants;
+            const auto before = folderSnapshot(folder.path());
+            for (const auto& args : file.commands) {
+                SCOPED_TRACE(trace + ", " + ::testing::PrintToString(args));
+                const ChildResult result = runCli(args, folder.path());
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.err, "El archivo " + std::string(file.fileName) + " no se pudo leer entero (" +
+                                          *error + "); no se ha guardado nada.\n");
+                EXPECT_EQ(folderSnapshot(folder.path()), before);
+            }
+        }
+    }
+    // Some damage the reader takes leniently (text fields take any text); enough is left to refuse.
+    EXPECT_GE(refusedVariants, 10);
+    std::cout << file.fileName << ": " << refusedVariants << " unreadable variants refused by "
+              << file.commands.size() << " commands each, " << readableVariants << " variants read whole\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFiles, PartlyReadable,
+    ::testing::Values(DamagedFile{"Movimientos.DATA", "TablaMovimientos", false,
+                                  &movementLines,
+                                  {{"gasto", "01/02/2024", "Abono", "3"},
+                                   {"otro-ingreso", "01/02/2024", "Alquiler", "30"},
+                                   {"venta", "01/02/2024", "1", "1", "2"},
+                                   {"ingreso-producto", "01/02/2024", "Trigo", "100"}}},
+                      DamagedFile{"Productos.DATA", "TablaProductos", true,
+                                  &productLines,
+                                  {{"producto", "Avena", "K"}, {"ingreso-producto", "01/02/2024", "Trigo", "100"}}}),
+    [](const ::testing::TestParamInfo<DamagedFile>& info) {
+        return std::string(info.param.fileName).substr(0, std::string(info.param.fileName).find('.'));
+    });
+
+} // namespace
