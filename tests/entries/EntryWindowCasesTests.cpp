@@ -80,8 +80,9 @@ TEST_F(EntryWindows, CatalogueListIgnoresCaseAtStartUpAndAfterAplicar) {
               (QStringList{QStringLiteral("avena"), QStringLiteral("Berenjena"), QStringLiteral("Trigo")}));
 
     click(window, "BotonNuevoProducto");
-    clickRow(window, "DBGrid1", 2);
-    QTest::mouseClick(child<TDBNavigator>(window, "DBNavigator1")->button(nbDelete), Qt::LeftButton);
+    auto* navigator = child<TDBNavigator>(window, "DBNavigator1");
+    QTest::mouseClick(navigator->button(nbLast), Qt::LeftButton); // Trigo
+    QTest::mouseClick(navigator->button(nbDelete), Qt::LeftButton);
     EXPECT_EQ(questions, QStringList{});
     insertProduct(window, QStringLiteral("Acelga"), QStringLiteral("U"));
     click(window, "BotonAplicarProducto");
