@@ -22,10 +22,12 @@ run: build
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# The tests without windows under AddressSanitizer and UndefinedBehaviorSanitizer; the kill test with
+# fewer random kills, since it is there for memory errors, not for its count.
 test-asan: deps
-	cmake --preset asan-ubsan >/dev/null
+	cmake --preset asan-ubsan -DZALVO_GUI=OFF >/dev/null
 	cmake --build --preset asan-ubsan -j $(JOBS)
-	ctest --preset asan-ubsan -LE gui -j $(JOBS)
+	ZALVO_KILL_RANDOM_COUNT=50 ctest --preset asan-ubsan -LE gui -j $(JOBS)
 
 # The reliability tests at full strength: thousands of saves killed at random moments.
 stress: build

@@ -142,6 +142,8 @@ struct DamagedFile {
     std::vector<std::vector<std::string>> commands; // every writing command that reads this file
 };
 
+void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.fileName; }
+
 class PartlyReadable : public ::testing::TestWithParam<DamagedFile> {};
 
 TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
