@@ -172,6 +172,8 @@ void MemTableModel::makeCurrent(int row) {
         return;
     // Remember the record asked for: posting may move the pending one within a sorted table.
     const int orderIndex = (t->State() == TDataSetState::dsInsert && row > pending) ? row - 1 : row;
+    if (orderIndex >= t->RecordCount())
+        return; // the view asks for a row the table has just dropped
     const std::uint32_t targetPlace = t->PlaceAt(orderIndex);
     switch (t->State()) {
     case TDataSetState::dsInsert:

@@ -162,6 +162,15 @@ TEST_F(GridFixture, ClickingAnotherRowOfASortedTableAfterAnEditReachesThatRow) {
     EXPECT_EQ(text("DESC"), "trigo");
 }
 
+TEST_F(GridFixture, DeletingTheLastRowOfAnEditedGridLeavesTheNewLastCurrent) {
+    editingGrid();
+    focusCell(2, Desc);
+    key(Qt::Key_Delete, Qt::ControlModifier); // the editing grid deletes without asking
+    EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "avena"}));
+    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(GridFixture, AnInvalidDateIsRefusedAndTheRecordStaysPending) {
     editingGrid();
     key(Qt::Key_Down); // avena, 02/01/2024
