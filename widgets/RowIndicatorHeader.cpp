@@ -20,6 +20,9 @@ void RowIndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int 
     if (indicator == MemTableModel::NoIndicator)
         return;
     painter->save();
+    // The base class hands the clip back as it found it, which is off by the redirection offset when
+    // the header is rendered into a picture (grab); clip to the section ourselves.
+    painter->setClipRect(rect);
     painter->setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect).center();
     const qreal half = std::min(rect.width(), rect.height()) / 4.0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -169,6 +170,24 @@ TEST_F(GridFixture, DeletingTheLastRowOfAnEditedGridLeavesTheNewLastCurrent) {
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "avena"}));
     EXPECT_EQ(table->CurrentIndex(), 1);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(GridFixture, TheIndicatorColumnShowsAMarkOnTheCurrentRowOnly) {
+    table->MoveTo(1);
+    QApplication::processEvents();
+    const QImage picture = grid->grab().toImage();
+    const auto darkPixelsInRow = [&](int row) {
+        const int top = grid->verticalHeader()->sectionViewportPosition(row) + grid->horizontalHeader()->height();
+        const int height = grid->verticalHeader()->sectionSize(row);
+        int dark = 0;
+        for (int y = top + 2; y < top + height - 2; ++y)
+            for (int x = 2; x < grid->verticalHeader()->width() - 2; ++x)
+                dark += qGray(picture.pixel(x, y)) < 96;
+        return dark;
+    };
+    EXPECT_GT(darkPixelsInRow(1), 4);
+    EXPECT_EQ(darkPixelsInRow(0), 0);
+    EXPECT_EQ(darkPixelsInRow(2), 0);
 }
 
 TEST_F(GridFixture, AnInvalidDateIsRefusedAndTheRecordStaysPending) {
