@@ -9,29 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "RunProgram.h"
+#include "tests/common/DataFileHeaders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string header = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                           "\"@@TABLEDEF START@@\"\r\n"
-                           "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
-                           "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
-                           "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
-                           "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
-                           "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
-                           "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
-                           "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
-                           "\"@@TABLEDEF END@@\"\r\n"
-                           "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
+const std::string& header = data_file_headers::movements;
 
-const std::string productHeader = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                                  "\"@@TABLEDEF START@@\"\r\n"
-                                  "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
-                                  "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
-                                  "\"@@TABLEDEF END@@\"\r\n"
-                                  "\"NOMBRE\",\"TIPO\",\r\n";
+const std::string& productHeader = data_file_headers::products;
 
 // A movement file with these record lines (the last one without its trailing comma, as saved).
 std::string movementFile(const std::vector<std::string>& records) {

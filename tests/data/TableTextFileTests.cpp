@@ -3,6 +3,7 @@
 
 #include "TableFixtures.h"
 #include "TempFolder.h"
+#include "tests/common/DataFileHeaders.h"
 #include "data/Errors.h"
 
 using ::testing::ElementsAre;
@@ -11,17 +12,7 @@ namespace {
 
 using namespace std::chrono;
 
-const std::string movementHeader = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                                   "\"@@TABLEDEF START@@\"\r\n"
-                                   "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
-                                   "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
-                                   "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
-                                   "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
-                                   "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
-                                   "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
-                                   "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
-                                   "\"@@TABLEDEF END@@\"\r\n"
-                                   "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
+const std::string& movementHeader = data_file_headers::movements;
 
 const std::string workedExample = movementHeader + "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",\r\n"
                                                    "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"\r\n";

@@ -3,6 +3,7 @@
 
 #include "TableFixtures.h"
 #include "TempFolder.h"
+#include "tests/common/DataFileHeaders.h"
 #include "data/Errors.h"
 #include "entries/core/EditingSteps.h"
 #include "entries/core/IntakeSteps.h"
@@ -15,17 +16,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const std::string header = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                           "\"@@TABLEDEF START@@\"\r\n"
-                           "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
-                           "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
-                           "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
-                           "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
-                           "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
-                           "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
-                           "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
-                           "\"@@TABLEDEF END@@\"\r\n"
-                           "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
+const std::string& header = data_file_headers::movements;
 
 // Record lines of a movement file, without the header, for compact expectations.
 std::vector<std::string> recordLines(const std::string& path) {
