@@ -1,8 +1,6 @@
 #include "app/FolderLock.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 
 FolderLock::FolderLock(const QString& folder)
     : folder_(QDir(folder).absolutePath()), lock_(QDir(folder_).filePath(lockFileName()))
@@ -11,21 +9,33 @@ FolderLock::FolderLock(const QString& folder)
     lock_.setStaleLockTime(0);
 }
 
+namespace {
+
+// A copy killed between creating a lock file and writing its process number into it leaves a file that
+// names nobody, which QLockFile never finds stale. Its creator locks the file (flock) before anything
+// else, so a file that names nobody and that no process holds locked is removed; removeStaleLockFile()
+// makes that check.
+bool removeOwnerlessLockFile(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return !lock.getLockInfo(&pid, &host, &application) && lock.removeStaleLockFile();
+}
+
+} // namespace
+
 bool FolderLock::tryLock()
 {
     if (lock_.isLocked() || lock_.tryLock(0))
         return true;
-    // A copy killed between creating the lock file and writing its process number leaves a file that
-    // names nobody, and QLockFile never finds such a file stale. Once it is some seconds old it is taken
-    // over, unless a live process still holds it open (removeStaleLockFile() checks that).
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (lock_.error() == QLockFile::LockFailedError && !lock_.getLockInfo(&pid, &host, &application)
-        && QFileInfo(lockFilePath()).lastModified().secsTo(QDateTime::currentDateTime()) > 5
-        && lock_.removeStaleLockFile())
-        return lock_.tryLock(0);
-    return false;
+    if (lock_.error() != QLockFile::LockFailedError)
+        return false;
+    // QLockFile takes over a dead copy's lock under a lock file of its own, which can be left the same way.
+    QLockFile takeOverLock(lockFilePath() + QStringLiteral(".rmlock"));
+    const bool lockCleared = removeOwnerlessLockFile(lock_);
+    const bool takeOverCleared = removeOwnerlessLockFile(takeOverLock);
+    return (lockCleared || takeOverCleared) && lock_.tryLock(0);
 }
 
 QString FolderLock::lockFilePath() const

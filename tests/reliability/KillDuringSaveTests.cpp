@@ -62,6 +62,14 @@ protected:
         return now == newFile;
     }
 
+    // The folder's hidden files with their sizes and the lock file's text, for a failure message.
+    std::string describeFolder() const {
+        std::string text = "\nfolder:";
+        for (const auto& [name, bytes] : folderSnapshot(folder.path()))
+            text += " " + name + " (" + std::to_string(bytes.size()) + " bytes)";
+        return text + "\nlock file: " + readBytes(folder.path() / ".zalvo.lock");
+    }
+
     // The program's start: it removes our leftovers and nothing else.
     void startLikeTheProgram(const std::string& trace) {
         removeLeftoverTempFiles(folder.path().string());
@@ -142,7 +150,7 @@ TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
         const ChildResult result = child.wait();
         if (result.signal != SIGKILL) {
             // Finished before the kill: the whole save or nothing.
-            ASSERT_EQ(result.status, 0) << trace << ": " << result.err;
+            ASSERT_EQ(result.status, 0) << trace << ": " << result.err << describeFolder();
             ASSERT_EQ(readBytes(data()), newFile) << trace;
             writeBytes(data(), oldFile);
             ++finished;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QString>
+#include <QSysInfo>
 
 #include "ChildProcess.h"
 #include "app/FolderLock.h"
@@ -110,17 +115,31 @@ TEST_F(TwoCopies, TheLockOfACommandKilledMidSaveIsTakenOverAndItsTemporaryFileRe
 }
 
 TEST_F(TwoCopies, AnEmptyLockFileLeftByACopyKilledWhileCreatingItIsTakenOver) {
-    // A copy killed between creating the lock file and writing its process number leaves it empty.
-    writeBytes(folder.path() / ".zalvo.lock", "");
-    // Just created, it may belong to a copy that is starting right now.
-    const ChildResult refused = runCli(writingCommands[0], folder.path());
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find(inUse), std::string::npos) << refused.err;
+    // A copy killed between creating a lock file and writing its process number leaves it empty. That
+    // happens to the folder's lock, and to the file under which a dead copy's lock is being taken over.
+    const std::string deadCopy = std::to_string(std::stoll(readBytes("/proc/sys/kernel/pid_max")) + 1) +
+                                 "\nzalvo-cli\n" + QSysInfo::machineHostName().toStdString() + "\n";
+    struct Case {
+        const char* emptyFile;
+        std::string folderLock;
+    } const cases[] = {{".zalvo.lock", ""}, {".zalvo.lock.rmlock", deadCopy}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emptyFile);
+        writeBytes(folder.path() / ".zalvo.lock", c.folderLock);
+        writeBytes(folder.path() / c.emptyFile, "");
+        // While its creator lives it holds the file locked, before writing anything into it.
+        const int creator = open((folder.path() / c.emptyFile).c_str(), O_RDWR);
+        ASSERT_EQ(flock(creator, LOCK_EX | LOCK_NB), 0);
+        const ChildResult refused = runCli(writingCommands[0], folder.path());
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(inUse), std::string::npos) << refused.err;
+        close(creator);
 
-    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    fs::last_write_time(folder.path() / ".zalvo.lock", old);
-    const ChildResult result = runCli(writingCommands[0], folder.path());
-    EXPECT_EQ(result.status, 0) << result.err;
+        const ChildResult result = runCli(writingCommands[0], folder.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock"));
+        EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock.rmlock"));
+    }
 }
 
 } // namespace
