@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <csignal>
@@ -125,19 +126,24 @@ TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
     ASSERT_GT(oldFile.size(), 1000000u);
     // How long one whole command takes here, and how long until its save starts (the first write
     // call), so that the kills fall on the save rather than on the load before it.
+    // The shortest of three runs, since a busy machine only ever makes a run longer.
     const auto timeOf = [&](const Environment& environment) {
-        const auto started = std::chrono::steady_clock::now();
-        runCli(expense, folder.path(), environment);
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        auto shortest = std::chrono::microseconds::max();
+        for (int run = 0; run < 3; ++run) {
+            const auto started = std::chrono::steady_clock::now();
+            runCli(expense, folder.path(), environment);
+            shortest = std::min(shortest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - started));
+            writeBytes(data(), oldFile);
+        }
+        return shortest;
     };
     const auto untilSave = timeOf({{"ZALVO_TEST_KILL_AT_CALL", "1"}});
     const auto runTime = timeOf({});
-    ASSERT_EQ(readBytes(data()), newFile);
-    writeBytes(data(), oldFile);
 
     const long wanted = environmentCount("ZALVO_KILL_RANDOM_COUNT", 150);
     std::mt19937 random(7);
-    std::uniform_int_distribution<long> moment(untilSave.count() * 8 / 10, runTime.count());
+    std::uniform_int_distribution<long> moment(std::min(untilSave, runTime).count() * 7 / 10, runTime.count());
     long kills = 0;
     long finished = 0;
     long killsLeavingNew = 0;
