@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "data/SafeFile.h"
+#include "tests/common/DataFileHeaders.h"
 
 namespace fs = std::filesystem;
 
@@ -168,26 +169,10 @@ std::vector<std::string> leftoverTempFiles(const fs::path& folder) {
     return names;
 }
 
-const std::string movementHeader = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                                   "\"@@TABLEDEF START@@\"\r\n"
-                                   "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
-                                   "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
-                                   "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
-                                   "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
-                                   "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
-                                   "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
-                                   "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
-                                   "\"@@TABLEDEF END@@\"\r\n"
-                                   "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
+const std::string movementHeader = data_file_headers::movements;
 
-const std::string productFile = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                                "\"@@TABLEDEF START@@\"\r\n"
-                                "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
-                                "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
-                                "\"@@TABLEDEF END@@\"\r\n"
-                                "\"NOMBRE\",\"TIPO\",\r\n"
-                                "\"Huevos\",\"U\",\r\n"
-                                "\"Trigo\",\"K\"\r\n";
+const std::string productFile = data_file_headers::products + "\"Huevos\",\"U\",\r\n"
+                                                           "\"Trigo\",\"K\"\r\n";
 
 std::string movementFileWith(const std::vector<std::string>& records) {
     std::string bytes = movementHeader;
