@@ -269,22 +269,22 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ExitPaths,
                                            ExitCase{Path::ToolFace, "BotonSalir"},
                                            ExitCase{Path::PopupItem, "close"}));
 
-struct ItemSpec {
+struct ExpectedItem {
     const char* name;
     QString text;
     QKeySequence shortcut;
     int picture;
 };
 
-struct MenuSpec {
+struct ExpectedMenu {
     const char* menu;
-    std::vector<ItemSpec> items;
+    std::vector<ExpectedItem> items;
 };
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
 {
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-    const std::vector<MenuSpec> menus{
+    const std::vector<ExpectedMenu> menus{
         {"Aplicacin1",
          {{"OpcionIngresos", "&Ingresos", {}, ImageList1::Ingresos},
           {"Gastos2", "&Gastos", ctrl(Qt::Key_G), ImageList1::Gastos},
@@ -328,13 +328,13 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&Opciones"));
     EXPECT_EQ(window->menuBar()->objectName(), QStringLiteral("Menu"));
 
-    for (const MenuSpec& spec : menus) {
-        auto* menu = child<QMenu>(spec.menu);
+    for (const ExpectedMenu& expectedMenu : menus) {
+        auto* menu = child<QMenu>(expectedMenu.menu);
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> items = menu->actions();
-        ASSERT_EQ(items.size(), qsizetype(spec.items.size())) << spec.menu;
-        for (std::size_t i = 0; i < spec.items.size(); ++i) {
-            const ItemSpec& expected = spec.items[i];
+        ASSERT_EQ(items.size(), qsizetype(expectedMenu.items.size())) << expectedMenu.menu;
+        for (std::size_t i = 0; i < expectedMenu.items.size(); ++i) {
+            const ExpectedItem& expected = expectedMenu.items[i];
             const QAction* item = items[qsizetype(i)];
             SCOPED_TRACE(expected.name);
             EXPECT_EQ(item->objectName(), QString::fromLatin1(expected.name));
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
     }
 }
 
-struct ButtonSpec {
+struct ExpectedButton {
     const char* name;
     QString hint;
     int picture;        // -1 for a separator
@@ -358,7 +358,7 @@ struct ButtonSpec {
 
 TEST_F(MainWindowTest, ToolBarHoldsItsButtonsLeftToRight)
 {
-    const std::vector<ButtonSpec> buttons{
+    const std::vector<ExpectedButton> buttons{
         {"BotonIngresos", "Ingresos", ImageList1::Ingresos, "MenuIngresos"},
         {"BotonGastos", "Gastos", ImageList1::Gastos, nullptr},
         {"BotonModificar", "Modificar Apuntes.", ImageList1::ModificarApuntes, nullptr},
@@ -378,27 +378,27 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsLeftToRight)
     EXPECT_EQ(toolBar->parentWidget(), band);
 
     int right = -1;
-    for (const ButtonSpec& spec : buttons) {
-        SCOPED_TRACE(spec.name);
-        auto* item = child<QWidget>(spec.name);
+    for (const ExpectedButton& expectedButton : buttons) {
+        SCOPED_TRACE(expectedButton.name);
+        auto* item = child<QWidget>(expectedButton.name);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->parentWidget(), toolBar);
         EXPECT_GE(item->x(), right);
         right = item->x() + item->width();
         EXPECT_EQ(item->height(), 30);
-        if (spec.picture < 0) {
+        if (expectedButton.picture < 0) {
             EXPECT_EQ(item->width(), 12);
             continue;
         }
         auto* button = qobject_cast<QToolButton*>(item);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->toolTip(), spec.hint);
+        EXPECT_EQ(button->toolTip(), expectedButton.hint);
         EXPECT_TRUE(button->autoRaise());
-        EXPECT_TRUE(samePicture(button->icon(), spec.picture));
-        if (spec.popup) {
+        EXPECT_TRUE(samePicture(button->icon(), expectedButton.picture));
+        if (expectedButton.popup) {
             EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
             ASSERT_NE(button->menu(), nullptr);
-            EXPECT_EQ(button->menu()->objectName(), QString::fromLatin1(spec.popup));
+            EXPECT_EQ(button->menu()->objectName(), QString::fromLatin1(expectedButton.popup));
             EXPECT_GT(button->width(), 31);  // the face and the arrow beside it
         } else {
             EXPECT_EQ(button->menu(), nullptr);
