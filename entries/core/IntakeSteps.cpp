@@ -7,15 +7,7 @@
 
 void recordIntake(TMemTable& movements, std::string_view dateText, double quantity, const std::string& productName,
                   const std::string& fileName) {
-    requireWholeFile(movements, fileName);
-    NewMovement movement(movements, dateText, MovementType::Intake);
-    movements.FieldByName("DESC").SetAsString(productName);
-    movements.FieldByName("PESO").SetAsFloat(quantity);
-    movements.FieldByName("VENDIDO").SetAsString(zeroText);
-    movements.FieldByName("PRECIOUNI").SetAsString(zeroText);
-    movements.FieldByName("PRECIOTOT").SetAsString(zeroText);
-    movement.post();
-    movements.SaveTextFile(fileName);
+    recordMovement(movements, dateText, MovementType::Intake, productName, "PESO", quantity, fileName);
 }
 
 std::string currentProductName(TMemTable& products) {

@@ -2,6 +2,7 @@
 
 #include "data/TMemTable.h"
 #include "entries/core/EntryDate.h"
+#include "entries/core/MovementFile.h"
 
 NewMovement::NewMovement(TMemTable& movements, std::string_view dateText, const char* typeCode)
     : movements_(movements) {
@@ -23,4 +24,20 @@ NewMovement::~NewMovement() {
 void NewMovement::post() {
     movements_.Post();
     posted_ = true;
+}
+
+void recordMovement(TMemTable& movements, std::string_view dateText, const char* typeCode,
+                    const std::string& description, const char* amountField, double amount,
+                    const std::string& fileName) {
+    requireWholeFile(movements, fileName);
+    NewMovement movement(movements, dateText, typeCode);
+    movements.FieldByName("DESC").SetAsString(description);
+    for (const char* field : {"PESO", "VENDIDO", "PRECIOUNI", "PRECIOTOT"}) {
+        if (std::string_view(field) == amountField)
+            movements.FieldByName(field).SetAsFloat(amount);
+        else
+            movements.FieldByName(field).SetAsString(zeroText);
+    }
+    movement.post();
+    movements.SaveTextFile(fileName);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 class TMemTable;
@@ -18,3 +19,9 @@ private:
     TMemTable& movements_;
     bool posted_ = false;
 };
+
+// Appends a movement whose numeric fields are all "0" but `amountField`, which gets `amount`, and saves
+// the whole table to `fileName`. Intakes, other income and expenses are all of this shape.
+void recordMovement(TMemTable& movements, std::string_view dateText, const char* typeCode,
+                    const std::string& description, const char* amountField, double amount,
+                    const std::string& fileName);

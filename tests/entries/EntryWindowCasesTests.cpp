@@ -275,23 +275,8 @@ protected:
 };
 
 TEST_F(ProgramWithData, FailedSaveShowsTheErrorKeepsTheWindowOpenAndTheFileAsItWas) {
-    struct Case {
-        const char* command;
-        const char* window;
-        std::function<void(QWidget&)> fillIn; // every case would change its file if the save went through
-        const char* button;
-    };
-    const Case cases[] = {
-        {"Gastos2", "Gastos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
-        {"OpcionOtrosIngresos", "OIngresos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
-        {"OpcionIngresoProductos", "IngresoProductos", [](QWidget& w) { typeNumber(w, "Unidades", "3"); },
-         "BotonAceptar"},
-        {"OpcionVentaProductos", "VentaProducto",
-         [](QWidget& w) {
-             typeNumber(w, "Unidades", "1");
-             typeNumber(w, "Precio", "2");
-         },
-         "BotonAceptar"},
+    std::vector<SavingEntry> cases = appendingEntries();
+    cases.insert(cases.end(), {
         {"ModificarApuntes1", "Modificar",
          [](QWidget& w) {
              QTest::mouseClick(child<TDBNavigator>(w, "DBNavigator1")->button(nbDelete), Qt::LeftButton);
@@ -303,9 +288,9 @@ TEST_F(ProgramWithData, FailedSaveShowsTheErrorKeepsTheWindowOpenAndTheFileAsItW
              insertProduct(w, QStringLiteral("avena"), QStringLiteral("U"));
          },
          "BotonAplicarProducto"},
-    };
+    });
     const QStringList files = filesInFolder();
-    for (const Case& c : cases) {
+    for (const SavingEntry& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.button);
         command(c.command);
         QWidget& shownWindow = window(c.window);
@@ -330,28 +315,11 @@ TEST_F(ProgramWithData, FailedSaveShowsTheErrorKeepsTheWindowOpenAndTheFileAsItW
 
 // Opened on a file that loads only in part, a window refuses to save until an opening reads it whole.
 TEST_F(ProgramRun, PartlyReadMovementFileIsNeverSavedOverByTheEntryWindows) {
-    struct Case {
-        const char* command;
-        const char* window;
-        std::function<void(QWidget&)> fillIn;
-        const char* button;
-    };
-    const Case cases[] = {
-        {"OpcionOtrosIngresos", "OIngresos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
-        {"Gastos2", "Gastos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
-        {"OpcionIngresoProductos", "IngresoProductos", [](QWidget& w) { typeNumber(w, "Unidades", "3"); },
-         "BotonAceptar"},
-        {"OpcionVentaProductos", "VentaProducto",
-         [](QWidget& w) {
-             typeNumber(w, "Unidades", "1");
-             typeNumber(w, "Precio", "2");
-         },
-         "BotonAceptar"},
-        {"ModificarApuntes1", "Modificar", [](QWidget&) {}, "BotonAceptar"},
-    };
+    std::vector<SavingEntry> cases = appendingEntries();
+    cases.push_back({"ModificarApuntes1", "Modificar", [](QWidget&) {}, "BotonAceptar"});
     const std::string partly = movementFile({intake, unreadable, expense});
     const std::string whole = movementFile({intake, expense});
-    for (const Case& c : cases) {
+    for (const SavingEntry& c : cases) {
         SCOPED_TRACE(c.window);
         write("Movimientos.DATA", partly);
         command(c.command);

@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <functional>
 #include <string>
 
 #include "tests/common/DataFileHeaders.h"
@@ -57,6 +58,30 @@ inline const std::string unreadable = "\"31/02/2024\",\"G\",\"Roto\",\"0\",\"0\"
 // Each test works in an empty folder of its own, answers the message boxes and the questions.
 class EntryWindows : public ::testing::Test {
 protected:
+    // A window opened by its command, filled in so that its button would change a data file.
+    struct SavingEntry {
+        const char* command;
+        const char* window;
+        std::function<void(QWidget&)> fillIn;
+        const char* button;
+    };
+
+    // The four windows that append one movement.
+    static std::vector<SavingEntry> appendingEntries() {
+        return {
+            {"Gastos2", "Gastos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
+            {"OpcionOtrosIngresos", "OIngresos", [](QWidget& w) { typeNumber(w, "Precio", "3"); }, "Button1"},
+            {"OpcionIngresoProductos", "IngresoProductos", [](QWidget& w) { typeNumber(w, "Unidades", "3"); },
+             "BotonAceptar"},
+            {"OpcionVentaProductos", "VentaProducto",
+             [](QWidget& w) {
+                 typeNumber(w, "Unidades", "1");
+                 typeNumber(w, "Precio", "2");
+             },
+             "BotonAceptar"},
+        };
+    }
+
     QTemporaryDir folder;
     QString previousFolder = QDir::currentPath();
     MessageRecorder messages;
