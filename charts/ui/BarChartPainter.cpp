@@ -67,15 +67,21 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
     for (double v = std::ceil(view.yFrom / step) * step; v <= view.yTo + step * 1e-9; v += step)
         widestLabel = std::max(widestLabel, metrics.horizontalAdvance(QString::fromStdString(markText(v, settings_))));
 
+    // The 3-D box is drawn magnified about its centre; the room left around it takes the growth.
+    const double growth = (magnifyPercent - 100) / 100 / 2;
     const double top = area.top() + area.height() * marginPercent / 100;
     const double bottom = area.bottom() - area.height() * marginPercent / 100 - textHeight - 4;
-    const double left = area.left() + widestLabel + 12;
+    const double left = area.left() + widestLabel + 12 + area.width() * growth;
     const double right = area.right() - 12;
-    const double depth = std::round(std::min(right - left, bottom - top) * depthPercent / 100 / 2);
-    geometry.depth = depth;
+    const double unmagnifiedDepth = std::min(right - left, bottom - top) * depthPercent / 100 / 2;
     // Room above the plot for the tallest bar's mark, so it is never cut off by the chart's edge.
     const double markRoom = zoom ? 0 : markArrowLength + textHeight + 4;
-    const QRectF plot(QPointF(left, top + depth + markRoom), QPointF(right - depth, bottom));
+    QRectF plot(QPointF(left, top + unmagnifiedDepth + markRoom), QPointF(right - unmagnifiedDepth, bottom));
+    const QPointF centre = plot.center();
+    plot = QRectF(centre - QPointF(plot.width(), plot.height()) * magnifyPercent / 200,
+                  QSizeF(plot.width(), plot.height()) * magnifyPercent / 100);
+    const double depth = std::round(unmagnifiedDepth * magnifyPercent / 100);
+    geometry.depth = depth;
     geometry.plot = plot;
     geometry.view = view;
 
@@ -98,12 +104,14 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
     painter.drawPolygon(
         quad(plot.bottomLeft(), plot.bottomLeft() + back, plot.bottomRight() + back, plot.bottomRight()));
 
-    // Value axis: ticks and labels on the front left edge, no grid.
+    // Bars stand halfway between the front and the back wall; the value axis is drawn in that plane
+    // too, across the left wall, so that a bar's top reads its value against the ticks. No grid.
+    const QPointF middle(depth / 2, -depth / 2);
     painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(plot.topLeft(), plot.bottomLeft());
+    painter.drawLine(plot.topLeft() + middle, plot.bottomLeft() + middle);
     for (double v = std::ceil(view.yFrom / step) * step; v <= view.yTo + step * 1e-9; v += step) {
-        const double y = toY(v);
-        painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
+        const double y = toY(v) + middle.y();
+        painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left() + middle.x(), y));
         const QString label = QString::fromStdString(markText(std::abs(v) < step * 1e-9 ? 0 : v, settings_));
         painter.drawText(QRectF(area.left(), y - textHeight / 2, plot.left() - 6 - area.left(), textHeight),
                          Qt::AlignRight | Qt::AlignVCenter, label);
@@ -116,7 +124,6 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
     QPainterPath box;
     box.addPolygon(QPolygonF({plot.bottomLeft(), plot.topLeft(), plot.topLeft() + back, plot.topRight() + back,
                               plot.bottomRight() + back, plot.bottomRight(), plot.bottomLeft()}));
-    const QPointF middle(depth / 2, -depth / 2); // bars stand halfway between front and back
 
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double centre = toX(static_cast<double>(i)) + middle.x();

@@ -22,7 +22,8 @@ struct ChartView {
 // Where things landed when a chart was painted, for the mouse and for tests.
 struct ChartGeometry {
     QRectF plot;                 // the front plane of the plot area
-    double depth = 0;            // offset of the back wall, up and to the right
+    double depth = 0;            // offset of the back wall, up and to the right; bars and the value
+                                 // axis stand half of it back
     ChartView view;              // what the axes span
     std::vector<QRectF> barRects; // the front face of each bar, in bar order
     std::vector<QRectF> markRects;
@@ -44,6 +45,7 @@ public:
     static constexpr double depthPercent = 20;
     static constexpr double marginPercent = 3;
     static constexpr double markArrowLength = 20;
+    static constexpr double magnifyPercent = 103;
 
 private:
     ChartStyle style_;

@@ -43,7 +43,7 @@ QFrame* separator(QWidget* parent, const char* objectName, int top) {
 } // namespace
 
 ChartWindow::ChartWindow(QWidget* parent, const QString& objectName, const QString& caption, int clientHeight,
-                         int chartTop, ChartStyle style)
+                         int chartTop, int salirTop, ChartStyle style)
     : QDialog(parent) {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -70,7 +70,7 @@ ChartWindow::ChartWindow(QWidget* parent, const QString& objectName, const QStri
 
     BotonSalir = new QPushButton(QStringLiteral("Salir"), this);
     BotonSalir->setObjectName(QStringLiteral("BotonSalir"));
-    BotonSalir->setGeometry(600, chartTop + 377 + 15, 83, 25);
+    BotonSalir->setGeometry(600, salirTop, 83, 25);
     BotonSalir->setAutoDefault(false);
 
     connect(AnioDesde, &QLineEdit::textChanged, this, &ChartWindow::AnioDesdeChange);

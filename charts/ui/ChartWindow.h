@@ -40,9 +40,10 @@ public slots:
     void BotonSalirClick();
 
 protected:
-    // `chartTop`: top edge of the chart; the separators go 8 above it and 7 below it.
+    // `chartTop`: top edge of the chart; the separators go 8 above it and 7 below it. `salirTop`: top
+    // edge of "Salir", which does not keep one distance from the chart in every window.
     ChartWindow(QWidget* parent, const QString& objectName, const QString& caption, int clientHeight,
-                int chartTop, ChartStyle style);
+                int chartTop, int salirTop, ChartStyle style);
     ~ChartWindow() override;
 
     // Runs a handler as the application's top-level handler would: a failure is shown in the error box

@@ -76,9 +76,9 @@ void TDBChart::mouseReleaseEvent(QMouseEvent* event) {
         update();
         return;
     }
-    // From pixels of the front plane to positions and values of the current view.
+    // From pixels of the plane the bars and the value axis stand in to positions and values of the view.
     const ChartView& view = geometry_.view;
-    const QRectF& plot = geometry_.plot;
+    const QRectF plot = geometry_.plot.translated(geometry_.depth / 2, -geometry_.depth / 2);
     auto xAt = [&](int px) { return view.xFrom + (px - plot.left()) / plot.width() * (view.xTo - view.xFrom); };
     auto yAt = [&](int py) { return view.yFrom + (plot.bottom() - py) / plot.height() * (view.yTo - view.yFrom); };
     zoom_ = ChartView{xAt(start.x()), xAt(end.x()), yAt(end.y()), yAt(start.y())};

@@ -9,7 +9,7 @@
 TGraficoGastos* GraficoGastos = nullptr;
 
 TGraficoGastos::TGraficoGastos(QWidget* parent)
-    : ChartWindow(parent, QStringLiteral("GraficoGastos"), QStringLiteral("GraficoGastos"), clientHeight, 48,
+    : ChartWindow(parent, QStringLiteral("GraficoGastos"), QStringLiteral("GraficoGastos"), clientHeight, 48, 440,
                   ChartStyle::expenses()) {
     setTabOrder(AnioDesde, AnioHasta);
     setTabOrder(AnioHasta, BotonSalir);

@@ -13,7 +13,7 @@
 TGraficoIngresos* GraficoIngresos = nullptr;
 
 TGraficoIngresos::TGraficoIngresos(QWidget* parent)
-    : ChartWindow(parent, QStringLiteral("GraficoIngresos"), QStringLiteral("Grafico Ingresos"), clientHeight, 48,
+    : ChartWindow(parent, QStringLiteral("GraficoIngresos"), QStringLiteral("Grafico Ingresos"), clientHeight, 48, 440,
                   ChartStyle::income()) {
     ClaseGrafico = new QComboBox(this);
     ClaseGrafico->setObjectName(QStringLiteral("ClaseGrafico"));

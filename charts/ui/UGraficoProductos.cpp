@@ -34,7 +34,7 @@ std::optional<std::string> currentText(TMemTable& table, const char* field) {
 
 TGraficoProductos::TGraficoProductos(QWidget* parent)
     : ChartWindow(parent, QStringLiteral("GraficoProductos"), QStringLiteral("Grafico de Productos por Año"),
-                  clientHeight, 112, ChartStyle::products()) {
+                  clientHeight, 112, 512, ChartStyle::products()) {
     designProductTable(TablaProductos);
 
     Label3 = new QLabel(QStringLiteral("Productos:"), this);

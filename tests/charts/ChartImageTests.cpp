@@ -43,6 +43,56 @@ TEST(ChartImage, EveryBarInTheSeriesColourWithItsMark) {
     }
 }
 
+// Centres of the runs of pixels in a column whose colour passes `matches`, top to bottom.
+template <typename Match>
+std::vector<double> runCentres(const QImage& image, int x, Match matches) {
+    std::vector<double> centres;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        const bool inside = y < image.height() && matches(image.pixelColor(x, y));
+        if (inside && start < 0)
+            start = y;
+        if (!inside && start >= 0) {
+            centres.push_back((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+// The centre of a bar's top ellipse, read against the ticks of the value axis, gives the bar's value
+// within 1 % of the scale; a bar of 0 sits on the 0 tick.
+TEST(ChartImage, BarTopsReadTheirValuesAgainstTheAxis) {
+    const std::vector<ChartBar> bars = {{"2000", 10472}, {"2001", 0}, {"2002", 5000}, {"2003", 7777.5}};
+    const ChartStyle style = ChartStyle::income();
+    QImage image(chartSize, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const ChartGeometry geometry =
+        BarChartPainter(style, RegionalSettings::spanish()).paint(painter, QRectF(0, 0, 673, 377), bars);
+    painter.end();
+
+    // This data gets ticks at 0, 2 000, ..., 10 000; they cross the column just left of the plot.
+    const auto dark = [](QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; };
+    const std::vector<double> ticks = runCentres(image, static_cast<int>(geometry.plot.left()) - 2, dark);
+    ASSERT_EQ(ticks.size(), 6u);
+    const double zeroY = ticks.back();
+    const double pixelsPer2000 = (ticks.back() - ticks.front()) / 5;
+    const double scale = 10472;
+
+    const auto barColour = [&](QColor c) {
+        return std::abs(c.red() - style.bar.red()) < 30 && std::abs(c.green() - style.bar.green()) < 30 &&
+               std::abs(c.blue() - style.bar.blue()) < 30;
+    };
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const std::vector<double> runs =
+            runCentres(image, static_cast<int>(geometry.barRects[i].center().x()), barColour);
+        ASSERT_FALSE(runs.empty()) << bars[i].label.toStdString();
+        const double read = (zeroY - runs.front()) / pixelsPer2000 * 2000;
+        EXPECT_NEAR(read, bars[i].value, scale / 100) << bars[i].label.toStdString();
+    }
+}
+
 TEST(ChartImage, EmptyYearTableDrawsNoBar) {
     const ChartStyle style = ChartStyle::income();
     const QImage image = renderChartImage({}, style, RegionalSettings::spanish());

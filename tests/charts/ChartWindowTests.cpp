@@ -308,4 +308,45 @@ TEST_F(ChartWindows, ProductWindowEndBelowStartShowsNoBarAndSetsTheUnit) {
     EXPECT_EQ(window.TipoUnidad->text(), QStringLiteral("Kilógramos"));
 }
 
+// Every control of the three windows where it is designed to stand (client pixels): "Salir" keeps no
+// one distance from the chart (440 under the income and expense charts, 512 under the product chart).
+TEST_F(ChartWindows, EveryControlStandsWhereDesigned) {
+    struct Place {
+        const char* name;
+        QRect geometry;
+    };
+    const std::vector<Place> common = {{"Label1", {24, 8, 65, 25}}, {"AnioDesde", {96, 8, 41, 21}},
+                                       {"Label2", {176, 8, 65, 25}}, {"AnioHasta", {248, 8, 41, 21}}};
+    const auto below = [](int chartTop, int salirTop) {
+        return std::vector<Place>{{"Bevel1", {8, chartTop - 8, 673, 2}},
+                                  {"Grafico", {8, chartTop, 673, 377}},
+                                  {"Bevel2", {8, chartTop + 384, 673, 2}},
+                                  {"BotonSalir", {600, salirTop, 83, 25}}};
+    };
+    const struct {
+        std::function<std::unique_ptr<QWidget>()> make;
+        QSize client;
+        std::vector<Place> own;
+    } windows[] = {
+        {[] { return std::make_unique<TGraficoIngresos>(); }, {688, 479}, {{"ClaseGrafico", {320, 8, 145, 21}}}},
+        {[] { return std::make_unique<TGraficoGastos>(); }, {688, 474}, {}},
+        {[] { return std::make_unique<TGraficoProductos>(); }, {688, 542},
+         {{"Label3", {328, 8, 65, 25}}, {"Producto", {400, 8, 217, 89}}, {"TipoUnidad", {8, 88, 57, 13}}}},
+    };
+    for (const auto& w : windows) {
+        const std::unique_ptr<QWidget> window = w.make();
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->size(), w.client);
+        const int chartTop = w.client.height() == 542 ? 112 : 48;
+        std::vector<Place> places = common;
+        for (const auto& list : {below(chartTop, w.client.height() == 542 ? 512 : 440), w.own})
+            places.insert(places.end(), list.begin(), list.end());
+        for (const Place& place : places) {
+            const auto* control = window->findChild<QWidget*>(QString::fromLatin1(place.name));
+            ASSERT_NE(control, nullptr) << place.name;
+            EXPECT_EQ(control->geometry(), place.geometry) << place.name;
+        }
+    }
+}
+
 } // namespace
