@@ -4,15 +4,11 @@
 #include "widgets/MessageBox.h"
 #include "widgets/WindowPlacement.h"
 
-#include <QLibraryInfo>
-
 #include <exception>
 
 ZalvoApplication::ZalvoApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(title());
-    if (qtTranslator_.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(&qtTranslator_);
     installFontSubstitutes();
     loadPictures();
 }

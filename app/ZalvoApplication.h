@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QApplication>
-#include <QTranslator>
+
+#include "app/SpanishTranslations.h"
 
 // The application object: title "Zalvo", Qt's own dialogs in Spanish, the program's pictures and fonts.
 // It is also the one top-level error handler: an exception that escapes an event handler is shown in
@@ -14,7 +15,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     static QString title() { return QStringLiteral("Zalvo"); }
+    const SpanishTranslations& translations() const { return translations_; }
 
 private:
-    QTranslator qtTranslator_;
+    SpanishTranslations translations_{*this};
 };
