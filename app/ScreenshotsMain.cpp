@@ -16,6 +16,9 @@
 #include "entries/core/EditingSteps.h"
 #include "entries/ui/UModificar.h"
 #include "entries/ui/UnidadIngresoProductos.h"
+#include "reports/ui/ReportPreview.h"
+#include "reports/ui/UInformeMovi.h"
+#include "widgets/MaskedEdit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -114,6 +117,25 @@ int main(int argc, char* argv[])
         IngresoProductos->setObjectName(QStringLiteral("IngresoProductos-ancho"));
         saved = save(*IngresoProductos, output) && saved;
         IngresoProductos->hide();
+    }
+    if (InformeMovi) {
+        // The preview of one year's movements, saved as a report file; then the preview of another year,
+        // which loads that file: it shows the saved pages.
+        const QString reportFile = QDir::current().filePath(QStringLiteral("movimientos-2023.zinf"));
+        ReportPreview::replaceFileNameHook([&](const ReportPreview::FileQuestion&) { return reportFile; });
+        ReportPreview::replaceShownHook([](ReportPreview& preview) { preview.saveReport(); });
+        InformeMovi->MovimientosAnio->setText(QStringLiteral("2023"));
+        InformeMovi->BotonAceptarClick();
+        ReportPreview::replaceShownHook([&](ReportPreview& preview) {
+            preview.loadReport();
+            preview.resize(1000, 760);
+            preview.setObjectName(QStringLiteral("ReportPreview-cargado"));
+            saved = save(preview, output) && saved;
+        });
+        InformeMovi->MovimientosAnio->setText(QStringLiteral("2019"));
+        InformeMovi->BotonAceptarClick();
+        ReportPreview::replaceShownHook({});
+        ReportPreview::replaceFileNameHook({});
     }
     return saved ? 0 : 1;
 }

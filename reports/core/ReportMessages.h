@@ -2,3 +2,13 @@
 
 // The message of a movement whose date is empty when a report needs it as a date.
 inline constexpr const char* msgInvalidVariantConversion = "Conversión de variante inválida";
+
+// A file offered as a saved report that is not one (or no longer whole).
+inline constexpr const char* msgNotAReportFile = "El archivo %s no es un informe de Zalvo o está dañado.";
+
+// A print that cannot start.
+inline constexpr const char* msgNoPrinter =
+    "No se puede imprimir: no hay ninguna impresora disponible. Elija una impresora o un archivo en "
+    "«Configurar impresora».";
+inline constexpr const char* msgCannotPrint = "No se puede imprimir en la impresora %s.";
+inline constexpr const char* msgCannotPrintToFile = "No se puede imprimir en el archivo %s.";

@@ -70,10 +70,11 @@ void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageInd
             painter.setPen(Qt::black);
             const QRectF box(element.x * pixelsPerMm, element.y * pixelsPerMm, element.width * pixelsPerMm,
                              source.height * pixelsPerMm);
-            // Boxes are as wide as their text at least; let the text overflow them rather than lose a
-            // digit on a rounding difference between devices.
+            // Boxes are as wide as their text at least (the layout grows a fixed box that is too narrow),
+            // so every text prints on one line; a device whose fonts measure a hair wider than the layout's
+            // must neither wrap it ("1." over "24456790246911E17") nor clip it: let it overflow the box.
             const int flags = static_cast<int>(alignmentOf(source.alignment) | Qt::AlignTop) | Qt::TextDontClip |
-                              (source.autoSize ? 0 : Qt::TextWordWrap);
+                              Qt::TextSingleLine;
             painter.drawText(box, flags, QString::fromStdString(element.text));
         }
     }

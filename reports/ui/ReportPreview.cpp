@@ -10,7 +10,11 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
+#include "data/Errors.h"
+#include "reports/core/ReportFile.h"
+#include "reports/core/ReportMessages.h"
 #include "reports/ui/ReportPainter.h"
 #include "widgets/MessageBox.h"
 
@@ -21,6 +25,28 @@ ReportPreview::ShownHook& shownHook() {
     return hook;
 }
 
+ReportPreview::SetupHook& setupHook() {
+    static ReportPreview::SetupHook hook;
+    return hook;
+}
+
+ReportPreview::FileNameHook& fileNameHook() {
+    static ReportPreview::FileNameHook hook;
+    return hook;
+}
+
+// Every slot that can fail goes through here: the error box shows the message, the preview stays.
+template <typename Step>
+void showingFailures(Step step) {
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        showMessage(MessageKind::Error, messageOf(failure));
+    }
+}
+
+const QString reportFileFilter = QStringLiteral("Informes de Zalvo (*.zinf)");
+
 constexpr double millimetresPerInch = 25.4;
 
 } // namespace
@@ -28,13 +54,14 @@ constexpr double millimetresPerInch = 25.4;
 // The page on screen, painted afresh at the preview's zoom.
 class PreviewPage : public QWidget {
 public:
-    PreviewPage(const LaidOutReport& report, QWidget* parent) : QWidget(parent), report_(report) {
+    PreviewPage(const LaidOutReport& report, QWidget* parent) : QWidget(parent), report_(&report) {
         setAutoFillBackground(false);
     }
+    void setReport(const LaidOutReport& report) { report_ = &report; }
     void setPage(int page, double pixelsPerMm) {
         page_ = page;
         scale_ = pixelsPerMm;
-        const PageSetup& setup = report_.layoutTemplate->page;
+        const PageSetup& setup = report_->layoutTemplate->page;
         setFixedSize(static_cast<int>(setup.width * scale_ + 0.5), static_cast<int>(setup.height * scale_ + 0.5));
         update();
     }
@@ -43,26 +70,21 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        paintReportPage(painter, report_, page_, scale_);
+        paintReportPage(painter, *report_, page_, scale_);
     }
 
 private:
-    const LaidOutReport& report_;
+    const LaidOutReport* report_;
     int page_ = 0;
     double scale_ = 1;
 };
 
 ReportPreview::ReportPreview(std::shared_ptr<const LaidOutReport> report, QWidget* parent)
-    : QDialog(parent), report_(std::move(report)), printer_(QPrinter::HighResolution) {
+    : QDialog(parent), report_(std::move(report)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QString::fromStdString(report_->layoutTemplate->reportTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    printer_.setDocName(windowTitle());
-    printer_.setFullPage(true);
-    printer_.setPageSize(QPageSize(QPageSize::A4));
-    printer_.setPageOrientation(QPageLayout::Portrait);
-
     auto* toolBar = new QToolBar(this);
     const auto add = [&](const QString& text, const char* name, void (ReportPreview::*slot)()) {
         QAction* action = toolBar->addAction(text, this, slot);
@@ -79,6 +101,8 @@ ReportPreview::ReportPreview(std::shared_ptr<const LaidOutReport> report, QWidge
     toolBar->addSeparator();
     add(QStringLiteral("Configurar impresora..."), "PrinterSetup", &ReportPreview::printerSetup);
     add(QStringLiteral("Imprimir"), "Print", &ReportPreview::print);
+    add(QStringLiteral("Guardar informe..."), "SaveReport", &ReportPreview::saveReport);
+    add(QStringLiteral("Cargar informe..."), "LoadReport", &ReportPreview::loadReport);
     add(QStringLiteral("Guardar como PDF..."), "SaveAsPdf", &ReportPreview::saveAsPdf);
     toolBar->addSeparator();
     add(QStringLiteral("Cerrar"), "ClosePreview", &ReportPreview::reject);
@@ -115,9 +139,15 @@ void ReportPreview::preview(std::shared_ptr<const LaidOutReport> report, QWidget
 }
 
 ReportPreview::ShownHook ReportPreview::replaceShownHook(ShownHook hook) {
-    ShownHook previous = std::move(shownHook());
-    shownHook() = std::move(hook);
-    return previous;
+    return std::exchange(shownHook(), std::move(hook));
+}
+
+ReportPreview::SetupHook ReportPreview::replaceSetupHook(SetupHook hook) {
+    return std::exchange(setupHook(), std::move(hook));
+}
+
+ReportPreview::FileNameHook ReportPreview::replaceFileNameHook(FileNameHook hook) {
+    return std::exchange(fileNameHook(), std::move(hook));
 }
 
 double ReportPreview::zoom() const {
@@ -166,21 +196,38 @@ void ReportPreview::zoomToWidth() {
     applyZoom();
 }
 
+void ReportPreview::preparePrinter(QPrinter& printer) const {
+    printer.setDocName(windowTitle());
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (printerChoice_)
+        printerChoice_->applyTo(printer);
+}
+
 void ReportPreview::printerSetup() {
-    // The choices (printer, copies, orientation, range) stay for the later prints of this preview.
-    QPrintDialog dialog(&printer_, this);
+    // The choices (printer or file, copies, orientation, range) stay for the later prints of this preview.
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Configurar impresora"));
     dialog.setMinMax(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.exec();
+    if (const SetupHook& hook = setupHook())
+        hook(dialog);
+    else
+        dialog.exec();
+    if (dialog.result() == QDialog::Accepted)
+        printerChoice_ = PrinterChoice::of(printer);
 }
 
 void ReportPreview::print() {
-    try {
-        printReport(*report_, printer_);
-    } catch (const std::exception& failure) {
-        showMessage(MessageKind::Error, messageOf(failure));
-    }
+    // A fresh printer for every print: one whose start failed stays unusable.
+    showingFailures([this] {
+        QPrinter printer(QPrinter::HighResolution);
+        preparePrinter(printer);
+        printReport(*report_, printer);
+    });
 }
 
 void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) {
@@ -192,8 +239,13 @@ void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) 
         last = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
     }
     QPainter painter;
-    if (!painter.begin(&printer))
-        return; // the printing system has said why
+    if (!painter.begin(&printer)) {
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            throw ZalvoError(formatMessage(msgCannotPrintToFile, {printer.outputFileName().toStdString()}));
+        if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())
+            throw ZalvoError(msgNoPrinter);
+        throw ZalvoError(formatMessage(msgCannotPrint, {printer.printerName().toStdString()}));
+    }
     const double scale = printer.resolution() / millimetresPerInch;
     for (int page = first; page <= last; ++page) {
         if (page > first)
@@ -203,14 +255,37 @@ void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) 
     painter.end();
 }
 
-void ReportPreview::saveAsPdf() {
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Guardar como PDF"), windowTitle() + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+QString ReportPreview::askFileName(const FileQuestion& question) {
+    if (const FileNameHook& hook = fileNameHook())
+        return hook(question);
+    return question.save ? QFileDialog::getSaveFileName(this, question.title, question.suggested, question.filter)
+                         : QFileDialog::getOpenFileName(this, question.title, question.suggested, question.filter);
+}
+
+void ReportPreview::saveReport() {
+    const QString fileName = askFileName(
+        {true, QStringLiteral("Guardar informe"), windowTitle() + QStringLiteral(".zinf"), reportFileFilter});
+    if (!fileName.isEmpty())
+        showingFailures([&] { saveReportFile(*report_, fileName.toStdString()); });
+}
+
+void ReportPreview::loadReport() {
+    const QString fileName = askFileName({false, QStringLiteral("Cargar informe"), QString(), reportFileFilter});
     if (fileName.isEmpty())
         return;
-    try {
-        writeReportPdf(*report_, fileName);
-    } catch (const std::exception& failure) {
-        showMessage(MessageKind::Error, messageOf(failure));
-    }
+    showingFailures([&] {
+        auto loaded = std::make_shared<const LaidOutReport>(loadReportFile(fileName.toStdString()));
+        report_ = std::move(loaded);
+        pageView_->setReport(*report_);
+        setWindowTitle(QString::fromStdString(report_->layoutTemplate->reportTitle));
+        showPage(0);
+    });
+}
+
+void ReportPreview::saveAsPdf() {
+    const QString fileName =
+        askFileName({true, QStringLiteral("Guardar como PDF"), windowTitle() + QStringLiteral(".pdf"),
+                     QStringLiteral("PDF (*.pdf)")});
+    if (!fileName.isEmpty())
+        showingFailures([&] { writeReportPdf(*report_, fileName); });
 }

@@ -5,16 +5,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "reports/core/ReportLayout.h"
+#include "reports/ui/PrinterChoice.h"
 
 class QLabel;
+class QPrintDialog;
 class QScrollArea;
 class PreviewPage;
 
 // The print preview: maximised, captioned with the report title, zoom to fit / 100 % / to width,
-// first / prior / next / last page, printer setup, print, save as PDF and close. Printing prints every
-// page unless a range was chosen in the printer setup.
+// first / prior / next / last page, printer setup, print, save report, load report, save as PDF and
+// close. Printing prints every page unless a range was chosen in the printer setup; a print that cannot
+// start says so and leaves the preview as it was.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +30,18 @@ public:
     // Tests install a hook that gets the shown window instead of the user; the window closes after it.
     using ShownHook = std::function<void(ReportPreview&)>;
     static ShownHook replaceShownHook(ShownHook hook);
+    // Tests answer the printer setup (they get the dialog, make their choice and accept or reject it)
+    // and the file dialogs (they get the question and give a file name, or nothing to cancel).
+    using SetupHook = std::function<void(QPrintDialog&)>;
+    static SetupHook replaceSetupHook(SetupHook hook);
+    struct FileQuestion {
+        bool save = true;
+        QString title;
+        QString suggested;
+        QString filter;
+    };
+    using FileNameHook = std::function<QString(const FileQuestion&)>;
+    static FileNameHook replaceFileNameHook(FileNameHook hook);
 
     const LaidOutReport& report() const { return *report_; }
     int currentPage() const { return page_; }
@@ -41,9 +57,12 @@ public:
     void zoomToWidth();
     void printerSetup();
     void print();
+    void saveReport();
+    void loadReport();
     void saveAsPdf();
 
-    // Prints onto the printer as it is set up: the chosen range, or every page.
+    // Prints onto the printer as it is set up: the chosen range, or every page. Throws ZalvoError with
+    // the program's message when the print cannot start.
     static void printReport(const LaidOutReport& report, QPrinter& printer);
 
 protected:
@@ -53,6 +72,8 @@ private:
     enum class ZoomMode { Fit, Actual, Width };
     void showPage(int page);
     void applyZoom();
+    void preparePrinter(QPrinter& printer) const;
+    QString askFileName(const FileQuestion& question);
 
     std::shared_ptr<const LaidOutReport> report_;
     int page_ = 0;
@@ -60,5 +81,5 @@ private:
     QScrollArea* scroll_ = nullptr;
     PreviewPage* pageView_ = nullptr;
     QLabel* pageLabel_ = nullptr;
-    QPrinter printer_;
+    std::optional<PrinterChoice> printerChoice_; // nothing until the user has set a printer up
 };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "tests/common/DataFileHeaders.h"
 
 #include "tests/reports/ReportTestSupport.h"
 
@@ -74,4 +78,28 @@ TEST(ZalvoCliInforme, ABadParameterFailsLikeTheDialogAndWritesNoPdf) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(output.find("'20x4' no es un valor entero válido"), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(folder.file("informe.pdf")));
+}
+
+// A sum in exponent form prints on one line in the PDF, as the preview shows it: one word box of
+// pdftotext, on the summary's line, clear of the frame line under it.
+TEST(ZalvoCliInforme, ExponentFormSumPrintsOnOneLine) {
+    TempFolder folder;
+    std::ofstream(folder.file("Movimientos.DATA"), std::ios::binary)
+        << data_file_headers::movements
+        << "\"02/03/2024\",\"I\",\"Trigo\",\"124456790246911000\",\"0\",\"0\",\"0\",\r\n";
+    int status = 0;
+    const std::string output = informe(folder, "movimientos 2024 --pdf informe.pdf", status);
+    ASSERT_EQ(status, 0) << output;
+    std::string boxes;
+    runCommand("pdftotext -bbox " + folder.file("informe.pdf") + " -", boxes);
+    std::istringstream lines(boxes);
+    std::string line;
+    int found = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.find(">24456790246911E17<"), std::string::npos) << "wrapped: " << line;
+        if (line.find(">1.24456790246911E17<") != std::string::npos)
+            ++found;
+    }
+    // Once in the detail row, once as the sum.
+    EXPECT_EQ(found, 2) << boxes;
 }

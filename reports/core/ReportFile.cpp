@@ -1,0 +1,464 @@
+#include "reports/core/ReportFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/Errors.h"
+#include "data/RecordLayouts.h"
+#include "data/TableMessages.h"
+#include "reports/core/ReportMessages.h"
+
+namespace {
+
+constexpr std::string_view magicTag = "ZALVO INFORME";
+constexpr std::string_view magicVersion = "1";
+// Bounds that no report of the program comes near; past them a file is taken as damaged rather than
+// letting a forged count or size drive memory.
+constexpr double largestMillimetres = 100000;
+constexpr std::size_t largestCount = 50'000'000;
+constexpr std::uintmax_t largestFileSize = std::uintmax_t{2} << 30;
+
+// ---- writing ----
+
+std::string number(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+const char* bandKindWord(BandKind kind) {
+    switch (kind) {
+    case BandKind::Title:
+        return "titulo";
+    case BandKind::ColumnHeader:
+        return "cabecera";
+    case BandKind::Detail:
+        return "detalle";
+    case BandKind::Summary:
+        break;
+    }
+    return "resumen";
+}
+
+const char* elementKindWord(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::Label:
+        return "etiqueta";
+    case ElementKind::DataText:
+        return "dato";
+    case ElementKind::Expression:
+        return "expresion";
+    case ElementKind::SystemDate:
+        break;
+    }
+    return "fecha";
+}
+
+const char* alignmentWord(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Left:
+        return "izquierda";
+    case TextAlignment::Right:
+        return "derecha";
+    case TextAlignment::Center:
+        break;
+    }
+    return "centro";
+}
+
+class LineWriter {
+public:
+    template <typename... Fields>
+    void line(std::string_view first, const Fields&... rest) {
+        out_ += first;
+        ((out_ += '\t', out_ += rest), ...);
+        out_ += '\n';
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+std::string fontFields(const FontSpec& font) {
+    return escaped(font.family) + "\t" + number(font.pointSize) + "\t" + (font.bold ? "1" : "0") + "\t" +
+           (font.italic ? "1" : "0");
+}
+
+// ---- reading ----
+
+struct Damaged {};
+
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    // The next line split at its tabs; it must have exactly `count` fields and start with `tag`.
+    const std::vector<std::string_view>& next(std::string_view tag, std::size_t count) {
+        const std::size_t end = text_.find('\n', position_);
+        if (end == std::string_view::npos)
+            throw Damaged{};
+        const std::string_view line = text_.substr(position_, end - position_);
+        position_ = end + 1;
+        fields_.clear();
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            fields_.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (tab == std::string_view::npos)
+                break;
+            start = tab + 1;
+        }
+        if (fields_.size() != count || fields_[0] != tag)
+            throw Damaged{};
+        return fields_;
+    }
+    bool atEnd() const { return position_ == text_.size(); }
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+    std::vector<std::string_view> fields_;
+};
+
+std::string unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r')
+            throw Damaged{};
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size())
+            throw Damaged{};
+        switch (text[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            throw Damaged{};
+        }
+    }
+    return out;
+}
+
+double millimetres(std::string_view text) {
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value) ||
+        std::abs(value) > largestMillimetres)
+        throw Damaged{};
+    return value;
+}
+
+std::size_t count(std::string_view text, std::size_t largest = largestCount) {
+    std::size_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value > largest)
+        throw Damaged{};
+    return value;
+}
+
+bool flag(std::string_view text) {
+    if (text != "0" && text != "1")
+        throw Damaged{};
+    return text == "1";
+}
+
+template <typename Enum, std::size_t N>
+Enum word(std::string_view text, const std::pair<const char*, Enum> (&words)[N]) {
+    for (const auto& [name, value] : words)
+        if (text == name)
+            return value;
+    throw Damaged{};
+}
+
+BandKind bandKind(std::string_view text) {
+    static const std::pair<const char*, BandKind> words[] = {{"titulo", BandKind::Title},
+                                                             {"cabecera", BandKind::ColumnHeader},
+                                                             {"detalle", BandKind::Detail},
+                                                             {"resumen", BandKind::Summary}};
+    return word(text, words);
+}
+
+ElementKind elementKind(std::string_view text) {
+    static const std::pair<const char*, ElementKind> words[] = {{"etiqueta", ElementKind::Label},
+                                                                {"dato", ElementKind::DataText},
+                                                                {"expresion", ElementKind::Expression},
+                                                                {"fecha", ElementKind::SystemDate}};
+    return word(text, words);
+}
+
+TextAlignment alignment(std::string_view text) {
+    static const std::pair<const char*, TextAlignment> words[] = {{"izquierda", TextAlignment::Left},
+                                                                  {"derecha", TextAlignment::Right},
+                                                                  {"centro", TextAlignment::Center}};
+    return word(text, words);
+}
+
+FontSpec font(const std::vector<std::string_view>& fields, std::size_t first) {
+    FontSpec result;
+    result.family = unescaped(fields[first]);
+    result.pointSize = millimetres(fields[first + 1]);
+    if (!(result.pointSize > 0))
+        throw Damaged{};
+    result.bold = flag(fields[first + 2]);
+    result.italic = flag(fields[first + 3]);
+    return result;
+}
+
+LaidOutReport parse(std::string_view text) {
+    LineReader lines(text);
+    if (lines.next(magicTag, 2)[1] != magicVersion)
+        throw Damaged{};
+
+    auto layoutTemplate = std::make_shared<ReportTemplate>();
+    {
+        const auto& f = lines.next("informe", 5);
+        layoutTemplate->name = unescaped(f[1]);
+        layoutTemplate->reportTitle = unescaped(f[2]);
+        layoutTemplate->dataSetName = unescaped(f[3]);
+        layoutTemplate->printIfEmpty = flag(f[4]);
+    }
+    {
+        const auto& f = lines.next("pagina", 7);
+        PageSetup& page = layoutTemplate->page;
+        page.width = millimetres(f[1]);
+        page.height = millimetres(f[2]);
+        page.marginTop = millimetres(f[3]);
+        page.marginBottom = millimetres(f[4]);
+        page.marginLeft = millimetres(f[5]);
+        page.marginRight = millimetres(f[6]);
+        if (!(page.width > 0) || !(page.height > 0))
+            throw Damaged{};
+    }
+    layoutTemplate->font = font(lines.next("fuente", 5), 1);
+    const std::size_t bandCount = count(lines.next("bandas", 2)[1], 64);
+    layoutTemplate->bands.resize(bandCount);
+    for (ReportBand& band : layoutTemplate->bands) {
+        const auto& f = lines.next("banda", 10);
+        band.name = unescaped(f[1]);
+        band.kind = bandKind(f[2]);
+        band.height = millimetres(f[3]);
+        band.frame = {flag(f[4]), flag(f[5]), flag(f[6]), flag(f[7])};
+        band.linkBand = unescaped(f[8]);
+        band.elements.resize(count(f[9], 1000));
+        for (ReportElement& element : band.elements) {
+            const auto& e = lines.next("elemento", 14);
+            element.name = unescaped(e[1]);
+            element.kind = elementKind(e[2]);
+            element.text = unescaped(e[3]);
+            element.x = millimetres(e[4]);
+            element.top = millimetres(e[5]);
+            element.width = millimetres(e[6]);
+            element.height = millimetres(e[7]);
+            element.alignment = alignment(e[8]);
+            element.font = font(e, 9);
+            element.autoSize = flag(e[13]);
+        }
+    }
+
+    LaidOutReport report;
+    report.layoutTemplate = layoutTemplate;
+    const auto& f = lines.next("paginas", 3);
+    const std::size_t pageCount = count(f[1]);
+    report.detailRows = static_cast<int>(count(f[2], 1u << 30));
+    // Every page takes at least a line of the file: a count beyond what the rest can hold is forged.
+    if (pageCount == 0 || pageCount > text.size() / 7)
+        throw Damaged{};
+    report.pages.resize(pageCount);
+    for (LaidOutPage& page : report.pages) {
+        page.bands.resize(count(lines.next("hoja", 2)[1], 10000));
+        for (PlacedBand& placed : page.bands) {
+            const auto& b = lines.next("banda", 5);
+            const std::size_t index = count(b[1]);
+            if (index >= layoutTemplate->bands.size())
+                throw Damaged{};
+            const ReportBand& band = layoutTemplate->bands[index];
+            placed.source = &band;
+            placed.x = millimetres(b[2]);
+            placed.y = millimetres(b[3]);
+            placed.width = millimetres(b[4]);
+            placed.elements.resize(band.elements.size());
+            for (std::size_t i = 0; i < band.elements.size(); ++i) {
+                const auto& e = lines.next("texto", 5);
+                PlacedElement& element = placed.elements[i];
+                element.source = &band.elements[i];
+                element.x = millimetres(e[1]);
+                element.y = millimetres(e[2]);
+                element.width = millimetres(e[3]);
+                element.text = unescaped(e[4]);
+            }
+        }
+    }
+    lines.next("fin", 1);
+    if (!lines.atEnd())
+        throw Damaged{};
+    return report;
+}
+
+// Refuses an output name that is not ours to replace: a directory, device or FIFO, or one of the data
+// files of the working folder. A link is fine: the rename replaces the link itself.
+void checkOutputName(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return;
+    if (S_ISLNK(status.st_mode))
+        return;
+    if (!S_ISREG(status.st_mode))
+        throw EFileError(formatMessage(msgCannotCreateFile, {path}));
+    std::error_code ignored;
+    for (const char* dataFile : {DataFiles::Movements, DataFiles::Products})
+        if (std::filesystem::equivalent(path, dataFile, ignored))
+            throw EFileError(formatMessage(msgCannotCreateFile, {path}));
+}
+
+// Stand-in for the program's shared output writer: a new file, created exclusively beside the target
+// under the program's temporary-file pattern (so a killed write is cleaned up at the next start),
+// flushed to disk and renamed over the target.
+void writeOutput(const std::string& path, std::string_view bytes) {
+    checkOutputName(path);
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".zalvo-tmp-XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw EFileError(formatMessage(msgCannotCreateFile, {path}));
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t step = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (step < 0 && errno == EINTR)
+            continue;
+        written = step > 0;
+        if (written)
+            done += static_cast<std::size_t>(step);
+    }
+    written = written && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        throw EFileError(formatMessage(msgCannotCreateFile, {path}));
+    }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+} // namespace
+
+std::string reportFileText(const LaidOutReport& report) {
+    const ReportTemplate& layout = *report.layoutTemplate;
+    LineWriter out;
+    out.line(magicTag, magicVersion);
+    out.line("informe", escaped(layout.name), escaped(layout.reportTitle), escaped(layout.dataSetName),
+             std::string(layout.printIfEmpty ? "1" : "0"));
+    const PageSetup& page = layout.page;
+    out.line("pagina", number(page.width), number(page.height), number(page.marginTop), number(page.marginBottom),
+             number(page.marginLeft), number(page.marginRight));
+    out.line("fuente", fontFields(layout.font));
+    out.line("bandas", std::to_string(layout.bands.size()));
+    const auto bit = [](bool on) { return std::string(on ? "1" : "0"); };
+    for (const ReportBand& band : layout.bands) {
+        out.line("banda", escaped(band.name), std::string(bandKindWord(band.kind)), number(band.height),
+                 bit(band.frame.top), bit(band.frame.bottom), bit(band.frame.left), bit(band.frame.right),
+                 escaped(band.linkBand), std::to_string(band.elements.size()));
+        for (const ReportElement& element : band.elements)
+            out.line("elemento", escaped(element.name), std::string(elementKindWord(element.kind)),
+                     escaped(element.text), number(element.x), number(element.top), number(element.width),
+                     number(element.height), std::string(alignmentWord(element.alignment)), fontFields(element.font),
+                     bit(element.autoSize));
+    }
+    out.line("paginas", std::to_string(report.pages.size()), std::to_string(report.detailRows));
+    for (const LaidOutPage& laidOut : report.pages) {
+        out.line("hoja", std::to_string(laidOut.bands.size()));
+        for (const PlacedBand& band : laidOut.bands) {
+            out.line("banda", std::to_string(band.source - layout.bands.data()), number(band.x), number(band.y),
+                     number(band.width));
+            for (const PlacedElement& element : band.elements)
+                out.line("texto", number(element.x), number(element.y), number(element.width),
+                         escaped(element.text));
+        }
+    }
+    out.line("fin");
+    return out.take();
+}
+
+LaidOutReport reportFromFileText(std::string_view text, const std::string& displayName) {
+    try {
+        return parse(text);
+    } catch (const Damaged&) {
+        throw ZalvoError(formatMessage(msgNotAReportFile, {displayName}));
+    }
+}
+
+void saveReportFile(const LaidOutReport& report, const std::string& path) {
+    writeOutput(path, reportFileText(report));
+}
+
+LaidOutReport loadReportFile(const std::string& path) {
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status))
+        throw EFileError(formatMessage(msgCannotOpenFile, {path}));
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        throw EFileError(formatMessage(msgCannotOpenFile, {path}));
+    if (size > largestFileSize)
+        throw ZalvoError(formatMessage(msgNotAReportFile, {path}));
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EFileError(formatMessage(msgCannotOpenFile, {path}));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw EFileError(formatMessage(msgReadError, {path}));
+    return reportFromFileText(text, path);
+}

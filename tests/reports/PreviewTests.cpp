@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include <cstdio>
+
+#include "data/RecordLayouts.h"
+#include "reports/core/ReportFile.h"
+#include "reports/core/ReportTables.h"
+#include "reports/core/ReportTemplates.h"
+#include "reports/ui/QtTextMeasurer.h"
+#include "reports/ui/ReportPreview.h"
+#include "tests/widgets/QtPrinting.h"
+#include "tests/reports/ReportTestSupport.h"
+#include "widgets/MessageBox.h"
+
+namespace {
+
+// A movements report of `rows` rows of one description, laid out with the real fonts.
+std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
+    auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
+    for (int row = 0; row < rows; ++row) {
+        table->Append();
+        table->FieldByName("FECHA").SetAsString("01/02/2024");
+        table->FieldByName("TIPO").SetAsString("I");
+        table->FieldByName("DESC").SetAsString(description);
+        table->FieldByName("PESO").SetAsString(std::to_string(row + 1));
+        table->Post();
+    }
+    const QtTextMeasurer measurer;
+    LayoutContext context;
+    context.today = *makeDay(2024, 5, 17);
+    context.measurer = &measurer;
+    return std::make_shared<const LaidOutReport>(
+        layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context));
+}
+
+int pdfPages(const std::string& file) {
+    std::string output;
+    if (FILE* pipe = popen(("pdfinfo " + file + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, read);
+        pclose(pipe);
+    }
+    const std::size_t at = output.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
+}
+
+// The user's choice in the printer setup: print to a file, optionally pages `from` to `to`.
+ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int to = 0) {
+    return [=](QPrintDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(printers, nullptr);
+        ASSERT_NE(fileName, nullptr);
+        printers->setCurrentIndex(printers->count() - 1); // the file printer, last in the list
+        fileName->setText(QString::fromStdString(file));
+        if (from > 0) {
+            dialog.findChild<QWidget*>(QStringLiteral("printRange"))->setProperty("checked", true);
+            dialog.findChild<QWidget*>(QStringLiteral("from"))->setProperty("value", from);
+            dialog.findChild<QWidget*>(QStringLiteral("to"))->setProperty("value", to);
+        }
+        dialog.accept();
+    };
+}
+
+class Preview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        replaceMessagePresenter([this](const Message& message) { messages.push_back(message.text); });
+    }
+    void TearDown() override {
+        replaceMessagePresenter({});
+        ReportPreview::replaceSetupHook({});
+        ReportPreview::replaceFileNameHook({});
+    }
+    TempFolder folder;
+    std::vector<QString> messages;
+};
+
+} // namespace
+
+// A print that cannot start says so in the error box; the preview goes on working, and the printer then
+// chosen in the setup (a file printer) takes the next print, all pages or the range chosen.
+TEST_F(Preview, APrintThatCannotStartSaysSoAndTheNextPrintUsesThePrinterChosen) {
+    ReportPreview preview(report(90, "Trigo"));
+    preview.show();
+    ASSERT_EQ(preview.pageCount(), 3);
+
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer at all: printing straight away cannot start, every time.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            preview.print();
+            ASSERT_EQ(messages.size(), static_cast<std::size_t>(attempt));
+            EXPECT_EQ(messages.back(), QStringLiteral("No se puede imprimir: no hay ninguna impresora disponible. "
+                                                      "Elija una impresora o un archivo en «Configurar impresora»."));
+        }
+        messages.clear();
+    }
+
+    const std::string unreachable = folder.file("no-existe/informe.pdf");
+    ReportPreview::replaceSetupHook(printToFile(unreachable));
+    preview.printerSetup();
+    preview.print();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QString::fromStdString("No se puede imprimir en el archivo " + unreachable + "."));
+    preview.nextPage();
+    EXPECT_EQ(preview.currentPage(), 1);
+
+    const std::string printed = folder.file("impreso.pdf");
+    ReportPreview::replaceSetupHook(printToFile(printed));
+    preview.printerSetup();
+    preview.print();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(pdfPages(printed), 3);
+
+    // The setup is kept for later prints; a range chosen there is printed alone.
+    const std::string range = folder.file("paginas.pdf");
+    ReportPreview::replaceSetupHook(printToFile(range, 2, 3));
+    preview.printerSetup();
+    preview.print();
+    EXPECT_EQ(pdfPages(range), 2);
+    std::filesystem::remove(range);
+    preview.print();
+    EXPECT_EQ(pdfPages(range), 2);
+
+    // Cancelling the setup keeps the earlier choice.
+    ReportPreview::replaceSetupHook([](QPrintDialog& dialog) { dialog.reject(); });
+    preview.printerSetup();
+    std::filesystem::remove(range);
+    preview.print();
+    EXPECT_EQ(pdfPages(range), 2);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// "Guardar informe" writes the pages shown; "Cargar informe" shows a saved report in place of the one
+// the preview was opened with, whatever that one holds; a file that is not a report is refused with the
+// program's message and the preview keeps what it showed.
+TEST_F(Preview, SavesAndLoadsReports) {
+    const std::string saved = folder.file("informe.zinf");
+    ReportPreview::replaceFileNameHook([&](const ReportPreview::FileQuestion& question) {
+        EXPECT_EQ(question.filter, QStringLiteral("Informes de Zalvo (*.zinf)"));
+        return QString::fromStdString(saved);
+    });
+    const auto first = report(90, "Trigo");
+    {
+        ReportPreview preview(first);
+        preview.saveReport();
+    }
+    EXPECT_TRUE(messages.empty());
+
+    ReportPreview preview(report(2, "Cebada"));
+    preview.show();
+    preview.loadReport();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(preview.pageCount(), 3);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(dumpLayout(preview.report()), dumpLayout(*first));
+    EXPECT_EQ(preview.windowTitle(), QStringLiteral("InformeMovimiento"));
+    preview.lastPage();
+    EXPECT_EQ(preview.currentPage(), 2);
+
+    writeBytes(saved, "ZALVO INFORME\t1\ninforme\tQuickRep1");
+    preview.loadReport();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              QString::fromStdString("El archivo " + saved + " no es un informe de Zalvo o está dañado."));
+    EXPECT_EQ(dumpLayout(preview.report()), dumpLayout(*first));
+    EXPECT_EQ(preview.currentPage(), 2);
+
+    // Cancelling the file dialog changes nothing.
+    ReportPreview::replaceFileNameHook([](const ReportPreview::FileQuestion&) { return QString(); });
+    preview.loadReport();
+    preview.saveReport();
+    EXPECT_EQ(messages.size(), 1u);
+}
