@@ -164,6 +164,8 @@ TEST_F(QtDialogsInSpanish, FileDialogsWithFoldersAndFiles)
         for (const QString& type : types)
             EXPECT_EQ(recorder.missing.count(type), 0u) << "kind of file in English: " << type.toStdString();
         EXPECT_TRUE(types.contains(QStringLiteral("Carpeta"))) << types.join(u',').toStdString();
+        // The kind of a file comes from the system's file types, in the language of Qt's locale.
+        EXPECT_FALSE(types.contains(QStringLiteral("PDF document"))) << types.join(u',').toStdString();
         expectSpanish(dialog, mode == QFileDialog::AcceptSave ? "the save dialog" : "the open dialog");
     }
 }

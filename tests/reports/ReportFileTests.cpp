@@ -97,9 +97,13 @@ TEST(ReportFile, LoadsThePagesSavedWhateverTheDataHoldsLater) {
 // Every shortened file, and bytes changed, added or dropped at random, either read as a whole report or
 // are refused with the program's message; nothing else happens.
 TEST(ReportFile, DamagedFilesAreRefusedWithTheMessage) {
+    // Every length of a short report's file (each is read up to where it breaks off: the cost grows
+    // with the square of the size), then random damage to a report of several pages.
+    const std::string shortText = reportFileText(sampleReport(5));
+    for (std::size_t size = 0; size < shortText.size(); ++size)
+        expectNotAReport(std::string_view(shortText).substr(0, size), "the first " + std::to_string(size) + " bytes");
+
     const std::string text = reportFileText(sampleReport(45));
-    for (std::size_t size = 0; size < text.size(); ++size)
-        expectNotAReport(std::string_view(text).substr(0, size), "the first " + std::to_string(size) + " bytes");
 
     std::mt19937 random(12);
     int refused = 0;
