@@ -1,10 +1,18 @@
 # Zalvo: the two everyday commands are `make run` and `make test`.
 DATA_DIR ?= $(CURDIR)/datos
+DEMO_DIR ?= $(CURDIR)/demo
+PREFIX ?= /usr/local
 PRESET ?= release
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test test-asan stress bench fuzz screenshots clean
+.PHONY: deps build run demo test test-asan stress bench fuzz screenshots manual-images install package clean
+
+# Starting a window needs a display: say in one line how to get one instead of failing obscurely.
+NEED_DISPLAY = if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
+		echo "No hay pantalla: arranque Zalvo con 'xvfb-run -a make $@'"; exit 1; fi
+ZALVO = $(CURDIR)/build/$(PRESET)/app/zalvo
+ZALVO_CLI = $(CURDIR)/build/$(PRESET)/cli/zalvo-cli
 
 deps:
 	@bash scripts/install-deps
@@ -15,9 +23,14 @@ build: deps
 
 run: build
 	@mkdir -p "$(DATA_DIR)"
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
-		echo "No hay pantalla: arranque Zalvo con 'xvfb-run -a make run'"; exit 1; fi
-	cd "$(DATA_DIR)" && "$(CURDIR)/build/$(PRESET)/app/zalvo"
+	@$(NEED_DISPLAY)
+	cd "$(DATA_DIR)" && "$(ZALVO)"
+
+# A sample farm written afresh into ./demo with zalvo-cli's entry commands, and Zalvo started on it.
+demo: build
+	@$(NEED_DISPLAY)
+	bash scripts/make-demo "$(ZALVO_CLI)" "$(DEMO_DIR)"
+	cd "$(DEMO_DIR)" && "$(ZALVO)"
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
@@ -41,9 +54,24 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run-fuzz $(FUZZ_SECONDS)
 
+# Every window on the sample farm (made first if ./demo has none).
 screenshots: build
+	@[ -f "$(DEMO_DIR)/Movimientos.DATA" ] || bash scripts/make-demo "$(ZALVO_CLI)" "$(DEMO_DIR)"
 	mkdir -p screenshots
-	QT_QPA_PLATFORM=offscreen "build/$(PRESET)/app/zalvo-screenshots" screenshots
+	QT_QPA_PLATFORM=offscreen "build/$(PRESET)/app/zalvo-screenshots" screenshots "$(DEMO_DIR)"
+
+# The pictures of the manual (docs/manual/img), taken again from the windows and reports of the sample farm.
+manual-images: build
+	@[ -f "$(DEMO_DIR)/Movimientos.DATA" ] || bash scripts/make-demo "$(ZALVO_CLI)" "$(DEMO_DIR)"
+	bash scripts/manual-images "build/$(PRESET)" "$(DEMO_DIR)" docs/manual/img
+
+# The programs, the menu entry, the icon, the manual pages and the manual under PREFIX.
+install: build
+	cmake --install "build/$(PRESET)" --prefix "$(PREFIX)"
+
+# The Debian package, build/$(PRESET)/zalvo_<version>_<arch>.deb.
+package: build
+	cmake --build --preset $(PRESET) --target package
 
 clean:
 	rm -rf build

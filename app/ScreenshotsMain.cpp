@@ -1,5 +1,7 @@
 // Renders every window of the program to "<object name>.png" in the folder given as argument, so the
-// windows can be looked at and compared with their designed sizes without a display.
+// windows can be looked at and compared with their designed sizes without a display. A second argument
+// names a folder whose data files the windows show (make screenshots passes the sample farm of make demo);
+// without it a few movements are recorded for the occasion.
 #include "app/Session.h"
 #include "app/UnidadZalvo.h"
 #include "app/ZalvoApplication.h"
@@ -20,7 +22,9 @@
 #include "reports/ui/UInformeMovi.h"
 #include "widgets/MaskedEdit.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -95,14 +99,25 @@ int main(int argc, char* argv[])
     QTemporaryDir workFolder;
     if (!workFolder.isValid() || !QDir::setCurrent(workFolder.path()))
         return 1;
-    recordSampleFarm();
+    if (argc > 2) {
+        const QDir farm(QString::fromLocal8Bit(argv[2]));
+        for (const char* name : {DataFiles::Movements, DataFiles::Products})
+            if (!QFile::copy(farm.filePath(QString::fromLatin1(name)), QString::fromLatin1(name))) {
+                std::fprintf(stderr, "cannot copy %s from %s\n", name, qPrintable(farm.path()));
+                return 1;
+            }
+    } else {
+        recordSampleFarm();
+    }
     const auto session = Session::start(QDir::currentPath());
     if (!session)
         return 1;
-    // The charts over the years of the sample farm (typing the start year computes, as in the window).
+    // The charts over the ten years up to this one, where the sample farms have their movements (typing
+    // the start year computes, as in the window).
+    const QString firstChartYear = QString::number(QDate::currentDate().year() - 9);
     for (ChartWindow* chart : std::initializer_list<ChartWindow*>{GraficoIngresos, GraficoGastos, GraficoProductos})
         if (chart)
-            chart->AnioDesde->setText(QStringLiteral("2014"));
+            chart->AnioDesde->setText(firstChartYear);
     if (Modificar)  // as its command does before showing it
         reloadForEditing(Modificar->TablaMovimientos, DataFiles::Movements);
     bool saved = save(session->mainWindow(), output);

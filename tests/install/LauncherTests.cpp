@@ -1,0 +1,177 @@
+#include "InstalledTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {})
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    file.close();
+    if (permissions)
+        file.setPermissions(permissions);
+}
+
+// A user's home of its own, so the launcher's folders land in the scratch area: HOME points at it and the
+// desktop's folder settings are read from its .config.
+struct FakeHome {
+    QTemporaryDir root;
+    QString home = root.filePath(QStringLiteral("casa"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    FakeHome()
+    {
+        QDir().mkpath(home);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    QString path(const QString& relative) const { return QDir(home).filePath(relative); }
+    void setDocuments(const QString& value) const
+    {
+        writeFile(path(QStringLiteral(".config/user-dirs.dirs")),
+                  "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\nXDG_DOCUMENTS_DIR=\"" + value.toUtf8() + "\"\n");
+    }
+};
+
+// Starts `program` and waits until a Zalvo holds the folder `folder` (its lock file names the process), then
+// ends it. Returns whether the lock appeared and named the started process itself: the launcher must
+// hand its own process over to the program, so the desktop sees the program it started.
+::testing::AssertionResult runsIn(const QString& program, const QStringList& args, const QProcessEnvironment& environment,
+                                  const QString& workFolder, const QString& folder)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workFolder);
+    process.start(program, args);
+    if (!process.waitForStarted())
+        return ::testing::AssertionFailure() << "cannot start " << program.toStdString();
+    const QString lockPath = QDir(folder).filePath(QStringLiteral(".zalvo.lock"));
+    QString owner;
+    QElapsedTimer waited;
+    waited.start();
+    while (owner.isEmpty() && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+        QThread::msleep(50);
+        QFile lock(lockPath);
+        if (lock.open(QIODevice::ReadOnly))
+            owner = QString::fromUtf8(lock.readLine()).trimmed();
+    }
+    const bool wasRunning = process.state() == QProcess::Running;
+    const qint64 pid = process.processId();
+    process.kill();
+    process.waitForFinished();
+    if (owner.isEmpty())
+        return ::testing::AssertionFailure()
+               << "no Zalvo in " << folder.toStdString() << (wasRunning ? " (still starting)" : " (it ended)") << ": "
+               << process.readAllStandardError().toStdString();
+    if (owner != QString::number(pid))
+        return ::testing::AssertionFailure() << "the lock names process " << owner.toStdString() << ", not " << pid;
+    return ::testing::AssertionSuccess();
+}
+
+QString launcher() { return installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")); }
+
+} // namespace
+
+// The menu's launcher: a folder "Zalvo" in the desktop's documents folder, made when missing, and the
+// program started there, never in the home folder the desktop starts it in.
+TEST(Launcher, StartsZalvoInTheDocumentsFolder)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeHome&)> prepare;
+        QString (*expectedFolder)(const FakeHome&);
+    };
+    const Case cases[] = {
+        {"documents folder of the desktop, with a blank in its name",
+         [](FakeHome& user) { user.setDocuments(QStringLiteral("$HOME/Mis documentos")); },
+         [](const FakeHome& user) { return user.path(QStringLiteral("Mis documentos/Zalvo")); }},
+        {"documents folder outside the home folder",
+         [](FakeHome& user) { user.setDocuments(user.root.filePath(QStringLiteral("compartido/Documentación"))); },
+         [](const FakeHome& user) { return user.root.filePath(QStringLiteral("compartido/Documentación/Zalvo")); }},
+        {"no documents folder set up: xdg-user-dir answers the home folder",
+         [](FakeHome&) {}, [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
+        {"xdg-user-dir fails",
+         [](FakeHome& user) {
+             user.setDocuments(QStringLiteral("$HOME/Mis documentos"));
+             const QString tools = user.root.filePath(QStringLiteral("herramientas"));
+             writeFile(tools + QStringLiteral("/xdg-user-dir"), "#!/bin/sh\nexit 1\n",
+                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+             user.environment.insert(QStringLiteral("PATH"),
+                                     tools + QLatin1Char(':') + user.environment.value(QStringLiteral("PATH")));
+         },
+         [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeHome user;
+        testCase.prepare(user);
+        const QString folder = testCase.expectedFolder(user);
+        EXPECT_TRUE(runsIn(launcher(), {}, user.environment, user.home, folder));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral(".zalvo.lock"))));
+        EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral("Zalvo"))));
+    }
+}
+
+// A folder that already holds the farm's files is used as it is.
+TEST(Launcher, KeepsTheFilesOfAnExistingFolder)
+{
+    FakeHome user;
+    const QString folder = user.path(QStringLiteral("Documentos/Zalvo"));
+    QDir().mkpath(folder);
+    ASSERT_EQ(runToEnd(installed(QStringLiteral("bin/zalvo-cli")),
+                       {QStringLiteral("-C"), folder, QStringLiteral("gasto"), QStringLiteral("03/02/2026"),
+                        QStringLiteral("Gasóleo"), QStringLiteral("80")})
+                  .exitCode,
+              0);
+    const QString movements = QDir(folder).filePath(QStringLiteral("Movimientos.DATA"));
+    const QString before = readText(movements);
+    ASSERT_FALSE(before.isEmpty());
+
+    EXPECT_TRUE(runsIn(launcher(), {}, user.environment, user.home, folder));
+    EXPECT_EQ(readText(movements), before);
+}
+
+// Started by hand, the program keeps to the folder it is started in, whatever the desktop's settings.
+TEST(Launcher, ProgramAloneWorksInTheCurrentFolder)
+{
+    FakeHome user;
+    user.setDocuments(QStringLiteral("$HOME/Mis documentos"));
+    const QString work = user.root.filePath(QStringLiteral("otra granja"));
+    QDir().mkpath(work);
+    EXPECT_TRUE(runsIn(installed(QStringLiteral("bin/zalvo")), {}, user.environment, work, work));
+    EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral("Mis documentos"))));
+    EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral("Documentos"))));
+}
+
+// The launcher refuses what it cannot do, saying so, and starts nothing.
+TEST(Launcher, RefusesWithAMessage)
+{
+    FakeHome user;
+    writeFile(user.path(QStringLiteral("Documentos/Zalvo")), "un archivo, no una carpeta\n");
+    const ProgramRun blocked = runToEnd(launcher(), {}, 60000, user.environment, user.home);
+    EXPECT_TRUE(blocked.finished);
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_TRUE(blocked.err.contains(user.path(QStringLiteral("Documentos/Zalvo")))) << blocked.err.toStdString();
+    EXPECT_EQ(readText(user.path(QStringLiteral("Documentos/Zalvo"))), QStringLiteral("un archivo, no una carpeta\n"));
+
+    for (const QString& program : {QStringLiteral("ls"), QStringLiteral("zalvo/../../../bin/sh"), QStringLiteral("/bin/sh")}) {
+        const ProgramRun refused = runToEnd(launcher(), {program}, 60000, user.environment, user.home);
+        EXPECT_EQ(refused.exitCode, 2) << program.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("no es un programa de Zalvo"))) << program.toStdString();
+    }
+}
