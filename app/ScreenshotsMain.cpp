@@ -95,12 +95,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot create %s\n", qPrintable(output.path()));
         return 1;
     }
+    const QDir farm(QDir::current().absoluteFilePath(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()));
     // An empty working folder: creation steps find no data files and nothing of the checkout is touched.
     QTemporaryDir workFolder;
     if (!workFolder.isValid() || !QDir::setCurrent(workFolder.path()))
         return 1;
     if (argc > 2) {
-        const QDir farm(QString::fromLocal8Bit(argv[2]));
         for (const char* name : {DataFiles::Movements, DataFiles::Products})
             if (!QFile::copy(farm.filePath(QString::fromLatin1(name)), QString::fromLatin1(name))) {
                 std::fprintf(stderr, "cannot copy %s from %s\n", name, qPrintable(farm.path()));
