@@ -1,5 +1,6 @@
 // Hostile file sizes for the table reader: a 200 MB movement file, a 50 MB line, a million fields in
-// one definition line and a million field definitions. Each load runs in a child process so that its
+// one definition line, a million field definitions and tables of tens of thousands of fields whose
+// records hold one value each. Each load runs in a child process so that its
 // peak resident memory is its own; the figures are printed, nothing is timed against a limit.
 //
 //   zalvo_hostile_sizes [SCRATCH_FOLDER]
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         {"one unquoted line of 50 MB", [](const fs::path& p) { longLineFile(p, 50u << 20, false); }},
         {"a million items in one definition", [](const fs::path& p) { wideDefinitionFile(p, 1000000); }},
         {"a million field definitions", [](const fs::path& p) { manyFieldsFile(p, 1000000); }},
+        {"20,000 fields x 20,000 one-value records",
+         [](const fs::path& p) { wideTableFewValuesFile(p, 20000, 20000); }},
+        {"40,000 fields x 40,000 one-value records",
+         [](const fs::path& p) { wideTableFewValuesFile(p, 40000, 40000); }},
+        {"ten million lines of one byte", [](const fs::path& p) { tinyLinesFile(p, 10000000); }},
     };
     std::printf("%-36s %10s %10s %7s %8s  %s\n", "case", "file MiB", "peak MiB", "ratio", "seconds", "result");
     for (const Case& c : cases) {

@@ -27,7 +27,7 @@ const std::string& dateText(const std::string& text) {
 
 double number(const std::string& text) {
     const char separator = text.find(',') != std::string::npos ? ',' : '.';
-    const auto value = parseDecimal(text, separator);
+    const auto value = parseTypedDecimal(text, separator);
     if (!value || text.find_first_of("eE") != std::string::npos)
         throw EConvertError(formatMessage(msgInvalidFloat, {text}));
     return *value;

@@ -15,7 +15,7 @@ enum class FieldType : std::uint8_t {
 // How a type's values are held and written.
 enum class ValueKind : std::uint8_t {
     Text,    // escaped and quoted in the file; cut at the field size
-    Binary,  // 6-bit text encoding in the file
+    Binary,  // 6-bit text encoding in the file, kept in that form in memory too
     Date,    // whole days
     Float,   // double
     Integer, // signed, 32 or 64 bits

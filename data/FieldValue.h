@@ -7,7 +7,7 @@
 #include "data/ValueText.h"
 
 // One field's value in a pending record: NULL, or the member that its value kind uses
-// (text and binary bytes in `text`, dates as day numbers and integers in `integer`, floats in `number`).
+// (texts and binary values in `text`, the latter in the file's 6-bit text form, dates as day numbers and integers in `integer`, floats in `number`).
 struct FieldValue {
     bool isNull = true;
     std::int64_t integer = 0;

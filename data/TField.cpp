@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/Errors.h"
+#include "data/SixBitText.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
@@ -37,6 +38,8 @@ std::string TField::textOf(const FieldValue& value, const RegionalSettings& sett
         return formatGeneral15(value.number, settings.decimalSeparator);
     case ValueKind::Integer:
         return std::to_string(value.integer);
+    case ValueKind::Binary:
+        return decodeSixBit(value.text);
     default:
         return value.text;
     }
@@ -58,9 +61,11 @@ void TField::storeText(std::string_view text, FieldValue& out) const {
 void TField::parseText(std::string_view text, const RegionalSettings& settings, FieldValue& out) const {
     switch (kind_) {
     case ValueKind::Text:
-    case ValueKind::Binary:
     case ValueKind::Opaque:
         storeText(text, out);
+        return;
+    case ValueKind::Binary:
+        storeText(encodeSixBit(text), out);
         return;
     case ValueKind::Date: {
         if (text.empty()) {
@@ -227,6 +232,8 @@ Variant TField::AsVariant() const {
         return value.number;
     case ValueKind::Integer:
         return value.integer;
+    case ValueKind::Binary:
+        return decodeSixBit(value.text);
     default:
         return value.text;
     }

@@ -8,24 +8,26 @@
 #include "data/TextCollator.h"
 #include "data/Windows1252.h"
 
-// How a record is packed in memory: a NULL bitmap, the fixed-size values, then each variable-length
-// value as a 32-bit length and its bytes. One allocation a record keeps a million movements small.
+// How a record is packed in memory: the number n of leading fields it stores (later fields are NULL),
+// a NULL bitmap of those n, their fixed-size values, then each of their variable-length values as a
+// 32-bit length and its bytes. One allocation a record keeps a million movements small, and leaving out
+// the trailing NULLs keeps a record of a very wide table as small as its line in the file.
 struct TMemTable::Layout {
     struct Slot {
         ValueKind kind;
         bool variable;
-        std::uint32_t offset; // fixed: byte offset; variable: ordinal among the variable fields
+        std::uint32_t offset; // fixed: byte offset in the fixed values; variable: ordinal among the variable fields
     };
     std::vector<Slot> slots;
-    std::uint32_t nullBytes = 0;
-    std::uint32_t fixedEnd = 0;
-    std::vector<int> variableFields;
+    std::vector<std::uint32_t> fixedBytesBefore; // [n]: bytes of the fixed values of the first n fields
 
     explicit Layout(const std::vector<std::unique_ptr<TField>>& fields) {
-        nullBytes = static_cast<std::uint32_t>((fields.size() + 7) / 8);
-        std::uint32_t offset = nullBytes;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const ValueKind kind = fields[i]->Kind();
+        std::uint32_t offset = 0;
+        std::uint32_t variables = 0;
+        fixedBytesBefore.reserve(fields.size() + 1);
+        for (const auto& field : fields) {
+            fixedBytesBefore.push_back(offset);
+            const ValueKind kind = field->Kind();
             switch (kind) {
             case ValueKind::Date:
                 slots.push_back({kind, false, offset});
@@ -37,13 +39,20 @@ struct TMemTable::Layout {
                 offset += 8;
                 break;
             default:
-                slots.push_back({kind, true, static_cast<std::uint32_t>(variableFields.size())});
-                variableFields.push_back(static_cast<int>(i));
+                slots.push_back({kind, true, variables++});
                 break;
             }
         }
-        fixedEnd = offset;
+        fixedBytesBefore.push_back(offset);
     }
+
+    static std::uint32_t storedFields(const char* record) {
+        std::uint32_t stored;
+        std::memcpy(&stored, record, 4);
+        return stored;
+    }
+    static std::uint32_t fixedStart(std::uint32_t stored) { return 4 + (stored + 7) / 8; }
+    std::uint32_t variableStart(std::uint32_t stored) const { return fixedStart(stored) + fixedBytesBefore[stored]; }
 };
 
 struct TMemTable::Storage {
@@ -221,19 +230,27 @@ void TMemTable::setNextPlaceForTesting(std::uint32_t next) {
 
 // ---- record packing ----
 
-std::uint32_t TMemTable::storeRecord(const std::vector<FieldValue>& values) {
+std::uint32_t TMemTable::storeRecord(const std::vector<FieldValue>& values, std::size_t count) {
     const Layout& layout = *layout_;
-    std::size_t size = layout.fixedEnd;
-    for (int field : layout.variableFields)
-        size += 4 + (values[static_cast<std::size_t>(field)].isNull ? 0 : values[static_cast<std::size_t>(field)].text.size());
+    count = std::min(count, values.size());
+    while (count > 0 && values[count - 1].isNull)
+        --count;
+    const auto stored = static_cast<std::uint32_t>(count);
+    std::size_t size = layout.variableStart(stored);
+    for (std::size_t i = 0; i < count; ++i)
+        if (layout.slots[i].variable)
+            size += 4 + (values[i].isNull ? 0 : values[i].text.size());
     auto record = std::make_unique<char[]>(size);
-    std::memset(record.get(), 0, layout.nullBytes);
-    char* variable = record.get() + layout.fixedEnd;
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    std::memcpy(record.get(), &stored, 4);
+    char* const bitmap = record.get() + 4;
+    std::memset(bitmap, 0, (count + 7) / 8);
+    char* const fixed = record.get() + Layout::fixedStart(stored);
+    char* variable = record.get() + layout.variableStart(stored);
+    for (std::size_t i = 0; i < count; ++i) {
         const FieldValue& value = values[i];
         const Layout::Slot& slot = layout.slots[i];
         if (value.isNull)
-            record[i / 8] = static_cast<char>(record[i / 8] | (1 << (i % 8)));
+            bitmap[i / 8] = static_cast<char>(bitmap[i / 8] | (1 << (i % 8)));
         if (slot.variable) {
             const std::uint32_t length = value.isNull ? 0 : static_cast<std::uint32_t>(value.text.size());
             std::memcpy(variable, &length, 4);
@@ -242,13 +259,13 @@ std::uint32_t TMemTable::storeRecord(const std::vector<FieldValue>& values) {
             variable += 4 + length;
         } else if (slot.kind == ValueKind::Date) {
             const std::int32_t day = static_cast<std::int32_t>(value.isNull ? 0 : value.integer);
-            std::memcpy(record.get() + slot.offset, &day, 4);
+            std::memcpy(fixed + slot.offset, &day, 4);
         } else if (slot.kind == ValueKind::Float) {
             const double number = value.isNull ? 0.0 : value.number;
-            std::memcpy(record.get() + slot.offset, &number, 8);
+            std::memcpy(fixed + slot.offset, &number, 8);
         } else {
             const std::int64_t integer = value.isNull ? 0 : value.integer;
-            std::memcpy(record.get() + slot.offset, &integer, 8);
+            std::memcpy(fixed + slot.offset, &integer, 8);
         }
     }
 
@@ -266,15 +283,35 @@ std::uint32_t TMemTable::storeRecord(const std::vector<FieldValue>& values) {
     return place;
 }
 
+namespace {
+
+// Reads the fixed-size value of a slot that is not NULL.
+void readFixed(ValueKind kind, const char* at, FieldValue& value) {
+    if (kind == ValueKind::Date) {
+        std::int32_t day;
+        std::memcpy(&day, at, 4);
+        value.integer = day;
+    } else if (kind == ValueKind::Float) {
+        std::memcpy(&value.number, at, 8);
+    } else {
+        std::memcpy(&value.integer, at, 8);
+    }
+}
+
+} // namespace
+
 FieldValue TMemTable::decodeField(std::uint32_t place, int field) const {
     const Layout& layout = *layout_;
     const char* record = storage_->at(place);
     FieldValue value;
     const auto index = static_cast<std::size_t>(field);
-    value.isNull = (record[index / 8] >> (index % 8)) & 1;
+    const std::uint32_t stored = Layout::storedFields(record);
+    if (index >= stored)
+        return value;
+    value.isNull = (record[4 + index / 8] >> (index % 8)) & 1;
     const Layout::Slot& slot = layout.slots[index];
     if (slot.variable) {
-        const char* variable = record + layout.fixedEnd;
+        const char* variable = record + layout.variableStart(stored);
         for (std::uint32_t i = 0;; ++i) {
             std::uint32_t length;
             std::memcpy(&length, variable, 4);
@@ -286,23 +323,36 @@ FieldValue TMemTable::decodeField(std::uint32_t place, int field) const {
             variable += 4 + length;
         }
     } else if (!value.isNull) {
-        if (slot.kind == ValueKind::Date) {
-            std::int32_t day;
-            std::memcpy(&day, record + slot.offset, 4);
-            value.integer = day;
-        } else if (slot.kind == ValueKind::Float) {
-            std::memcpy(&value.number, record + slot.offset, 8);
-        } else {
-            std::memcpy(&value.integer, record + slot.offset, 8);
-        }
+        readFixed(slot.kind, record + Layout::fixedStart(stored) + slot.offset, value);
     }
     return value;
 }
 
 void TMemTable::decodeRecord(std::uint32_t place, std::vector<FieldValue>& out) const {
+    // One pass: the variable-length values are walked once, not once per field.
+    const Layout& layout = *layout_;
+    const char* record = storage_->at(place);
+    const std::uint32_t stored = Layout::storedFields(record);
+    const char* fixed = record + Layout::fixedStart(stored);
+    const char* variable = record + layout.variableStart(stored);
     out.resize(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        out[i] = decodeField(place, static_cast<int>(i));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        FieldValue& value = out[i];
+        value.clear();
+        if (i >= stored)
+            continue;
+        value.isNull = (record[4 + i / 8] >> (i % 8)) & 1;
+        const Layout::Slot& slot = layout.slots[i];
+        if (slot.variable) {
+            std::uint32_t length;
+            std::memcpy(&length, variable, 4);
+            if (!value.isNull)
+                value.text.assign(variable + 4, length);
+            variable += 4 + length;
+        } else if (!value.isNull) {
+            readFixed(slot.kind, fixed + slot.offset, value);
+        }
+    }
 }
 
 // ---- values seen through the fields ----

@@ -146,7 +146,8 @@ private:
     std::vector<std::uint32_t>& currentOrder() { return sortOrder_ ? *sortOrder_ : rowOrder_; }
     void endPendingEdit();
     void beginInsert(bool append);
-    std::uint32_t storeRecord(const std::vector<FieldValue>& values);
+    // Packs a record; values from `count` on are NULL whatever `values` holds there.
+    std::uint32_t storeRecord(const std::vector<FieldValue>& values, std::size_t count = SIZE_MAX);
     void decodeRecord(std::uint32_t place, std::vector<FieldValue>& out) const;
     FieldValue decodeField(std::uint32_t place, int field) const;
     const FieldValue* pendingValue(int field) const;

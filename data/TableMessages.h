@@ -21,3 +21,19 @@ inline constexpr const char* msgWriteError = "Error de escritura";
 inline constexpr const char* msgReadError = "Error de lectura del archivo %s";
 inline constexpr const char* msgUnknownFieldType = "Unknown field type (%s) in CSV file. (%s)";
 inline constexpr const char* msgListIndexOutOfBounds = "Indice de lista fuera de rango (%d)";
+inline constexpr const char* msgNotARegularDataFile =
+    "%s no es un archivo de datos normal (es una carpeta, un dispositivo o una tubería). No se ha guardado nada.";
+inline constexpr const char* msgReadOnlyDataFile =
+    "El archivo %s es de solo lectura. No se ha guardado nada; quítele la protección contra escritura para "
+    "guardar en él.";
+inline constexpr const char* msgNotATableFile =
+    "El archivo %s no es un archivo de datos de Zalvo (no tiene la sección de definiciones de campos). No se "
+    "ha guardado nada, para no sustituir lo que contiene.";
+inline constexpr const char* msgLayoutFieldDiffers =
+    "El archivo %s no tiene los campos de Zalvo: el campo %s es %s y debería ser %s. No se ha guardado nada.";
+inline constexpr const char* msgLayoutFieldMissing =
+    "El archivo %s no tiene los campos de Zalvo: le falta el campo %s, %s. No se ha guardado nada.";
+inline constexpr const char* msgLayoutFieldExtra =
+    "El archivo %s no tiene los campos de Zalvo: le sobra el campo %s, %s. No se ha guardado nada.";
+inline constexpr const char* msgNotFiniteValue =
+    "El campo %s tiene un valor que no es un número finito. No se ha guardado nada.";

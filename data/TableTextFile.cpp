@@ -1,13 +1,13 @@
 #include "data/TableTextFile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fcntl.h>
 
 #include "data/Errors.h"
 #include "data/LineReader.h"
 #include "data/SafeFile.h"
-#include "data/SixBitText.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
@@ -172,6 +172,31 @@ void unescapeText(std::string_view text, std::string& out) {
     }
 }
 
+bool holdsDefinitionSection(int fd) {
+    LineReader lines(fd);
+    std::string_view line;
+    std::string value;
+    bool inDefinitions = false;
+    bool complete = false;
+    while (lines.next(line)) {
+        std::size_t position = 0;
+        if (readLineValue(line, position, value) != LineValueKind::Text)
+            value.clear();
+        if (value == versionMarker)
+            continue;
+        if (value == defStartMarker) {
+            inDefinitions = true;
+            complete = false;
+        } else if (value == defEndMarker) {
+            complete = complete || inDefinitions;
+            inDefinitions = false;
+        } else if (!inDefinitions) {
+            return complete; // the field-name line: the header ends here
+        }
+    }
+    return complete && !inDefinitions;
+}
+
 // ---- writing ----
 
 class TableTextWriter {
@@ -254,7 +279,7 @@ private:
             appendEscapedQuoted(out, value.text);
             return;
         case ValueKind::Binary:
-            appendQuoted(out, encodeSixBit(value.text));
+            appendQuoted(out, value.text);
             return;
         case ValueKind::Date:
             out += '"';
@@ -262,6 +287,9 @@ private:
             out += '"';
             return;
         case ValueKind::Float:
+            // "INF" or "NAN" would make the file unreadable; the old file stays instead.
+            if (!std::isfinite(value.number))
+                throw ZalvoError(formatMessage(msgNotFiniteValue, {windows1252ToUtf8(field.FieldName())}));
             out += '"';
             appendGeneral15(out, value.number, '.');
             out += '"';
@@ -341,15 +369,20 @@ private:
         std::vector<FieldValue> values(static_cast<std::size_t>(fieldCount));
         const RegionalSettings conventions = RegionalSettings::fileConventions();
         std::string raw;
+        // Only the values a line has are touched, so a line costs its own length even in a table of
+        // many thousands of fields.
+        int used = 0;
         while (readLine(lines, line)) {
             table_.requireActive();
-            for (auto& v : values)
-                v.clear();
+            for (int f = 0; f < used; ++f)
+                values[static_cast<std::size_t>(f)].clear();
+            used = 0;
             std::size_t position = 0;
             for (int f = 0; f < fieldCount; ++f) {
                 const LineValueKind kind = readLineValue(line, position, raw);
                 if (kind == LineValueKind::None)
                     break;
+                used = f + 1;
                 if (kind == LineValueKind::Null)
                     continue;
                 const TField& field = table_.Fields(f);
@@ -360,14 +393,14 @@ private:
                     field.storeText(value, target);
                     break;
                 case ValueKind::Binary:
-                    field.storeText(decodeSixBit(raw), target);
+                    field.storeText(raw, target); // kept as written, so a save gives the same bytes back
                     break;
                 default:
                     field.parseText(raw, conventions, target);
                     break;
                 }
             }
-            table_.rowOrder_.push_back(table_.storeRecord(values));
+            table_.rowOrder_.push_back(table_.storeRecord(values, static_cast<std::size_t>(used)));
         }
     }
 

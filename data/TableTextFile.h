@@ -22,3 +22,8 @@ void appendQuoted(std::string& out, std::string_view text);
 // (an unknown "%x" is kept as it stands).
 void appendEscapedQuoted(std::string& out, std::string_view text);
 void unescapeText(std::string_view text, std::string& out);
+
+// Whether the bytes read from `fd` begin with a definition section as the table reader sees one: a
+// definition start line and later an end line, before the line the reader would take as the field-name
+// line. Takes ownership of `fd`; a read error throws std::runtime_error.
+bool holdsDefinitionSection(int fd);

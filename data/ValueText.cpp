@@ -368,3 +368,20 @@ std::optional<Day> parseDate(std::string_view text, char separator) {
         year += 2000;
     return makeDay(year, static_cast<unsigned>(numbers[1]), static_cast<unsigned>(numbers[0]));
 }
+
+double asStoredInFile(double value) {
+    if (!std::isfinite(value))
+        return value;
+    return parseDecimal(formatGeneral15(value, '.'), '.').value_or(value);
+}
+
+std::optional<double> parseTypedDecimal(std::string_view text, char decimalSeparator) {
+    const auto value = parseDecimal(text, decimalSeparator);
+    if (!value || std::fabs(*value) != std::numeric_limits<double>::max())
+        return value;
+    std::string plain(trimBlanks(text));
+    std::replace(plain.begin(), plain.end(), decimalSeparator, '.');
+    if (std::fabs(std::strtold(plain.c_str(), nullptr)) > static_cast<long double>(std::numeric_limits<double>::max()))
+        return std::nullopt;
+    return value;
+}

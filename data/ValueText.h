@@ -20,6 +20,12 @@ void appendGeneral15(std::string& out, double value, char decimalSeparator = '.'
 // A decimal number with the given separator and an optional exponent, blanks around it allowed.
 // Returns nothing when the text is not such a number (or overflows a double).
 std::optional<double> parseDecimal(std::string_view text, char decimalSeparator);
+// A number the user typed: as parseDecimal, but a text beyond the largest double is refused rather than
+// read as the largest double (only the file's own 15-digit form of it is read that way).
+std::optional<double> parseTypedDecimal(std::string_view text, char decimalSeparator);
+// The value as a file keeps it: written in the 15-digit general form and read back. A value that is not
+// finite comes back unchanged (no file may hold it).
+double asStoredInFile(double value);
 // A decimal integer with an optional sign, blanks around it allowed; nothing when not a 32-bit integer.
 std::optional<std::int32_t> parseInt32(std::string_view text);
 std::optional<std::int64_t> parseInt64(std::string_view text);

@@ -1,6 +1,7 @@
 #include "widgets/CurrencyEdit.h"
 
 #include "data/Errors.h"
+#include "data/ValueText.h"
 #include "widgets/DisplayFormat.h"
 
 #include <QFocusEvent>
@@ -29,7 +30,16 @@ public:
                            .arg(QRegularExpression::escape(decimal))
                            .arg(edit_.decimalPlaces_);
         const QRegularExpression number(QRegularExpression::anchoredPattern(pattern));
-        return number.match(input).hasMatch() ? Acceptable : Invalid;
+        if (!number.match(input).hasMatch())
+            return Invalid;
+        // A number past the largest double is refused as it is typed, never taken as the largest.
+        QString digits = input;
+        if (digits.endsWith(decimal))
+            digits.chop(1);
+        const bool hasDigit = digits.contains(QRegularExpression(QStringLiteral("[0-9]")));
+        if (hasDigit && !parseTypedDecimal(digits.toStdString(), edit_.regional_.decimalSeparator))
+            return Invalid;
+        return Acceptable;
     }
 
 private:
@@ -77,9 +87,9 @@ double TCurrencyEdit::parse(const QString& text) const
         plain.remove(QChar::fromLatin1(regional_.thousandSeparator));
     plain.replace(QChar::fromLatin1(regional_.decimalSeparator), u'.');
     static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    bool ok = number.match(plain).hasMatch();
-    const double result = ok ? QLocale::c().toDouble(plain, &ok) : 0;
-    if (!ok)
+    const auto parsed = number.match(plain).hasMatch() ? parseTypedDecimal(plain.toStdString(), '.') : std::nullopt;
+    const double result = parsed.value_or(0);
+    if (!parsed)
         throw EConvertError("'" + text.toStdString() + "' no es un valor de coma flotante válido");
     return result;
 }

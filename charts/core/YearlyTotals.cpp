@@ -174,6 +174,10 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
                 years.Cancel();
                 movements.FieldByName(selection.addedField); // raises the table's field-not-found error
             }
+            if (!std::isfinite(sum.total)) {
+                years.Cancel();
+                throw ZalvoError(formatMessage(msgYearTotalTooLarge, {std::to_string(year)}));
+            }
             total = sum.total;
         }
         valor.SetAsFloat(total);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "entries/core/MovementFile.h"
 
@@ -18,7 +19,7 @@ std::optional<std::string> reloadForEditing(TMemTable& movements, const std::str
 }
 
 void writeBackEdits(TMemTable& movements, const std::string& fileName) {
-    requireWholeFile(movements, fileName);
+    requireSavable(movements, fileName, RecordLayouts::movement());
     movements.Refresh();
     movements.Pack();
     movements.SaveTextFile(fileName);

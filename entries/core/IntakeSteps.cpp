@@ -21,7 +21,7 @@ std::string unitCaptionFor(const std::string& productUnit) {
 }
 
 void applyCatalogue(TMemTable& products, const std::string& fileName) {
-    requireWholeFile(products, fileName);
+    requireSavable(products, fileName, RecordLayouts::product());
     products.Refresh();
     products.Pack();
     products.SortDefault(mtcoCaseInsensitive);

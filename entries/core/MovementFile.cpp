@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/DataFileGuard.h"
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
@@ -29,4 +30,10 @@ void requireWholeFile(const TMemTable& table, const std::string& fileName) {
         throw ZalvoError("El archivo " + fileName +
                          " no se pudo leer entero. No se ha guardado nada, para no perder los datos que no se "
                          "leyeron. Corrija el archivo y vuelva a abrir la ventana.");
+}
+
+void requireSavable(const TMemTable& table, const std::string& fileName, const std::vector<FieldDef>& layout) {
+    requireWholeFile(table, fileName);
+    requireReplaceableFile(fileName);
+    requireLayout(table, layout, fileName);
 }

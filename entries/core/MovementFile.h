@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "data/FieldTypes.h"
 
 class TMemTable;
 
@@ -14,6 +17,11 @@ void loadCatalogue(TMemTable& products, const std::string& fileName);
 
 // Refuses to go on when the table holds only part of its file: saving it would drop what was not read.
 void requireWholeFile(const TMemTable& table, const std::string& fileName);
+
+// What every entry step checks before it changes anything: the table holds its whole file, the file on
+// disk may be replaced (missing, empty or a table file, regular, writable) and the table's fields are
+// `layout`. Throws the program's message naming the file.
+void requireSavable(const TMemTable& table, const std::string& fileName, const std::vector<FieldDef>& layout);
 
 // The text "0" for numeric edits and the zero fields of new movements.
 inline constexpr const char* zeroText = "0";

@@ -1,8 +1,10 @@
 #include "entries/core/NewMovement.h"
 
+#include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "entries/core/EntryDate.h"
 #include "entries/core/MovementFile.h"
+#include "entries/core/StoredNumbers.h"
 
 NewMovement::NewMovement(TMemTable& movements, std::string_view dateText, const char* typeCode)
     : movements_(movements) {
@@ -29,7 +31,8 @@ void NewMovement::post() {
 void recordMovement(TMemTable& movements, std::string_view dateText, const char* typeCode,
                     const std::string& description, const char* amountField, double amount,
                     const std::string& fileName) {
-    requireWholeFile(movements, fileName);
+    requireSavable(movements, fileName, RecordLayouts::movement());
+    storableNumber(amount, amountField);
     NewMovement movement(movements, dateText, typeCode);
     movements.FieldByName("DESC").SetAsString(description);
     for (const char* field : {"PESO", "VENDIDO", "PRECIOUNI", "PRECIOTOT"}) {

@@ -6,10 +6,11 @@
 #include "data/TableMessages.h"
 #include "entries/core/EntryDate.h"
 #include "entries/core/MovementFile.h"
+#include "entries/core/StoredNumbers.h"
 
 SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
                       const std::string& fileName) {
-    requireWholeFile(movements, fileName);
+    requireSavable(movements, fileName, RecordLayouts::movement());
     const char separator = movements.Settings().decimalSeparator;
     const auto throughText = [&](const char* fieldName) {
         const std::string text = movements.FieldByName(fieldName).AsString();
@@ -20,15 +21,20 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     };
     const double sold = throughText("VENDIDO");
     const double stock = throughText("PESO");
-    if (quantity + sold > stock)
+    // Compared as the file will keep the new VENDIDO, so that selling 0,1 and then 0,2 of 0,3 is all of it.
+    if (!(asStoredInFile(quantity + sold) <= stock))
         return SaleResult::ExceedsStock;
     const Day day = entryDate(dateText, movements.Settings());
 
-    const double total = quantity * unitPrice;
+    const double total = storableNumber(quantity * unitPrice, "PRECIOTOT");
+    const double soldAfter = storableNumber(quantity + movements.FieldByName("VENDIDO").AsFloat(), "VENDIDO");
+    const double moneyAfter = storableNumber(movements.FieldByName("PRECIOTOT").AsFloat() + total, "PRECIOTOT");
+    storableNumber(quantity, "VENDIDO");
+    storableNumber(unitPrice, "PRECIOUNI");
     movements.Edit();
     const std::string description = movements.FieldByName("DESC").AsString();
-    movements.FieldByName("VENDIDO").SetAsFloat(quantity + movements.FieldByName("VENDIDO").AsFloat());
-    movements.FieldByName("PRECIOTOT").SetAsFloat(movements.FieldByName("PRECIOTOT").AsFloat() + total);
+    movements.FieldByName("VENDIDO").SetAsFloat(soldAfter);
+    movements.FieldByName("PRECIOTOT").SetAsFloat(moneyAfter);
     movements.Post();
 
     movements.Append();

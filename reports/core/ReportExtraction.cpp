@@ -1,5 +1,6 @@
 #include "reports/core/ReportExtraction.h"
 
+#include <cmath>
 #include <filesystem>
 #include <unordered_map>
 
@@ -7,6 +8,7 @@
 #include "data/RecordLayouts.h"
 #include "data/TableMessages.h"
 #include "data/ValueText.h"
+#include "data/Windows1252.h"
 #include "reports/core/ReportMessages.h"
 
 namespace {
@@ -127,6 +129,10 @@ void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extr
             sum = sumWithoutName;
         else if (const auto found = sumByName.find(name.text); found != sumByName.end())
             sum = found->second;
+        if (!std::isfinite(sum)) {
+            extract.Cancel();
+            throw ZalvoError(formatMessage(msgProductSumTooLarge, {windows1252ToUtf8(productName.AsString())}));
+        }
         extract.FieldByName("UNIKG").SetAsFloat(sum);
         extract.Post();
     }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "data/Errors.h"
 #include "data/TMemTable.h"
 #include "data/Windows1252.h"
 #include "reports/core/ReportExpression.h"
+#include "reports/core/ReportMessages.h"
 
 namespace {
 
@@ -63,6 +65,9 @@ public:
                 place(*detail_, -1);
         }
         if (summary_) {
+            for (const Sum& sum : sums_)
+                if (!std::isfinite(sum.total))
+                    throw ZalvoError(formatMessage(msgReportSumTooLarge, {reportName()}));
             double needed = summary_->height;
             if (const ReportBand* link = summary_->linkBand.empty() ? nullptr : report_->findBand(summary_->linkBand))
                 needed += link->height;
@@ -118,6 +123,15 @@ private:
                 break;
             }
         }
+    }
+
+    // What the user knows the report by: its printed title.
+    std::string reportName() const {
+        if (title_)
+            for (const ReportElement& element : title_->elements)
+                if (element.kind == ElementKind::Label)
+                    return element.text;
+        return report_->reportTitle;
     }
 
     bool fits(double height) const { return y_ + height <= bottom() + fitTolerance; }

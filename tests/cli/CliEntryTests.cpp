@@ -10,6 +10,7 @@
 
 #include "RunProgram.h"
 #include "tests/common/DataFileHeaders.h"
+#include "tests/common/ForeignFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +158,93 @@ TEST_F(CliEntries, PartlyReadFilesAreNeverSavedOver) {
                               "válida); no se ha guardado nada.\n");
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+TEST_F(CliEntries, FilesThatAreNotTheProgramsAreLeftAlone) {
+    const std::string catalogue = productHeader + "\"Patatas\",\"K\"\r\n";
+    const std::string movements = movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"0\",\"0\",\"0\""});
+    const std::vector<std::vector<std::string>> movementCommands = {
+        {"gasto", "01/02/2024", "Abono", "3"},
+        {"otro-ingreso", "01/02/2024", "Paja", "3"},
+        {"venta", "01/02/2024", "1", "0", "1"},
+        {"ingreso-producto", "01/02/2024", "Patatas", "1"},
+    };
+    struct Case {
+        std::string name;
+        std::string file;  // the data file that is not the program's
+        std::string bytes; // what it holds
+        std::string message;
+        bool readOnly = false;
+    };
+    std::vector<Case> cases;
+    for (const auto& notTable : foreign_files::notTableFiles())
+        cases.push_back({notTable.name, "Movimientos.DATA", notTable.bytes, ""});
+    for (const auto& layout : foreign_files::foreignMovementLayouts())
+        cases.push_back({layout.name, "Movimientos.DATA", layout.bytes,
+                         std::string("El archivo Movimientos.DATA no tiene los campos de Zalvo: ") + layout.differs});
+    cases.push_back({"read-only movements", "Movimientos.DATA", movements,
+                     "El archivo Movimientos.DATA es de solo lectura.", true});
+    cases.push_back({"read-only catalogue", "Productos.DATA", catalogue, "El archivo Productos.DATA es de solo lectura.", true});
+    cases.push_back({"catalogue that is plain text", "Productos.DATA", "Patatas\n",
+                     "El archivo Productos.DATA no es un archivo de datos de Zalvo"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("Movimientos.DATA", movements);
+        write("Productos.DATA", catalogue);
+        write(c.file, c.bytes);
+        if (c.readOnly)
+            fs::permissions(folder / c.file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const auto before = snapshot();
+        auto commands = c.file == "Productos.DATA" ? std::vector<std::vector<std::string>>{{"producto", "Ajos", "U"}}
+                                                   : movementCommands;
+        for (const auto& args : commands) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            const auto result = cli(args);
+            EXPECT_EQ(result.status, 1);
+            if (!c.message.empty())
+                EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+            else
+                EXPECT_NE(result.err.find("Movimientos.DATA"), std::string::npos) << result.err;
+            EXPECT_EQ(snapshot(), before);
+        }
+        fs::permissions(folder / c.file, fs::perms::owner_write, std::filesystem::perm_options::add);
+    }
+}
+
+TEST_F(CliEntries, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAllOfIt) {
+    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\""}));
+    run({"venta", "02/01/2024", "1", "0,1", "1"});
+    run({"venta", "03/01/2024", "1", "0,2", "1"});
+    EXPECT_EQ(file("Movimientos.DATA"), movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\"",
+                                                      "\"02/01/2024\",\"V\",\"Uva\",\"0\",\"0.1\",\"1\",\"0.1\"",
+                                                      "\"03/01/2024\",\"V\",\"Uva\",\"0\",\"0.2\",\"1\",\"0.2\""}));
+}
+
+TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
+    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"1E300\",\"0\",\"0\",\"0\""}));
+    // A one and then zeros: 10^200, 10^330.
+    const auto powerOfTen = [](std::size_t zeros) { return std::string(zeros + 1, '0').replace(0, 1, "1"); };
+    const std::string tenTo200 = powerOfTen(200);
+    const auto before = snapshot();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"venta", "02/01/2024", "1", tenTo200, tenTo200},
+         "El valor que se guardaría en PRECIOTOT es demasiado grande para un número. No se ha guardado nada."},
+        {{"gasto", "02/01/2024", "Abono", powerOfTen(330)}, "'" + powerOfTen(330) + "' no es un valor"},
+        // Past the largest double by less than its last digit: refused too, never taken as the largest.
+        {{"gasto", "02/01/2024", "Abono", std::string("179769313486232").append(294, '0')}, "'179769313486232"},
+    };
+    for (const Case& c : cases) {
+        const auto result = cli(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+        EXPECT_EQ(snapshot(), before);
+    }
+    // Then every command still reads the file.
+    EXPECT_EQ(cli({"verificar", "Movimientos.DATA"}).status, 0);
 }
 
 TEST_F(CliEntries, WrongArgumentCountIsAUsageError) {

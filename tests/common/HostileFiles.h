@@ -91,6 +91,34 @@ inline void manyFieldsFile(const fs::path& path, std::size_t fields) {
     });
 }
 
+// `fields` float field definitions, then `records` records with a value in the first field only: a
+// small file that a table storing every field of every record would blow up thousands of times.
+inline void wideTableFewValuesFile(const fs::path& path, std::size_t fields, std::size_t records) {
+    writeFile(path, [&](std::ofstream& out) {
+        out << "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n";
+        for (std::size_t i = 0; i < fields; ++i)
+            out << "\"F" << i << "=Float,0,\"\"F" << i << "\"\",\"\"\"\",10\"\r\n";
+        out << "\"@@TABLEDEF END@@\"\r\n\"F0\",\r\n";
+        for (std::size_t record = 0; record < records; ++record)
+            out << "\"" << record << "\"\r\n";
+    });
+}
+
+// The movement header, then `lines` lines of one byte each: a record apiece, every field NULL.
+inline void tinyLinesFile(const fs::path& path, std::size_t lines) {
+    writeFile(path, [&](std::ofstream& out) {
+        out << movementHeader;
+        std::string chunk;
+        for (std::size_t i = 0; i < 1 << 20; ++i)
+            chunk += "x\n";
+        for (std::size_t left = lines; left > 0;) {
+            const std::size_t piece = std::min(left, std::size_t{1} << 20);
+            out.write(chunk.data(), static_cast<std::streamsize>(2 * piece));
+            left -= piece;
+        }
+    });
+}
+
 struct Outcome {
     std::string result;
     long peakKiB = 0;

@@ -4,6 +4,7 @@
 #include "TableFixtures.h"
 #include "TempFolder.h"
 #include "tests/common/DataFileHeaders.h"
+#include "tests/common/ForeignFiles.h"
 #include "data/Errors.h"
 
 using ::testing::ElementsAre;
@@ -259,8 +260,58 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     EXPECT_EQ(loaded.FieldDefs(), table.FieldDefs());
     for (int f = 0; f < 4; ++f)
         EXPECT_EQ(loaded.ValueAt(0, f).text, table.ValueAt(0, f).text) << f;
-    EXPECT_EQ(loaded.ValueAt(0, 0).text, bytes);
+    EXPECT_EQ(loaded.TextAt(0, 0), bytes);
     EXPECT_EQ(loaded.ValueAt(0, 2).integer, -9000000000LL);
+}
+
+TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
+    using foreign_files::movementsWithDefinition;
+    const std::pair<const char*, std::string> cases[] = {
+        {"the program's layout", movementHeader + foreign_files::movementRecords},
+        {"DESC=Blob", movementsWithDefinition("DESC=String,40", "DESC=Blob,0")},
+        {"TIPO=Bytes", movementsWithDefinition("TIPO=String,2", "TIPO=Bytes,2")},
+        {"PRECIOTOT=Integer", movementsWithDefinition("PRECIOTOT=Float", "PRECIOTOT=Integer")},
+        {"DESC=Memo", movementsWithDefinition("DESC=String,40", "DESC=Memo,0")},
+        {"FECHA=DateTime", movementsWithDefinition("FECHA=Date", "FECHA=DateTime")},
+        {"VENDIDO=Currency", movementsWithDefinition("VENDIDO=Float", "VENDIDO=Currency")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        writeBytes(path, bytes);
+        TMemTable table("T");
+        table.LoadTextFile(path);
+        ASSERT_FALSE(table.LoadIncomplete()) << name;
+        const std::string saved = folder.file("saved.DATA");
+        table.SaveTextFile(saved);
+        EXPECT_EQ(readBytes(saved), bytes) << name;
+    }
+}
+
+TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
+    TMemTable table("T");
+    for (int i = 0; i < 300; ++i)
+        table.addField({"F" + std::to_string(i), i % 3 == 0 ? FieldType::Float : FieldType::String, 8, false});
+    table.Open();
+    const std::vector<std::vector<int>> filled = {{}, {0}, {1}, {0, 299}, {150}, {298, 299}};
+    for (const auto& fields : filled) {
+        table.Append();
+        for (int f : fields)
+            table.Fields(f).SetAsString(std::to_string(f));
+        table.Post();
+    }
+    table.SaveTextFile(path);
+    TMemTable loaded("L");
+    loaded.LoadTextFile(path);
+    ASSERT_EQ(loaded.RecordCount(), static_cast<int>(filled.size()));
+    for (int r = 0; r < loaded.RecordCount(); ++r)
+        for (int f = 0; f < 300; ++f) {
+            const auto& fields = filled[static_cast<std::size_t>(r)];
+            const bool set = std::find(fields.begin(), fields.end(), f) != fields.end();
+            EXPECT_EQ(loaded.TextAt(r, f), set ? std::to_string(f) : "") << r << " " << f;
+            EXPECT_EQ(loaded.ValueAt(r, f).isNull, !set) << r << " " << f;
+        }
+    const std::string saved = folder.file("saved.DATA");
+    loaded.SaveTextFile(saved);
+    EXPECT_EQ(readBytes(saved), readBytes(path));
 }
 
 TEST_F(TableTextFile, DefinitionFlagsLabelsAndWidthsAreRead) {

@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
+#include <sys/stat.h>
+
 #include "TableFixtures.h"
 #include "TempFolder.h"
 #include "tests/common/DataFileHeaders.h"
+#include "tests/common/ForeignFiles.h"
 #include "data/Errors.h"
 #include "entries/core/EditingSteps.h"
 #include "entries/core/IntakeSteps.h"
@@ -165,6 +171,137 @@ TEST_F(EntrySteps, PartlyReadFileIsNeverSavedOver) {
     reload();
     recordOtherMovement(movements, "01/01/2020", "x", 1, "G", file);
     EXPECT_EQ(recordLines(file).size(), 2u);
+}
+
+// Every step that saves the movement file or the catalogue, on a table loaded the way its window loads it.
+struct SavingStep {
+    const char* name;
+    bool catalogue;
+    std::function<void(TMemTable&, const std::string&)> run;
+};
+
+const std::vector<SavingStep>& savingSteps() {
+    static const std::vector<SavingStep> steps = {
+        {"expense", false, [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "01/01/2020", "x", 1, "G", f); }},
+        {"intake", false, [](TMemTable& t, const std::string& f) { recordIntake(t, "01/01/2020", 1, "Trigo", f); }},
+        {"sale of 0", false, [](TMemTable& t, const std::string& f) { recordSale(t, 0, 1, "01/01/2020", f); }},
+        {"editing write-back", false, [](TMemTable& t, const std::string& f) { writeBackEdits(t, f); }},
+        {"catalogue", true, [](TMemTable& t, const std::string& f) { applyCatalogue(t, f); }},
+    };
+    return steps;
+}
+
+// Loads `bytes` as the step's window would (a reader error is what the window shows; the table keeps
+// what was read) and runs the step; returns its refusal, or "(saved)".
+std::string refusalOf(const SavingStep& step, const TempFolder& folder, const std::string& bytes) {
+    const std::string file = folder.file(step.catalogue ? "Productos.DATA" : "Movimientos.DATA");
+    writeBytes(file, bytes);
+    TMemTable table(step.catalogue ? "TablaProductos" : "TablaMovimientos");
+    try {
+        if (step.catalogue) {
+            table.addFields(RecordLayouts::product());
+            table.Open();
+            loadCatalogue(table, file);
+        } else {
+            reloadMovements(table, file);
+        }
+    } catch (const ZalvoError&) {
+    }
+    std::string outcome = "(saved)";
+    try {
+        step.run(table, file);
+    } catch (const ZalvoError& error) {
+        outcome = error.what();
+    }
+    if (outcome != "(saved)")
+        EXPECT_EQ(readBytes(file), bytes) << step.name << ": refused, yet the file was changed";
+    return outcome;
+}
+
+TEST_F(EntrySteps, NoStepReplacesAFileThatHoldsNoTable) {
+    for (const auto& step : savingSteps())
+        for (const auto& file : foreign_files::notTableFiles()) {
+            const std::string outcome = refusalOf(step, folder, file.bytes);
+            // Files the reader cannot take whole are refused for that; the others for what they are.
+            if (outcome.find("no se pudo leer entero") == std::string::npos)
+                EXPECT_THAT(outcome, HasSubstr("no es un archivo de datos de Zalvo")) << step.name << ", " << file.name;
+        }
+    // Zero bytes, or no file at all, is where the first save goes.
+    for (const auto& step : savingSteps())
+        EXPECT_EQ(refusalOf(step, folder, ""), step.name == std::string("sale of 0") ? "'' no es un valor de coma flotante válido" : "(saved)")
+            << step.name;
+}
+
+TEST_F(EntrySteps, NoStepWritesIntoAFileOfAnotherLayout) {
+    for (const auto& step : savingSteps()) {
+        if (step.catalogue)
+            continue;
+        for (const auto& layout : foreign_files::foreignMovementLayouts())
+            EXPECT_THAT(refusalOf(step, folder, layout.bytes), HasSubstr(layout.differs)) << step.name << ", " << layout.name;
+    }
+    const std::string foreignCatalogue =
+        "\"@@TABLEDEF START@@\"\r\n\"NOMBRE=String,20,\"\"NOMBRE\"\",\"\"\"\",20\"\r\n"
+        "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n\"@@TABLEDEF END@@\"\r\n\"NOMBRE\",\"TIPO\",\r\n\"Trigo\",\"K\"\r\n";
+    EXPECT_THAT(refusalOf(savingSteps().back(), folder, foreignCatalogue),
+                HasSubstr("Productos.DATA no tiene los campos de Zalvo: el campo 1 es NOMBRE=String,20 y debería ser "
+                          "NOMBRE=String,40"));
+}
+
+TEST_F(EntrySteps, NoStepReplacesAReadOnlyFile) {
+    for (const auto& step : savingSteps()) {
+        const std::string name = step.catalogue ? "Productos.DATA" : "Movimientos.DATA";
+        const std::string bytes = step.catalogue ? data_file_headers::products + "\"Trigo\",\"K\"\r\n"
+                                                 : header + foreign_files::movementRecords;
+        writeBytes(folder.file(name), bytes);
+        ASSERT_EQ(::chmod(folder.file(name).c_str(), 0444), 0);
+        EXPECT_THAT(refusalOf(step, folder, bytes), HasSubstr("es de solo lectura")) << step.name;
+        ::chmod(folder.file(name).c_str(), 0644);
+    }
+}
+
+TEST_F(EntrySteps, StockIsComparedAtTheFifteenDigitsTheFileKeeps) {
+    writeBytes(file, header + "\"01/01/2020\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\"\r\n");
+    reload();
+    EXPECT_EQ(recordSale(movements, 0.1, 1, "02/01/2020", file), SaleResult::Recorded);
+    reload();
+    EXPECT_EQ(recordSale(movements, 0.2, 1, "03/01/2020", file), SaleResult::Recorded);
+    EXPECT_EQ(recordLines(file)[0], "\"01/01/2020\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\",");
+    reload();
+    EXPECT_EQ(recordSale(movements, 1e-15, 1, "04/01/2020", file), SaleResult::ExceedsStock);
+}
+
+TEST_F(EntrySteps, AStepWhoseStoredValueWouldNotBeFiniteChangesNothing) {
+    writeBytes(file, header + "\"01/01/2020\",\"I\",\"Uva\",\"1E300\",\"0\",\"0\",\"1.7E308\"\r\n");
+    const std::string before = readBytes(file);
+    reload();
+    const auto refused = [&](auto&& step, const char* field) {
+        try {
+            step();
+            ADD_FAILURE() << "saved a value that is not finite";
+        } catch (const ZalvoError& error) {
+            EXPECT_EQ(std::string(error.what()), "El valor que se guardaría en " + std::string(field) +
+                                                     " es demasiado grande para un número. No se ha guardado nada.");
+        }
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(movements.RecordCount(), 1);
+        EXPECT_EQ(movements.FieldByName("VENDIDO").AsFloat(), 0);
+        EXPECT_EQ(movements.State(), TDataSetState::dsBrowse);
+    };
+    refused([&] { recordSale(movements, 1e200, 1e200, "02/01/2020", file); }, "PRECIOTOT"); // the sale's total
+    refused([&] { recordSale(movements, 1e100, 1e208, "02/01/2020", file); }, "PRECIOTOT"); // the intake's sum
+    refused([&] { recordOtherMovement(movements, "02/01/2020", "x", HUGE_VAL, "G", file); }, "PRECIOTOT");
+    refused([&] { recordIntake(movements, "02/01/2020", -HUGE_VAL, "Uva", file); }, "PESO");
+    // A table that holds a value that is not finite some other way is never written either.
+    movements.Edit();
+    movements.FieldByName("PRECIOUNI").SetAsFloat(std::nan(""));
+    movements.Post();
+    try {
+        writeBackEdits(movements, file);
+        ADD_FAILURE() << "wrote NAN";
+    } catch (const ZalvoError& error) {
+        EXPECT_STREQ(error.what(), "El campo PRECIOUNI tiene un valor que no es un número finito. No se ha guardado nada.");
+    }
+    EXPECT_EQ(readBytes(file), before);
 }
 
 TEST_F(EntrySteps, EditingReloadNeedsTheFileAndWriteBackPacks) {

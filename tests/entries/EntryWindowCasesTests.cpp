@@ -1,4 +1,5 @@
 #include "tests/entries/EntryWindowTesting.h"
+#include "tests/common/ForeignFiles.h"
 
 #include "entries/ui/UGastos.h"
 #include "entries/ui/UModificar.h"
@@ -46,6 +47,24 @@ TEST_F(EntryWindows, TwoSalesOutOfOneIntakeAddUpInTheIntake) {
     EXPECT_EQ(read("Movimientos.DATA"), movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
                                                       "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
                                                       "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\""}));
+}
+
+TEST_F(EntryWindows, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAccepted) {
+    write("Movimientos.DATA", movementFile({"\"05/03/2001\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\""}));
+    TVentaProducto window;
+    window.FormCreate();
+    for (const char* quantity : {"0,1", "0,2"}) {
+        open(window);
+        typeDate(window, "10032001");
+        typeNumber(window, "Unidades", quantity);
+        typeNumber(window, "Precio", "1");
+        click(window, "BotonAceptar");
+        ASSERT_EQ(shown(), std::vector<std::string>{}) << quantity;
+        ASSERT_FALSE(window.isVisible()) << quantity;
+    }
+    EXPECT_EQ(read("Movimientos.DATA"), movementFile({"\"05/03/2001\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\"",
+                                                      "\"10/03/2001\",\"V\",\"Uva\",\"0\",\"0.1\",\"1\",\"0.1\"",
+                                                      "\"10/03/2001\",\"V\",\"Uva\",\"0\",\"0.2\",\"1\",\"0.2\""}));
 }
 
 TEST_F(EntryWindows, FromAnExpenseOnlyASaleOfZeroPassesAndItCopiesTheDescription) {
@@ -350,6 +369,45 @@ TEST_F(ProgramRun, PartlyReadMovementFileIsNeverSavedOverByTheEntryWindows) {
             EXPECT_NE(read("Movimientos.DATA"), whole);
         messages.messages.clear();
     }
+}
+
+// A file that is no table, of another layout or read-only: every window that writes it says so by name
+// and leaves it as it was.
+TEST_F(ProgramRun, FilesThatAreNotTheProgramsAreRefusedByEveryWritingWindow) {
+    std::vector<SavingEntry> cases = appendingEntries();
+    cases.push_back({"ModificarApuntes1", "Modificar", [](QWidget&) {}, "BotonAceptar"});
+    struct Foreign {
+        const char* name;
+        std::string bytes;
+        const char* message;
+        bool readOnly;
+    };
+    const Foreign foreign[] = {
+        {"zero-filled", std::string(4096, '\0'), "El archivo Movimientos.DATA no es un archivo de datos de Zalvo", false},
+        {"DESC=String,5", foreign_files::movementsWithDefinition("DESC=String,40", "DESC=String,5"),
+         "El archivo Movimientos.DATA no tiene los campos de Zalvo: el campo 3 es DESC=String,5", false},
+        {"read-only", movementFile({intake, expense}), "El archivo Movimientos.DATA es de solo lectura", true},
+    };
+    for (const Foreign& f : foreign)
+        for (const SavingEntry& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.window);
+            write("Movimientos.DATA", f.bytes);
+            if (f.readOnly)
+                QFile::setPermissions(QStringLiteral("Movimientos.DATA"), QFile::ReadOwner | QFile::ReadGroup);
+            command(c.command);
+            QWidget& shownWindow = window(c.window);
+            ASSERT_TRUE(shownWindow.isVisible());
+            c.fillIn(shownWindow);
+            click(shownWindow, c.button);
+            ASSERT_FALSE(messages.messages.empty());
+            EXPECT_TRUE(messages.messages.back().text.startsWith(QString::fromUtf8(f.message)))
+                << messages.messages.back().text.toStdString();
+            EXPECT_TRUE(shownWindow.isVisible());
+            EXPECT_EQ(read("Movimientos.DATA"), f.bytes);
+            messages.messages.clear();
+            static_cast<QDialog&>(shownWindow).reject();
+            QFile::setPermissions(QStringLiteral("Movimientos.DATA"), QFile::ReadOwner | QFile::WriteOwner);
+        }
 }
 
 class ProgramWithPartlyReadCatalogue : public ProgramRun {

@@ -38,6 +38,9 @@ TEST(HostileSizes, LoadWithinASmallMultipleOfTheFileSize) {
          "loaded: 2 records, 1 fields", 40},
         {"a million field definitions", [](const fs::path& p) { manyFieldsFile(p, 1000000 / scale); },
          scale == 1 ? "loaded: 2 records, 1000000 fields" : "loaded: 2 records, 100000 fields", 8},
+        {"20,000 float fields and 20,000 records of one value",
+         [](const fs::path& p) { wideTableFewValuesFile(p, 20000, 20000 / scale); },
+         scale == 1 ? "loaded: 20000 records, 20000 fields" : "loaded: 2000 records, 20000 fields", 40},
     };
     const fs::path folder = fs::temp_directory_path() / ("zalvo-hostile-" + std::to_string(::getpid()));
     fs::create_directories(folder);

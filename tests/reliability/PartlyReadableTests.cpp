@@ -150,6 +150,7 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
     const DamagedFile& file = GetParam();
     int refusedVariants = 0;
     int readableVariants = 0;
+    int refusedReadable = 0;
     for (std::size_t at = 0; at < file.lines->size(); ++at) {
         for (const Damage& damage : damages) {
             const std::optional<std::string> damaged = damage.apply(*file.lines, at);
@@ -162,7 +163,24 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
             writeBytes(folder.path() / file.fileName, *damaged);
             const std::optional<std::string> error = readerError(folder.path() / file.fileName, file.tableName, file.catalogue);
             if (!error) {
+                // Read whole, yet perhaps no longer a table file or not the program's layout: each command
+                // either writes a file that reads back whole or refuses and changes nothing.
                 ++readableVariants;
+                bool refused = false;
+                for (const auto& args : file.commands) {
+                    SCOPED_TRACE(trace + " (read whole), " + ::testing::PrintToString(args));
+                    writeBytes(folder.path() / file.fileName, *damaged);
+                    const auto before = folderSnapshot(folder.path());
+                    const ChildResult result = runCli(args, folder.path());
+                    if (result.status == 0) {
+                        EXPECT_EQ(readerError(folder.path() / file.fileName, file.tableName, file.catalogue), std::nullopt);
+                        continue;
+                    }
+                    refused = true;
+                    EXPECT_EQ(result.status, 1) << result.err;
+                    EXPECT_EQ(folderSnapshot(folder.path()), before);
+                }
+                refusedReadable += refused ? 1 : 0;
                 continue;
             }
             ++refusedVariants;
@@ -180,7 +198,8 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
     // Some damage the reader takes leniently (text fields take any text); enough is left to refuse.
     EXPECT_GE(refusedVariants, 10);
     std::cout << file.fileName << ": " << refusedVariants << " unreadable variants refused by "
-              << file.commands.size() << " commands each, " << readableVariants << " variants read whole\n";
+              << file.commands.size() << " commands each, " << readableVariants << " variants read whole, of which "
+              << refusedReadable << " refused by a writing command with nothing changed\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(

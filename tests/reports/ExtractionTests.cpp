@@ -228,3 +228,23 @@ TEST(ReportExtraction, AnEmptyNumberInACopiedMovementStopsTheRunNamingTheField) 
         EXPECT_EQ(std::string(error.what()), "Valor inválido para el campo 'PRECIOTOT'");
     }
 }
+
+namespace {
+
+TEST(ReportExtraction, AProductSumPastTheLargestNumberStopsTheRunNamingTheProductAndReport) {
+    ReportRun report(ReportKind::Products);
+    copyFixtureData(report.folder, {"Productos.DATA"});
+    writeBytes(report.folder.file("Movimientos.DATA"),
+               movementsWithFirstRows("\"01/07/2030\",\"I\",\"Trigo\",\"1.7E308\",\"0\",\"0\",\"0\",\n"
+                                      "\"02/07/2030\",\"I\",\"Trigo\",\"1.7E308\",\"0\",\"0\",\"0\",\n"));
+    try {
+        report.run("2030");
+        ADD_FAILURE() << "no failure";
+    } catch (const ZalvoError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "La cantidad de Trigo en el informe \"Informe Productos\" es demasiado grande para imprimirla.");
+    }
+    EXPECT_FALSE(report.previewed);
+}
+
+} // namespace

@@ -180,6 +180,20 @@ TEST(ReportLayout, AFixedBoxGrowsForAFigureThatWouldNotFitKeepingItsAlignedEdge)
     EXPECT_NEAR(sum.x + sum.width, 10 + 115.4 + 16.1, 1e-9);
 }
 
+TEST(ReportLayout, ASumPastTheLargestNumberIsRefusedNamingTheReport) {
+    const auto table = movementsWithQuantities({"1,7E308", "1,7E308"});
+    try {
+        layOut(ReportTemplates::movements(), *table);
+        ADD_FAILURE() << "laid out a sum that is not a number";
+    } catch (const ZalvoError& error) {
+        EXPECT_STREQ(error.what(), "Una suma del informe \"Informe Movimientos\" es demasiado grande para imprimirla.");
+    }
+    // The largest number itself is still a sum like any other.
+    const auto largest = movementsWithQuantities({"1,7E308", "-1,7E308", "1,79769313486232E308"});
+    EXPECT_EQ(elementNamed(layOut(ReportTemplates::movements(), *largest).pages.back(), "QRExpr3").text,
+              "1,79769313486232E308");
+}
+
 TEST(ReportLayout, UnknownExpressionsAreRefused) {
     const auto table = movementsWithQuantities({"1"});
     for (const char* expression : {"AVG(TablaMovTemp.PESO)", "SUM(OtraTabla.PESO)", "SUM(TablaMovTemp.PESO"}) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "tests/widgets/QtPrinting.h"
 #include "data/Errors.h"
 #include "widgets/CurrencyEdit.h"
@@ -102,6 +103,27 @@ TEST(CurrencyEdit, RefusesATextThatIsNotANumber)
         }
     }
     EXPECT_EQ(edit.value(), 5.0);
+}
+
+TEST(CurrencyEdit, RefusesANumberBeyondTheLargestDoubleRatherThanClampingIt)
+{
+    TCurrencyEdit edit;
+    edit.setValue(5);
+    const QString huge = QStringLiteral("1") + QString(330, u'0');
+    EXPECT_THROW(edit.setText(huge), EConvertError);
+    EXPECT_EQ(edit.value(), 5.0);
+
+    // Typed key by key, the zero that would pass the largest double is not taken.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* typed = new TCurrencyEdit(&window);
+    layout->addWidget(typed);
+    window.show();
+    typed->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(typed, huge);
+    EXPECT_EQ(typed->QLineEdit::text(), QStringLiteral("1") + QString(308, u'0'));
+    EXPECT_EQ(typed->value(), 1e308);
+    EXPECT_TRUE(std::isfinite(typed->value()));
 }
 
 TEST(CurrencyEdit, DisplayMayBeLongerThanTheTypingLimit)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/FieldTypes.h"
+
+class TMemTable;
+
+// What a writer checks before it replaces one of the program's data files, so that a save never
+// destroys something that is not ours to replace. Each throws ZalvoError naming the file and changes
+// nothing; readers check none of this.
+
+// The file at `fileName` may be replaced: it is missing, or a regular file that the user may write and
+// that is either empty or a table file (its header holds a definition section, as every file the program
+// writes does).
+void requireReplaceableFile(const std::string& fileName);
+
+// The table's fields have the names, types and sizes of `layout`, in its order (labels, masks, widths
+// and flags are not compared); the message names the first field that differs.
+void requireLayout(const TMemTable& table, const std::vector<FieldDef>& layout, const std::string& fileName);
