@@ -201,10 +201,11 @@ TEST_F(CliEntries, FilesThatAreNotTheProgramsAreLeftAlone) {
             SCOPED_TRACE(::testing::PrintToString(args));
             const auto result = cli(args);
             EXPECT_EQ(result.status, 1);
-            if (!c.message.empty())
+            if (!c.message.empty()) {
                 EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
-            else
+            } else {
                 EXPECT_NE(result.err.find("Movimientos.DATA"), std::string::npos) << result.err;
+            }
             EXPECT_EQ(snapshot(), before);
         }
         fs::permissions(folder / c.file, fs::perms::owner_write, std::filesystem::perm_options::add);
@@ -223,7 +224,11 @@ TEST_F(CliEntries, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAllOfIt) {
 TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
     write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"1E300\",\"0\",\"0\",\"0\""}));
     // A one and then zeros: 10^200, 10^330.
-    const auto powerOfTen = [](std::size_t zeros) { return std::string(zeros + 1, '0').replace(0, 1, "1"); };
+    const auto powerOfTen = [](std::size_t zeros) {
+        std::string digits(zeros + 1, '0');
+        digits.front() = '1';
+        return digits;
+    };
     const std::string tenTo200 = powerOfTen(200);
     const auto before = snapshot();
     struct Case {

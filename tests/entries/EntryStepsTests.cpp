@@ -213,8 +213,9 @@ std::string refusalOf(const SavingStep& step, const TempFolder& folder, const st
     } catch (const ZalvoError& error) {
         outcome = error.what();
     }
-    if (outcome != "(saved)")
+    if (outcome != "(saved)") {
         EXPECT_EQ(readBytes(file), bytes) << step.name << ": refused, yet the file was changed";
+    }
     return outcome;
 }
 
@@ -223,8 +224,9 @@ TEST_F(EntrySteps, NoStepReplacesAFileThatHoldsNoTable) {
         for (const auto& file : foreign_files::notTableFiles()) {
             const std::string outcome = refusalOf(step, folder, file.bytes);
             // Files the reader cannot take whole are refused for that; the others for what they are.
-            if (outcome.find("no se pudo leer entero") == std::string::npos)
+            if (outcome.find("no se pudo leer entero") == std::string::npos) {
                 EXPECT_THAT(outcome, HasSubstr("no es un archivo de datos de Zalvo")) << step.name << ", " << file.name;
+            }
         }
     // Zero bytes, or no file at all, is where the first save goes.
     for (const auto& step : savingSteps())
