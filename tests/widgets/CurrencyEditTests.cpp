@@ -1,4 +1,3 @@
-#include <cmath>
 #include "tests/widgets/QtPrinting.h"
 #include "data/Errors.h"
 #include "widgets/CurrencyEdit.h"
@@ -112,18 +111,6 @@ TEST(CurrencyEdit, RefusesANumberBeyondTheLargestDoubleRatherThanClampingIt)
     const QString huge = QStringLiteral("1") + QString(330, u'0');
     EXPECT_THROW(edit.setText(huge), EConvertError);
     EXPECT_EQ(edit.value(), 5.0);
-
-    // Typed key by key, the zero that would pass the largest double is not taken.
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* typed = new TCurrencyEdit(&window);
-    layout->addWidget(typed);
-    window.show();
-    typed->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(typed, huge);
-    EXPECT_EQ(typed->QLineEdit::text(), QStringLiteral("1") + QString(308, u'0'));
-    EXPECT_EQ(typed->value(), 1e308);
-    EXPECT_TRUE(std::isfinite(typed->value()));
 }
 
 TEST(CurrencyEdit, DisplayMayBeLongerThanTheTypingLimit)
@@ -213,6 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"5-", QStringLiteral("5"), 5, QStringLiteral("5,000")},
                       KeysCase{"-", QStringLiteral("-"), 0, QStringLiteral("0,000")},
                       KeysCase{",5", QStringLiteral(",5"), 0.5, QStringLiteral("0,500")}));
+
+TEST_F(CurrencyEditTyping, TheKeyThatWouldPassTheLargestDoubleIsNotTaken)
+{
+    amount.setMaxLength(400);
+    enter();
+    QTest::keyClicks(&amount, QStringLiteral("1") + QString(330, u'0'));
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1") + QString(308, u'0'));
+    leave();
+    EXPECT_EQ(amount.value(), 1e308);
+}
 
 TEST_F(CurrencyEditTyping, AnEmptiedEntryIsZero)
 {
