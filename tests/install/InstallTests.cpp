@@ -45,6 +45,7 @@ TEST(Install, PutsEveryFileInPlace)
         {"share/doc/zalvo/changelog.gz", false},
         {"share/doc/zalvo/manual/index.html", false},
         {"share/doc/zalvo/manual/estilo.css", false},
+        {"share/doc-base/zalvo-manual", false},
     };
     for (const Expected& expected : files) {
         const QFileInfo file(installed(QString::fromLatin1(expected.path)));

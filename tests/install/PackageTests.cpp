@@ -79,7 +79,7 @@ TEST_F(Package, HoldsTheInstalledFilesUnderUsr)
           "./usr/share/metainfo/org.example.zalvo.Zalvo.metainfo.xml", "./usr/share/man/man1/zalvo.1.gz",
           "./usr/share/man/man1/zalvo-cli.1.gz", "./usr/share/doc/zalvo/copyright", "./usr/share/doc/zalvo/changelog.gz",
           "./usr/share/doc/zalvo/manual/index.html", "./usr/share/doc/zalvo/manual/datos.html",
-          "./usr/share/doc/zalvo/manual/img/FZalvo.png"})
+          "./usr/share/doc/zalvo/manual/img/FZalvo.png", "./usr/share/doc-base/zalvo-manual"})
         EXPECT_TRUE(files.contains(QString::fromLatin1(expected))) << expected;
 }
 
@@ -94,6 +94,8 @@ TEST_F(Package, UnpackedFilesPassTheValidators)
     EXPECT_EQ(entry.exitCode, 0) << entry.out.toStdString();
     EXPECT_TRUE(readText(desktop).contains(QStringLiteral("\nExec=/usr/libexec/zalvo/zalvo-lanzador\n")));
     EXPECT_TRUE(readText(desktop).contains(QStringLiteral("\nExec=xdg-open /usr/share/doc/zalvo/manual/index.html\n")));
+    EXPECT_TRUE(readText(root.filePath(QStringLiteral("usr/share/doc-base/zalvo-manual")))
+                    .contains(QStringLiteral("\nIndex: /usr/share/doc/zalvo/manual/index.html\n")));
     const ProgramRun metainfo = runToEnd(
         QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                          root.filePath(QStringLiteral("usr/share/metainfo/org.example.zalvo.Zalvo.metainfo.xml"))});
