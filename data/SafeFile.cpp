@@ -106,7 +106,6 @@ void SafeFileWriter::write(std::string_view bytes) {
 }
 
 void SafeFileWriter::commit() {
-    CopyKeeper::forProcess().keep(path_, target_, ops_);
     if (ops_.fsync(fd_) != 0) {
         abandon();
         throw EFileError(msgWriteError);
@@ -117,6 +116,7 @@ void SafeFileWriter::commit() {
         throw EFileError(msgWriteError);
     }
     fd_ = -1;
+    CopyKeeper::forProcess().keep(path_, target_, ops_);
     if (ops_.rename(tempPath_.c_str(), target_.c_str()) != 0) {
         abandon();
         throw EFileError(formatMessage(msgCannotCreateFile, {displayName_}));
