@@ -5,9 +5,20 @@
 #include "data/SafeFile.h"
 #include "widgets/MessageBox.h"
 
+#include <QCoreApplication>
+
 Session::Session(const QString& folder, WindowRegistry::Opener opener)
-    : lock_(folder), windows_(std::move(opener))
+    : lock_(folder),
+      copyKeeper_(std::chrono::system_clock::now,
+                  [](const std::string& message) {
+                      // Shown once the save has finished, not in the middle of it.
+                      const QString text = QString::fromStdString(message);
+                      QMetaObject::invokeMethod(
+                          QCoreApplication::instance(), [text] { showMessage(MessageKind::Information, text); }, Qt::QueuedConnection);
+                  }),
+      windows_(std::move(opener))
 {
+    CopyKeeper::replaceForProcess(&copyKeeper_);
 }
 
 std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::Opener opener)
@@ -28,6 +39,7 @@ std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::O
 
 Session::~Session()
 {
+    CopyKeeper::replaceForProcess(nullptr);
     // The other windows belong to the main window and go with it.
     mainWindow_.reset();
     FZalvo = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/FolderLock.h"
 #include "app/WindowRegistry.h"
+#include "data/KeptCopies.h"
 
 #include <QString>
 
@@ -10,7 +11,8 @@
 class TFZalvo;
 
 // One run of the program on a working folder: it holds the folder's lock and every window, and makes
-// the main window FZalvo. Ending the session releases the lock.
+// the main window FZalvo. Ending the session releases the lock. While it runs, a copy of a replaced data
+// file that cannot be kept is told once, in a message box after the save.
 class Session {
 public:
     // Takes the folder and creates the windows (the main window first, hidden). When another copy holds
@@ -26,6 +28,7 @@ private:
     Session(const QString& folder, WindowRegistry::Opener opener);
 
     FolderLock lock_;
+    CopyKeeper copyKeeper_; // every save of the run keeps the version it replaces through this one
     WindowRegistry windows_;
     std::unique_ptr<TFZalvo> mainWindow_;
 };

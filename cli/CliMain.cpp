@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "data/Errors.h"
+#include "data/KeptCopies.h"
 #include "data/SafeFile.h"
 
 std::string usageText() {
@@ -72,6 +73,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         removeLeftoverTempFiles(".");
     }
+    // A copy of the replaced version that cannot be kept does not stop the save; the user hears of it.
+    CopyKeeper keeper(std::chrono::system_clock::now,
+                      [&err](const std::string& message) { err << "zalvo-cli: aviso: " << message << "\n"; });
+    struct KeeperInstalled {
+        explicit KeeperInstalled(CopyKeeper& keeper) { CopyKeeper::replaceForProcess(&keeper); }
+        ~KeeperInstalled() { CopyKeeper::replaceForProcess(nullptr); }
+    } keeperInstalled(keeper);
     try {
         return command->run(context);
     } catch (const UsageError& error) {

@@ -1,40 +1,85 @@
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "cli/Commands.h"
 #include "cli/CsvCells.h"
+#include "cli/OutputBytes.h"
 #include "cli/TableFile.h"
+#include "cli/XlsxExport.h"
 #include "data/Errors.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
 
-// The whole file is read before anything is written, so a file that fails to load gives no output.
-int runExportar(CommandContext& context) {
-    if (context.args.size() != 1)
-        throw UsageError("exportar necesita exactamente un fichero");
-    const auto table = loadTableFile(context.args[0]);
+namespace {
 
-    std::string row;
-    for (int f = 0; f < table->FieldCount(); ++f) {
+struct ExportArguments {
+    std::string file;
+    CsvStyle style;
+    std::optional<std::string> workbook;
+};
+
+ExportArguments readArguments(const std::vector<std::string>& args) {
+    ExportArguments read;
+    bool semicolons = false;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--punto-y-coma")
+            semicolons = true;
+        else if (args[i] == "--xlsx" && i + 1 < args.size())
+            read.workbook = args[++i];
+        else if (args[i].starts_with("--"))
+            throw UsageError("opción desconocida de exportar: " + args[i]);
+        else
+            files.push_back(args[i]);
+    }
+    if (files.size() != 1)
+        throw UsageError("exportar necesita exactamente un fichero");
+    if (semicolons && read.workbook)
+        throw UsageError("--punto-y-coma es para el CSV; la hoja de cálculo (--xlsx) no lo necesita");
+    read.file = files[0];
+    if (semicolons)
+        read.style = CsvStyle::semicolons();
+    return read;
+}
+
+void writeCsv(const TMemTable& table, const CsvStyle& style, std::ostream& out) {
+    std::string row(utf8ByteOrderMark);
+    for (int f = 0; f < table.FieldCount(); ++f) {
         if (f > 0)
-            row.push_back(',');
-        appendCsvCell(row, guardedAgainstFormula(windows1252ToUtf8(table->Fields(f).FieldName())));
+            row.push_back(style.separator);
+        appendCsvCell(row, guardedAgainstFormula(windows1252ToUtf8(table.Fields(f).FieldName())), style.separator);
     }
     row += "\r\n";
-    context.out << row;
+    out << row;
 
     // Right after a load the row order is the file's order, which is the storage order.
-    const int records = table->RecordCount();
+    const int records = table.RecordCount();
     for (int r = 0; r < records; ++r) {
         row.clear();
-        for (int f = 0; f < table->FieldCount(); ++f) {
+        for (int f = 0; f < table.FieldCount(); ++f) {
             if (f > 0)
-                row.push_back(',');
-            appendCsvCell(row, csvCellText(table->Fields(f), table->ValueAt(r, f)));
+                row.push_back(style.separator);
+            appendCsvCell(row, csvCellText(table.Fields(f), table.ValueAt(r, f), style), style.separator);
         }
         row += "\r\n";
-        context.out << row;
+        out << row;
     }
+}
+
+} // namespace
+
+// The whole file is read before anything is written, so a file that fails to load gives no output.
+int runExportar(CommandContext& context) {
+    const ExportArguments arguments = readArguments(context.args);
+    const auto table = loadTableFile(arguments.file);
+    if (arguments.workbook) {
+        const std::string sheet = std::filesystem::path(arguments.file).stem().string();
+        writeOutputBytes(*arguments.workbook, xlsxWorkbookOf(*table, sheet.empty() ? "Hoja1" : sheet));
+        return exitOk;
+    }
+    writeCsv(*table, arguments.style, context.out);
     context.out.flush();
     if (!context.out)
         throw EFileError(msgWriteError);

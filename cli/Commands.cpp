@@ -4,7 +4,11 @@
 static const Command commands[] = {
     {"verificar", "FICHERO...",
      "lee cada fichero de tabla y muestra sus registros y campos", runVerificar},
-    {"exportar", "FICHERO", "escribe la tabla en la salida estándar como CSV en UTF-8", runExportar},
+    {"exportar", "FICHERO [--punto-y-coma] [--xlsx SALIDA]",
+     "escribe la tabla como CSV en UTF-8 en la salida estándar (con ; y coma decimal si se pide), o como hoja de "
+     "cálculo en SALIDA",
+     runExportar},
+    {"existencias", "[--producto P] [--csv]", "lo que queda de cada ingreso y de cada producto", runExistencias},
 #ifdef ZALVO_CLI_INFORME
     {"informe", "INFORME PARÁMETROS --pdf F",
      "saca un informe (movimientos AÑO, ingresos o gastos DESDE HASTA, productos AÑO) en PDF", runInforme},
@@ -14,6 +18,8 @@ static const Command commands[] = {
     {"ingreso-producto", "FECHA PRODUCTO CANTIDAD", "anota el ingreso de un producto del catálogo",
      runIngresoProducto, true},
     {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta, true},
+    {"importar", "FICHERO.csv", "añade a Movimientos.DATA los movimientos de un CSV como el que escribe exportar",
+     runImportar, true},
     {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto, true},
 #ifdef ZALVO_CLI_GRAFICO
     {"grafico", "TIPO DESDE",

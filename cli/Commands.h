@@ -42,6 +42,8 @@ const Command* findCommand(const std::string& name);
 
 int runVerificar(CommandContext& context);
 int runExportar(CommandContext& context);
+int runExistencias(CommandContext& context);
+int runImportar(CommandContext& context);
 int runInforme(CommandContext& context); // only with the windows built (CommandInforme.cpp)
 int runGasto(CommandContext& context);
 int runOtroIngreso(CommandContext& context);

@@ -1,6 +1,7 @@
 #include "cli/CrashTestHook.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -20,7 +21,8 @@ long environmentNumber(const char* name) {
 
 class CrashTestOps : public FileOps {
 public:
-    CrashTestOps(long killAtCall, long writeChunk) : killAtCall_(killAtCall), writeChunk_(writeChunk) {}
+    CrashTestOps(long killAtCall, long writeChunk, bool noLinks)
+        : killAtCall_(killAtCall), writeChunk_(writeChunk), noLinks_(noLinks) {}
 
     ssize_t write(int fd, const void* data, std::size_t size) override {
         countCall();
@@ -36,6 +38,15 @@ public:
         countCall();
         return FileOps::rename(from, to);
     }
+    // Without links the copy of the replaced version is made byte by byte, as on a file system without them.
+    int link(const char* from, const char* to) override {
+        countCall();
+        if (noLinks_) {
+            errno = EPERM;
+            return -1;
+        }
+        return FileOps::link(from, to);
+    }
 
 private:
     void countCall() {
@@ -45,6 +56,7 @@ private:
 
     long killAtCall_;
     long writeChunk_;
+    bool noLinks_;
     long calls_ = 0;
 };
 
@@ -53,8 +65,9 @@ private:
 void installCrashTestHookFromEnvironment() {
     const long killAtCall = environmentNumber("ZALVO_TEST_KILL_AT_CALL");
     const long writeChunk = environmentNumber("ZALVO_TEST_WRITE_CHUNK");
-    if (killAtCall == 0 && writeChunk == 0)
+    const bool noLinks = environmentNumber("ZALVO_TEST_NO_LINKS") > 0;
+    if (killAtCall == 0 && writeChunk == 0 && !noLinks)
         return;
-    static CrashTestOps ops(killAtCall, writeChunk);
+    static CrashTestOps ops(killAtCall, writeChunk, noLinks);
     FileOps::replaceSystem(&ops);
 }

@@ -6,8 +6,8 @@
 #include "data/ValueText.h"
 #include "data/Windows1252.h"
 
-void appendCsvCell(std::string& row, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+void appendCsvCell(std::string& row, std::string_view text, char separator) {
+    if (text.find_first_of("\"\r\n") == std::string_view::npos && text.find(separator) == std::string_view::npos) {
         row.append(text);
         return;
     }
@@ -20,20 +20,30 @@ void appendCsvCell(std::string& row, std::string_view text) {
     row.push_back('"');
 }
 
+bool needsFormulaGuard(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@'").find(text[0]) != std::string_view::npos;
+}
+
 std::string guardedAgainstFormula(std::string text) {
-    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@'))
+    if (needsFormulaGuard(text))
         text.insert(text.begin(), '\'');
     return text;
 }
 
-std::string csvCellText(const TField& field, const FieldValue& value) {
+std::string withoutFormulaGuard(std::string text) {
+    if (text.size() >= 2 && text[0] == '\'' && needsFormulaGuard(std::string_view(text).substr(1)))
+        text.erase(text.begin());
+    return text;
+}
+
+std::string csvCellText(const TField& field, const FieldValue& value, const CsvStyle& style) {
     if (value.isNull)
         return {};
     switch (field.Kind()) {
     case ValueKind::Date:
         return formatDate(Day{std::chrono::days{value.integer}});
     case ValueKind::Float:
-        return formatGeneral15(value.number);
+        return formatGeneral15(value.number, style.decimalSeparator);
     case ValueKind::Integer:
         return std::to_string(value.integer);
     case ValueKind::Text:

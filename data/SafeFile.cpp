@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "data/Errors.h"
+#include "data/KeptCopies.h"
 #include "data/TableMessages.h"
 
 namespace {
@@ -47,6 +48,7 @@ mode_t currentUmask() {
 ssize_t FileOps::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int FileOps::fsync(int fd) { return ::fsync(fd); }
 int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
+int FileOps::link(const char* from, const char* to) { return ::link(from, to); }
 
 namespace {
 FileOps* replacedSystemOps = nullptr;
@@ -60,7 +62,7 @@ FileOps& FileOps::system() {
 void FileOps::replaceSystem(FileOps* ops) { replacedSystemOps = ops; }
 
 SafeFileWriter::SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops)
-    : ops_(ops), target_(resolveTarget(path)), displayName_(displayName) {
+    : ops_(ops), path_(path), target_(resolveTarget(path)), displayName_(displayName) {
     const std::filesystem::path target(target_);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string pattern = (folder / ("." + target.filename().string() + std::string(tempMarker) + "XXXXXX")).string();
@@ -114,6 +116,7 @@ void SafeFileWriter::commit() {
         throw EFileError(msgWriteError);
     }
     fd_ = -1;
+    CopyKeeper::forProcess().keep(path_, target_, ops_);
     if (ops_.rename(tempPath_.c_str(), target_.c_str()) != 0) {
         abandon();
         throw EFileError(formatMessage(msgCannotCreateFile, {displayName_}));

@@ -12,6 +12,7 @@ public:
     virtual ssize_t write(int fd, const void* data, std::size_t size);
     virtual int fsync(int fd);
     virtual int rename(const char* from, const char* to);
+    virtual int link(const char* from, const char* to);
     // The operations a save uses when it is given none: the real calls unless replaced. Only zalvo-cli's
     // crash-test hook replaces them; nullptr puts the real calls back. The caller keeps `ops` alive.
     static FileOps& system();
@@ -21,7 +22,8 @@ public:
 // Writes a file so that it is either replaced whole or left as it was: the bytes go to a temporary
 // file beside the target, which is flushed to disk and renamed over the target by commit().
 // Failures throw EFileError with the program's message ("No se puede crear el archivo %s" with
-// `displayName`, "Error de escritura"); the temporary file is then removed.
+// `displayName`, "Error de escritura"); the temporary file is then removed. Before the target of one of
+// the data files is replaced, commit() keeps its version through CopyKeeper::forProcess().
 class SafeFileWriter {
 public:
     SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops = FileOps::system());
@@ -36,6 +38,7 @@ private:
     void abandon();
 
     FileOps& ops_;
+    std::string path_;
     std::string target_;
     std::string displayName_;
     std::string tempPath_;

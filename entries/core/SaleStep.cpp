@@ -8,6 +8,9 @@
 #include "entries/core/MovementFile.h"
 #include "entries/core/StoredNumbers.h"
 
+// Compared as the file will keep the new VENDIDO, so that selling 0,1 and then 0,2 of 0,3 is all of it.
+bool saleWithinStock(double quantity, double sold, double stock) { return asStoredInFile(quantity + sold) <= stock; }
+
 SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
                       const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
@@ -21,8 +24,7 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     };
     const double sold = throughText("VENDIDO");
     const double stock = throughText("PESO");
-    // Compared as the file will keep the new VENDIDO, so that selling 0,1 and then 0,2 of 0,3 is all of it.
-    if (!(asStoredInFile(quantity + sold) <= stock))
+    if (!saleWithinStock(quantity, sold, stock))
         return SaleResult::ExceedsStock;
     const Day day = entryDate(dateText, movements.Settings());
 

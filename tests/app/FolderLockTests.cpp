@@ -3,6 +3,8 @@
 #include "app/Session.h"
 #include "app/UnidadAcercaDe.h"
 #include "app/UnidadZalvo.h"
+#include "data/RecordLayouts.h"
+#include "data/TMemTable.h"
 #include "tests/widgets/MessageRecorder.h"
 
 #include <QCoreApplication>
@@ -144,3 +146,31 @@ TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows)
 }
 
 }  // namespace
+
+TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave)
+{
+    const QDir dir(folder.path());
+    write(dir.filePath(QStringLiteral("copias")), "un archivo, no una carpeta");
+    auto session = Session::start(folder.path(), [](QWidget&) {});
+    ASSERT_NE(session, nullptr);
+    const std::string data = dir.filePath(QStringLiteral("Movimientos.DATA")).toStdString();
+    TMemTable movements("TablaMovimientos");
+    movements.addFields(RecordLayouts::movement());
+    movements.Open();
+    for (int save = 0; save < 3; ++save) {
+        movements.Append();
+        movements.FieldByName("TIPO").SetAsString("G");
+        movements.Post();
+        movements.SaveTextFile(data);
+        // The box waits until the save is over (the first save replaced nothing).
+        EXPECT_EQ(messages.messages.size(), save < 2 ? 0u : 1u);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, MessageKind::Information);
+    EXPECT_TRUE(messages.messages[0].text.startsWith(
+        QStringLiteral("No se ha podido guardar una copia de Movimientos.DATA en la carpeta copias")));
+    TMemTable saved("TablaMovimientos");
+    saved.LoadTextFile(data);
+    EXPECT_EQ(saved.RecordCount(), 3);
+}

@@ -76,7 +76,7 @@ TEST(CliVerificar, SingularForOneRecordAndEmptyTable) {
 TEST(CliExportar, WorkedExampleAsCsv) {
     const auto result = zalvoCli({"exportar", "Movimientos.DATA"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
+    EXPECT_EQ(result.out, "\xEF\xBB\xBF" "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
                           "05/03/2001,I,Trigo,1500,200,0,2400\r\n"
                           "10/03/2001,V,Trigo,0,200,12,2400\r\n");
     EXPECT_EQ(result.err, "");
@@ -87,7 +87,7 @@ TEST(CliExportar, QuotingAccentsNullsNumbersAndFormulaGuard) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     const std::string expected =
-        "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
+        "\xEF\xBB\xBF" "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
         // quotes doubled, the comma forces quoting, "%%" is one percent sign
         "05/03/2001,O,\"Alquiler \"\"nave\"\", 50%\",0,0,0,350.75\r\n"
         // 0xED becomes UTF-8 í; raw CR and LF inside a quoted cell; an empty number is NULL;
@@ -108,7 +108,7 @@ TEST(CliExportar, QuotingAccentsNullsNumbersAndFormulaGuard) {
 TEST(CliExportar, AccentedProductNamesBecomeUtf8) {
     const auto result = zalvoCli({"exportar", "Productos.DATA"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "NOMBRE,TIPO\r\nMa\xC3\xADz,K\r\nPi\xC3\xB1" "a,U\r\nAvena,K\r\n");
+    EXPECT_EQ(result.out, "\xEF\xBB\xBF" "NOMBRE,TIPO\r\nMa\xC3\xADz,K\r\nPi\xC3\xB1" "a,U\r\nAvena,K\r\n");
 }
 
 TEST(CliExportar, FileThatDoesNotLoadWritesNoCsv) {

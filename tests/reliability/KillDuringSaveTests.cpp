@@ -121,6 +121,48 @@ TEST_F(KillDuringSave, AtEachSystemCallOfTheSave) {
     std::cout << "kills at a system call: " << kills << "\n";
 }
 
+TEST_F(KillDuringSave, AtEachSystemCallWhileTheReplacedVersionIsCopied) {
+    // Without links the version being replaced is copied byte by byte into copias/ before the rename.
+    prepare(40);
+    const fs::path copies = folder.path() / "copias";
+    std::set<std::string> copiesBefore; // the one the preparation made
+    for (const auto& entry : fs::directory_iterator(copies))
+        copiesBefore.insert(entry.path().filename().string());
+    int kills = 0;
+    int killsWhileCopying = 0;
+    for (int call = 1;; ++call) {
+        const std::string trace = "killed at call " + std::to_string(call);
+        const ChildResult result = runCli(expense, folder.path(),
+                                          {{"ZALVO_TEST_KILL_AT_CALL", std::to_string(call)},
+                                           {"ZALVO_TEST_WRITE_CHUNK", "41"},
+                                           {"ZALVO_TEST_NO_LINKS", "1"}});
+        if (result.signal != SIGKILL) {
+            ASSERT_EQ(result.status, 0) << trace << ": " << result.err;
+            EXPECT_EQ(readBytes(data()), newFile);
+            break;
+        }
+        ++kills;
+        checkAfterKill(trace);
+        // A copy is there whole or not at all; its half-written form is one of our temporary files.
+        for (const auto& entry : fs::directory_iterator(copies)) {
+            const std::string name = entry.path().filename().string();
+            if (isLeftoverTempFileName(name)) {
+                ++killsWhileCopying;
+                continue;
+            }
+            if (!copiesBefore.count(name))
+                EXPECT_TRUE(readBytes(entry.path()) == oldFile) << trace << ": " << name;
+        }
+        EXPECT_LE(leftoverTempFiles(copies).size(), 1u) << trace;
+    }
+    // The run that finished removed what the killed copies left.
+    EXPECT_TRUE(leftoverTempFiles(copies).empty());
+    EXPECT_FALSE(fs::is_empty(copies));
+    EXPECT_GT(killsWhileCopying, 40);
+    std::cout << "kills at a system call with the copy made byte by byte: " << kills << " (" << killsWhileCopying
+              << " while copying)\n";
+}
+
 TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
     prepare(20000);
     ASSERT_GT(oldFile.size(), 1000000u);

@@ -1,0 +1,96 @@
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "cli/CsvCells.h"
+#include "cli/EntryArguments.h"
+#include "cli/TextColumns.h"
+#include "data/Errors.h"
+#include "data/RegionalSettings.h"
+#include "data/TMemTable.h"
+#include "data/TableMessages.h"
+#include "data/ValueText.h"
+#include "data/Windows1252.h"
+#include "entries/core/StockOnHand.h"
+
+namespace {
+
+struct StockArguments {
+    std::string product; // Windows-1252, empty for every product
+    bool csv = false;
+};
+
+StockArguments readArguments(const std::vector<std::string>& args) {
+    StockArguments read;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--csv") {
+            read.csv = true;
+        } else if (args[i] == "--producto" && i + 1 < args.size()) {
+            read.product = EntryArguments::tableText(args[++i], 40, "El nombre del producto");
+        } else {
+            throw UsageError("existencias admite solo --producto P y --csv");
+        }
+    }
+    return read;
+}
+
+void writeCsv(const StockOnHand& stock, std::ostream& out) {
+    const auto row = [&out](const std::vector<std::string>& cells) {
+        std::string line;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                line += ',';
+            appendCsvCell(line, cells[i]);
+        }
+        out << line << "\r\n";
+    };
+    out << utf8ByteOrderMark;
+    row({"FECHA", "PRODUCTO", "ENTRADA", "VENDIDO", "QUEDA", "UNIDAD"});
+    for (const IntakeStock& intake : stock.intakes)
+        row({formatDate(intake.date), guardedAgainstFormula(windows1252ToUtf8(intake.product)),
+             formatGeneral15(intake.broughtIn), formatGeneral15(intake.sold), formatGeneral15(intake.left),
+             ""});
+    for (const ProductStock& total : stock.products)
+        row({"TOTAL", guardedAgainstFormula(windows1252ToUtf8(total.product)),
+             formatGeneral15(total.broughtIn), formatGeneral15(total.sold), formatGeneral15(total.left),
+             total.unitName});
+}
+
+void writeText(const StockOnHand& stock, std::ostream& out) {
+    const char separator = RegionalSettings::fromSystemLocale().decimalSeparator;
+    const auto number = [separator](double value) { return formatGeneral15(value, separator); };
+    if (stock.intakes.empty()) {
+        out << "No hay ningún ingreso de producto.\n";
+        return;
+    }
+    TextColumns intakes({false, false, true, true, true});
+    intakes.add({"Fecha", "Producto", "Entrada", "Vendido", "Queda"});
+    for (const IntakeStock& intake : stock.intakes)
+        intakes.add({formatDate(intake.date), windows1252ToUtf8(intake.product), number(intake.broughtIn),
+                     number(intake.sold), number(intake.left)});
+    out << intakes.text() << "\nQueda por producto:\n";
+    TextColumns totals({false, true, false});
+    for (const ProductStock& total : stock.products)
+        totals.add({windows1252ToUtf8(total.product), number(total.left),
+                    total.inCatalogue ? total.unitName : "(no está en el catálogo)"});
+    out << totals.text();
+}
+
+} // namespace
+
+// What is left of each intake and of each product, as the sale window would let it be sold.
+int runExistencias(CommandContext& context) {
+    const StockArguments arguments = readArguments(context.args);
+    TMemTable movements("TablaMovimientos");
+    EntryArguments::loadMovements(movements);
+    TMemTable products("TablaProductos");
+    EntryArguments::loadProducts(products);
+    const StockOnHand stock = stockOnHand(movements, products, arguments.product);
+    if (arguments.csv)
+        writeCsv(stock, context.out);
+    else
+        writeText(stock, context.out);
+    context.out.flush();
+    if (!context.out)
+        throw EFileError(msgWriteError);
+    return exitOk;
+}

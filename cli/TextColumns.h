@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A plain-text table for the terminal: each column as wide as its widest cell (counted in characters of
+// UTF-8 text), texts to the left and numbers to the right, two spaces between columns.
+class TextColumns {
+public:
+    // `rightAligned[i]`: column i holds numbers.
+    explicit TextColumns(std::vector<bool> rightAligned) : rightAligned_(std::move(rightAligned)) {}
+    void add(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+    std::string text() const;
+
+private:
+    std::vector<bool> rightAligned_;
+    std::vector<std::vector<std::string>> rows_;
+};

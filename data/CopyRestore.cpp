@@ -1,0 +1,127 @@
+#include "data/CopyRestore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+
+#include "data/Errors.h"
+#include "data/RecordLayouts.h"
+#include "data/SafeFile.h"
+#include "data/TMemTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<FieldDef>& layoutOf(std::string_view dataFileName) {
+    return dataFileName == DataFiles::Products ? RecordLayouts::product() : RecordLayouts::movement();
+}
+
+// Loads a table file whole and checks it has the layout of `dataFileName`; the Spanish reason otherwise.
+std::string problemLoading(TMemTable& table, const std::string& path, std::string_view dataFileName) {
+    try {
+        table.LoadTextFile(path);
+    } catch (const std::exception& error) {
+        return std::string("no se puede leer entera: ") + error.what();
+    }
+    const auto& layout = layoutOf(dataFileName);
+    bool same = table.FieldCount() == static_cast<int>(layout.size());
+    for (std::size_t i = 0; same && i < layout.size(); ++i) {
+        const FieldDef& field = table.FieldDefs()[i];
+        same = field.name == layout[i].name && field.type == layout[i].type && field.size == layout[i].size;
+    }
+    if (!same)
+        return "sus campos no son los de " + std::string(dataFileName);
+    return {};
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw EFileError("Error de lectura del archivo " + path);
+    return bytes;
+}
+
+fs::path copiesFolderOf(const std::string& folder) { return fs::path(folder) / KeptCopies::folderName; }
+
+} // namespace
+
+std::vector<CopyDescription> describeCopies(const std::string& folder, std::string_view dataFileName) {
+    std::vector<CopyDescription> described;
+    auto copies = KeptCopies::listCopies(copiesFolderOf(folder).string(), dataFileName);
+    std::reverse(copies.begin(), copies.end());
+    for (auto& copy : copies) {
+        CopyDescription description{std::move(copy), std::nullopt, {}};
+        TMemTable table("Copia");
+        description.problem = problemLoading(table, (copiesFolderOf(folder) / description.copy.fileName).string(),
+                                             description.copy.dataFileName);
+        if (description.problem.empty())
+            description.records = table.RecordCount();
+        described.push_back(std::move(description));
+    }
+    return described;
+}
+
+std::optional<int> currentRecords(const std::string& folder, std::string_view dataFileName) {
+    const fs::path path = fs::path(folder) / dataFileName;
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return 0;
+    TMemTable table("Actual");
+    if (!problemLoading(table, path.string(), dataFileName).empty())
+        return std::nullopt;
+    return table.RecordCount();
+}
+
+KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
+    const fs::path given(name);
+    const auto refuse = [&name](const std::string& why) -> KeptCopies::Copy {
+        throw ZalvoError("No se puede restaurar " + name + ": " + why + ". No se ha cambiado nada.");
+    };
+    const auto copy = KeptCopies::parseCopyFileName(given.filename().string());
+    if (!copy)
+        return refuse("no es el nombre de una copia (como Movimientos-2026-12-15T10-31-07.DATA)");
+    std::error_code error;
+    const fs::path copies = fs::canonical(copiesFolderOf(folder), error);
+    if (error)
+        return refuse(std::string("no hay carpeta ") + KeptCopies::folderName);
+    if (given.has_parent_path()) {
+        const fs::path parent = fs::canonical(fs::absolute(given).parent_path(), error);
+        if (error || parent != copies)
+            return refuse(std::string("solo se restauran copias de la carpeta ") + KeptCopies::folderName);
+    }
+    struct stat info {};
+    const fs::path path = copies / copy->fileName;
+    if (::lstat(path.c_str(), &info) != 0)
+        return refuse(std::string("no existe en la carpeta ") + KeptCopies::folderName);
+    if (!S_ISREG(info.st_mode))
+        return refuse("no es un archivo normal");
+    KeptCopies::Copy found = *copy;
+    found.size = static_cast<std::uintmax_t>(info.st_size);
+    return found;
+}
+
+std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy) {
+    const std::string path = (copiesFolderOf(folder) / copy.fileName).string();
+    const std::string bytes = readBytes(path);
+    TMemTable table("Copia");
+    const std::string problem = problemLoading(table, path, copy.dataFileName);
+    if (!problem.empty())
+        throw ZalvoError("No se puede restaurar " + copy.fileName + ": " + problem + ". No se ha cambiado nada.");
+    if (readBytes(path) != bytes)
+        throw ZalvoError("La copia " + copy.fileName + " ha cambiado mientras se leía. No se ha cambiado nada.");
+
+    const auto before = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);
+    const std::string target = (fs::path(folder) / copy.dataFileName).string();
+    SafeFileWriter file(target, copy.dataFileName);
+    file.write(bytes);
+    file.commit();
+    const auto after = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);
+    if (!after.empty() && (before.empty() || after.back().stamp != before.back().stamp))
+        return after.back().fileName;
+    return std::nullopt;
+}

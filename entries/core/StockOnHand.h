@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/ValueText.h"
+
+class TMemTable;
+
+// What is left of one intake: its PESO less its VENDIDO, as much as the sale step would let be sold.
+struct IntakeStock {
+    Day date;
+    std::string product; // the intake's DESC, Windows-1252
+    double broughtIn = 0;
+    double sold = 0;
+    double left = 0;
+};
+
+// What is left of one product over all its intakes, with its unit from the catalogue.
+struct ProductStock {
+    std::string product; // Windows-1252
+    double broughtIn = 0;
+    double sold = 0;
+    double left = 0;
+    bool inCatalogue = false;
+    std::string unitName; // "Kilógramos" or "Unidades" (UTF-8) as the intake window says; empty if not in it
+};
+
+struct StockOnHand {
+    std::vector<IntakeStock> intakes;   // file order
+    std::vector<ProductStock> products; // in the order of their first intake
+};
+
+// What is left of an intake with PESO `stock` and VENDIDO `sold`, in the 15-digit form the file keeps:
+// selling it passes the sale step's stock check; a quantity that would take VENDIDO past PESO by what the
+// file can tell apart does not.
+double sellableQuantity(double stock, double sold);
+
+// Every intake ("I") of `movements`, only those of `product` when it is not empty (exact name), and the
+// totals per product; units by exact name from `catalogue`. An intake without PESO or VENDIDO cannot be
+// sold from (the sale step's conversion fails) and counts as nothing left.
+StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const std::string& product = {});
