@@ -12,8 +12,7 @@ PrinterChoice PrinterChoice::of(const QPrinter& printer) {
     choice.colorMode = printer.colorMode();
     choice.pageOrder = printer.pageOrder();
     choice.range = printer.printRange();
-    choice.fromPage = printer.fromPage();
-    choice.toPage = printer.toPage();
+    choice.pages = printer.pageRanges();
     return choice;
 }
 
@@ -31,6 +30,6 @@ void PrinterChoice::applyTo(QPrinter& printer) const {
     printer.setColorMode(colorMode);
     printer.setPageOrder(pageOrder);
     printer.setPrintRange(range);
-    if (range == QPrinter::PageRange && fromPage > 0)
-        printer.setFromTo(fromPage, toPage);
+    if (range == QPrinter::PageRange)
+        printer.setPageRanges(pages);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QString>
 
@@ -18,8 +19,7 @@ struct PrinterChoice {
     QPrinter::ColorMode colorMode = QPrinter::Color;
     QPrinter::PageOrder pageOrder = QPrinter::FirstPageFirst;
     QPrinter::PrintRange range = QPrinter::AllPages;
-    int fromPage = 0;
-    int toPage = 0;
+    QPageRanges pages; // with the range PageRange: "2-3" or "1,3-5"
 
     static PrinterChoice of(const QPrinter& printer);
     void applyTo(QPrinter& printer) const;

@@ -231,13 +231,7 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) {
-    const int count = static_cast<int>(report.pages.size());
-    int first = 1;
-    int last = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(1, printer.fromPage());
-        last = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
-    }
+    const QPageRanges chosen = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -247,8 +241,11 @@ void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) 
         throw ZalvoError(formatMessage(msgCannotPrint, {printer.printerName().toStdString()}));
     }
     const double scale = printer.resolution() / millimetresPerInch;
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
+    bool first = true;
+    for (int page = 1; page <= static_cast<int>(report.pages.size()); ++page) {
+        if (!chosen.isEmpty() && !chosen.contains(page))
+            continue;
+        if (!std::exchange(first, false))
             printer.newPage();
         paintReportPage(painter, report, page - 1, scale);
     }

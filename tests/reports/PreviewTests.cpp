@@ -51,8 +51,9 @@ int pdfPages(const std::string& file) {
     return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
 }
 
-// The user's choice in the printer setup: print to a file, optionally pages `from` to `to`.
-ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int to = 0) {
+// The user's choice in the printer setup: print to a file, optionally pages `from` to `to`, or the
+// pages written as "1,3".
+ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int to = 0, const char* pages = "") {
     return [=](QPrintDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
@@ -66,6 +67,10 @@ ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int 
             dialog.findChild<QWidget*>(QStringLiteral("printRange"))->setProperty("checked", true);
             dialog.findChild<QWidget*>(QStringLiteral("from"))->setProperty("value", from);
             dialog.findChild<QWidget*>(QStringLiteral("to"))->setProperty("value", to);
+        }
+        if (*pages) {
+            dialog.findChild<QWidget*>(QStringLiteral("pagesRadioButton"))->setProperty("checked", true);
+            dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))->setText(QString::fromLatin1(pages));
         }
         dialog.accept();
     };
@@ -131,12 +136,19 @@ TEST_F(Preview, APrintThatCannotStartSaysSoAndTheNextPrintUsesThePrinterChosen) 
     preview.print();
     EXPECT_EQ(pdfPages(range), 2);
 
+    // Pages written one by one print alone too.
+    const std::string some = folder.file("algunas.pdf");
+    ReportPreview::replaceSetupHook(printToFile(some, 0, 0, "1,3"));
+    preview.printerSetup();
+    preview.print();
+    EXPECT_EQ(pdfPages(some), 2);
+
     // Cancelling the setup keeps the earlier choice.
     ReportPreview::replaceSetupHook([](QPrintDialog& dialog) { dialog.reject(); });
     preview.printerSetup();
-    std::filesystem::remove(range);
+    std::filesystem::remove(some);
     preview.print();
-    EXPECT_EQ(pdfPages(range), 2);
+    EXPECT_EQ(pdfPages(some), 2);
     EXPECT_EQ(messages.size(), 1u);
 }
 
