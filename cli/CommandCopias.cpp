@@ -39,8 +39,8 @@ void listCopiesOf(const std::string& dataFileName, std::ostream& out) {
             const int change = *described.records - *now;
             difference = (change > 0 ? "+" : "") + std::to_string(change);
         }
-        table.add({described.copy.fileName, stampText(described.copy.stamp), std::to_string(described.copy.size),
-                   records, difference});
+        table.add({described.copy.fileName, stampText(described.copy.stamp),
+                   std::to_string(described.copy.size), records, difference});
     }
     out << table.text();
 }

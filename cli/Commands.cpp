@@ -20,6 +20,10 @@ static const Command commands[] = {
     {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta, true},
     {"importar", "FICHERO.csv", "añade a Movimientos.DATA los movimientos de un CSV como el que escribe exportar",
      runImportar, true},
+    {"copias", "[FICHERO]", "las copias guardadas de Movimientos.DATA y Productos.DATA, de la más nueva a la más antigua",
+     runCopias},
+    {"restaurar", "COPIA", "vuelve a poner una copia de la carpeta copias (guardando antes la versión actual)",
+     runRestaurar, true},
     {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto, true},
 #ifdef ZALVO_CLI_GRAFICO
     {"grafico", "TIPO DESDE",

@@ -44,6 +44,8 @@ int runVerificar(CommandContext& context);
 int runExportar(CommandContext& context);
 int runExistencias(CommandContext& context);
 int runImportar(CommandContext& context);
+int runCopias(CommandContext& context);
+int runRestaurar(CommandContext& context);
 int runInforme(CommandContext& context); // only with the windows built (CommandInforme.cpp)
 int runGasto(CommandContext& context);
 int runOtroIngreso(CommandContext& context);

@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
-namespace {
-
-std::size_t characters(const std::string& utf8) {
+std::size_t utf8Characters(const std::string& utf8) {
     return static_cast<std::size_t>(std::count_if(
         utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
-
-} // namespace
 
 std::string TextColumns::text() const {
     std::vector<std::size_t> widths(rightAligned_.size(), 0);
     for (const auto& row : rows_)
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], characters(row[c]));
+            widths[c] = std::max(widths[c], utf8Characters(row[c]));
     std::string out;
     for (const auto& row : rows_) {
         std::string line;
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
             if (c > 0)
                 line += "  ";
-            const std::string padding(widths[c] - characters(row[c]), ' ');
+            const std::string padding(widths[c] - utf8Characters(row[c]), ' ');
             line += rightAligned_[c] ? padding + row[c] : row[c] + padding;
         }
         while (!line.empty() && line.back() == ' ')

@@ -9,6 +9,8 @@
 
 #include <xlsxwriter.h>
 
+#include "cli/CsvCells.h"
+#include "cli/TextColumns.h"
 #include "data/Errors.h"
 #include "data/FieldValue.h"
 #include "data/TMemTable.h"
@@ -21,11 +23,6 @@ namespace {
 
 constexpr int sheetRows = 1048576;
 constexpr double widestColumn = 60;
-
-std::size_t characters(const std::string& utf8) {
-    return static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 // A folder of our own for libxlsxwriter's files, removed with everything in it.
 class PrivateFolder {
@@ -51,22 +48,6 @@ void check(lxw_error error) {
         throw ZalvoError(std::string("No se puede escribir la hoja de cálculo: ") + lxw_strerror(error));
 }
 
-// The text shown for a value, for the column widths.
-std::string shownText(const TField& field, const FieldValue& value) {
-    if (value.isNull)
-        return {};
-    switch (field.Kind()) {
-    case ValueKind::Date:
-        return formatDate(Day{std::chrono::days{value.integer}});
-    case ValueKind::Float:
-        return formatGeneral15(value.number);
-    case ValueKind::Integer:
-        return std::to_string(value.integer);
-    default:
-        return windows1252ToUtf8(value.text);
-    }
-}
-
 } // namespace
 
 std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName) {
@@ -81,10 +62,10 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
     for (int f = 0; f < fields; ++f) {
         auto& width = widths[static_cast<std::size_t>(f)];
         width = std::max(width,
-                         static_cast<double>(characters(windows1252ToUtf8(table.Fields(f).FieldName()))) + 2);
+                         static_cast<double>(utf8Characters(windows1252ToUtf8(table.Fields(f).FieldName()))) + 2);
         for (int r = 0; r < records; ++r)
             width = std::max(
-                width, static_cast<double>(characters(shownText(table.Fields(f), table.ValueAt(r, f)))) + 2);
+                width, static_cast<double>(utf8Characters(csvCellText(table.Fields(f), table.ValueAt(r, f)))) + 2);
         width = std::min(width, widestColumn);
     }
 
@@ -136,8 +117,8 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
                 const std::chrono::year_month_day day{Day{std::chrono::days{value.integer}}};
                 const int year = static_cast<int>(day.year());
                 if (year < 1900) {
-                    check(
-                        worksheet_write_string(sheet, row, column, shownText(field, value).c_str(), nullptr));
+                    const std::string text = formatDate(Day{std::chrono::days{value.integer}});
+                    check(worksheet_write_string(sheet, row, column, text.c_str(), nullptr));
                     break;
                 }
                 lxw_datetime when{year,
@@ -159,8 +140,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
             default:
                 // An empty text stays an empty cell, as in the CSV.
                 if (!value.text.empty())
-                    check(
-                        worksheet_write_string(sheet, row, column, shownText(field, value).c_str(), nullptr));
+                    check(worksheet_write_string(sheet, row, column, windows1252ToUtf8(value.text).c_str(), nullptr));
                 break;
             }
         }

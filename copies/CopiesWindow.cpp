@@ -15,16 +15,16 @@
 
 namespace {
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
 
-QString stampText(const KeptCopies::Stamp& stamp)
-{
+QString stampText(const KeptCopies::Stamp& stamp) {
     const int second = stamp.secondOfDay;
-    return text(formatDate(stamp.day)) +
-           QStringLiteral(" %1:%2:%3")
-               .arg(second / 3600, 2, 10, QLatin1Char('0'))
-               .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-               .arg(second % 60, 2, 10, QLatin1Char('0'));
+    return text(formatDate(stamp.day)) + QStringLiteral(" %1:%2:%3")
+                                             .arg(second / 3600, 2, 10, QLatin1Char('0'))
+                                             .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                                             .arg(second % 60, 2, 10, QLatin1Char('0'));
 }
 
 enum Column { DataFile, Date, Records, Difference, Size, CopyName };
@@ -37,16 +37,17 @@ struct CopiesWindow::Parts {
     QPushButton* restore = nullptr;
 };
 
-CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent) : QWidget(parent), parts_(std::make_unique<Parts>())
-{
+CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
+    : QWidget(parent), parts_(std::make_unique<Parts>()) {
     parts_->folder = QDir(folder).absolutePath().toStdString();
     setObjectName(QStringLiteral("Copias"));
     setWindowTitle(QStringLiteral("Copias de seguridad de Zalvo"));
 
     auto* explanation = new QLabel(
-        QStringLiteral("Cada vez que Zalvo guarda Movimientos.DATA o Productos.DATA, la versión anterior queda "
-                       "en la carpeta «copias» de %1.\nElija una copia y pulse «Restaurar...» para volver a ella; "
-                       "la versión actual se guarda antes como copia, así que también eso se puede deshacer.")
+        QStringLiteral(
+            "Cada vez que Zalvo guarda Movimientos.DATA o Productos.DATA, la versión anterior queda "
+            "en la carpeta «copias» de %1.\nElija una copia y pulse «Restaurar...» para volver a ella; "
+            "la versión actual se guarda antes como copia, así que también eso se puede deshacer.")
             .arg(QDir::toNativeSeparators(folder)),
         this);
     explanation->setWordWrap(true);
@@ -92,8 +93,7 @@ CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent) : QWidget(par
 
 CopiesWindow::~CopiesWindow() = default;
 
-void CopiesWindow::refresh()
-{
+void CopiesWindow::refresh() {
     parts_->list->clear();
     for (const char* dataFile : {DataFiles::Movements, DataFiles::Products}) {
         const auto now = currentRecords(parts_->folder, dataFile);
@@ -107,7 +107,8 @@ void CopiesWindow::refresh()
                 item->setText(Records, QString::number(*described.records));
                 if (now) {
                     const int change = *described.records - *now;
-                    item->setText(Difference, (change > 0 ? QStringLiteral("+") : QString()) + QString::number(change));
+                    item->setText(Difference,
+                                  (change > 0 ? QStringLiteral("+") : QString()) + QString::number(change));
                 }
                 item->setData(CopyName, Qt::UserRole, text(described.copy.fileName));
             } else {
@@ -125,8 +126,7 @@ void CopiesWindow::refresh()
     }
 }
 
-void CopiesWindow::restoreChosen()
-{
+void CopiesWindow::restoreChosen() {
     const auto* item = parts_->list->currentItem();
     const QString name = item ? item->data(CopyName, Qt::UserRole).toString() : QString();
     if (name.isEmpty())
@@ -138,7 +138,8 @@ void CopiesWindow::restoreChosen()
         return;
     const auto kept = restoreCopy(parts_->folder, copy);
     refresh();
-    QString done = QStringLiteral("Restaurada la copia del %1 en %2.").arg(stampText(copy.stamp), text(copy.dataFileName));
+    QString done = QStringLiteral("Restaurada la copia del %1 en %2.")
+                       .arg(stampText(copy.stamp), text(copy.dataFileName));
     if (kept)
         done += QStringLiteral(" La versión que había se ha guardado como %1.").arg(text(*kept));
     showMessage(MessageKind::Information, done);

@@ -9,8 +9,7 @@
 
 // zalvo-copias: the copies of the data files of the current folder, and putting one back. It holds the
 // folder like the program does, so it refuses to run while Zalvo works on the same folder.
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     ZalvoApplication application(argc, argv);
     FolderLock lock(QDir::currentPath());
     if (!lock.tryLock()) {

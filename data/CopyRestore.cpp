@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "data/DataFileGuard.h"
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/SafeFile.h"
@@ -46,7 +47,9 @@ std::string readBytes(const std::string& path) {
     return bytes;
 }
 
-fs::path copiesFolderOf(const std::string& folder) { return fs::path(folder) / KeptCopies::folderName; }
+fs::path copiesFolderOf(const std::string& folder) {
+    return fs::path(folder) / KeptCopies::folderName;
+}
 
 } // namespace
 
@@ -57,8 +60,9 @@ std::vector<CopyDescription> describeCopies(const std::string& folder, std::stri
     for (auto& copy : copies) {
         CopyDescription description{std::move(copy), std::nullopt, {}};
         TMemTable table("Copia");
-        description.problem = problemLoading(table, (copiesFolderOf(folder) / description.copy.fileName).string(),
-                                             description.copy.dataFileName);
+        description.problem =
+            problemLoading(table, (copiesFolderOf(folder) / description.copy.fileName).string(),
+                           description.copy.dataFileName);
         if (description.problem.empty())
             description.records = table.RecordCount();
         described.push_back(std::move(description));
@@ -111,12 +115,16 @@ std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopi
     TMemTable table("Copia");
     const std::string problem = problemLoading(table, path, copy.dataFileName);
     if (!problem.empty())
-        throw ZalvoError("No se puede restaurar " + copy.fileName + ": " + problem + ". No se ha cambiado nada.");
+        throw ZalvoError("No se puede restaurar " + copy.fileName + ": " + problem +
+                         ". No se ha cambiado nada.");
     if (readBytes(path) != bytes)
-        throw ZalvoError("La copia " + copy.fileName + " ha cambiado mientras se leía. No se ha cambiado nada.");
+        throw ZalvoError("La copia " + copy.fileName +
+                         " ha cambiado mientras se leía. No se ha cambiado nada.");
 
-    const auto before = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);
     const std::string target = (fs::path(folder) / copy.dataFileName).string();
+    // The same check as every other writer of the data files: never over something that is not ours.
+    requireReplaceableFile(target);
+    const auto before = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);
     SafeFileWriter file(target, copy.dataFileName);
     file.write(bytes);
     file.commit();

@@ -15,8 +15,7 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -25,22 +24,21 @@ class CopiesWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     MessageRecorder messages;
-    std::chrono::system_clock::time_point now = std::chrono::sys_days{*makeDay(2026, 12, 15)} + std::chrono::hours(9);
+    std::chrono::system_clock::time_point now =
+        std::chrono::sys_days{*makeDay(2026, 12, 15)} + std::chrono::hours(9);
     CopyKeeper keeper{[this] { return now; }};
     QStringList questions;
     bool answer = true;
     QuestionAnswerer previousAnswerer;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         CopyKeeper::replaceForProcess(&keeper);
         previousAnswerer = replaceQuestionAnswerer([this](const QString& question) {
             questions << question;
             return answer;
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         CopyKeeper::replaceForProcess(nullptr);
         replaceQuestionAnswerer(previousAnswerer);
     }
@@ -48,8 +46,7 @@ protected:
     QString data() const { return QDir(folder.path()).filePath(QStringLiteral("Movimientos.DATA")); }
 
     // Saves the movement file with `count` expenses, an hour after the previous save.
-    void saveWith(int count)
-    {
+    void saveWith(int count) {
         TMemTable movements("TablaMovimientos");
         movements.addFields(RecordLayouts::movement());
         movements.Open();
@@ -65,8 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(CopiesWindowTest, ListsTheCopiesAndRestoresTheChosenOneAfterAsking)
-{
+TEST_F(CopiesWindowTest, ListsTheCopiesAndRestoresTheChosenOneAfterAsking) {
     saveWith(1);
     const QByteArray one = readAll(data());
     saveWith(2);
@@ -92,26 +88,28 @@ TEST_F(CopiesWindowTest, ListsTheCopiesAndRestoresTheChosenOneAfterAsking)
     restore->click();
     EXPECT_EQ(readAll(data()), three);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("¿Volver a la copia de Movimientos.DATA del 15/12/2026 10:00:00?")));
+    EXPECT_TRUE(questions[0].startsWith(
+        QStringLiteral("¿Volver a la copia de Movimientos.DATA del 15/12/2026 10:00:00?")));
 
     answer = true;
     restore->click();
     EXPECT_EQ(readAll(data()), one);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text,
-              QStringLiteral("Restaurada la copia del 15/12/2026 10:00:00 en Movimientos.DATA. La versión que había se "
-                             "ha guardado como Movimientos-2026-12-15T12-00-00.DATA."));
+              QStringLiteral(
+                  "Restaurada la copia del 15/12/2026 10:00:00 en Movimientos.DATA. La versión que había se "
+                  "ha guardado como Movimientos-2026-12-15T12-00-00.DATA."));
     // The list now shows the copy the restore kept, with the three movements.
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("3"));
     EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("+2"));
 }
 
-TEST_F(CopiesWindowTest, ADamagedCopyIsShownButCannotBeChosen)
-{
+TEST_F(CopiesWindowTest, ADamagedCopyIsShownButCannotBeChosen) {
     saveWith(1);
     QDir(folder.path()).mkdir(QStringLiteral("copias"));
-    QFile damaged(QDir(folder.path()).filePath(QStringLiteral("copias/Movimientos-2026-01-01T08-00-00.DATA")));
+    QFile damaged(
+        QDir(folder.path()).filePath(QStringLiteral("copias/Movimientos-2026-01-01T08-00-00.DATA")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("basura");
     damaged.close();

@@ -35,6 +35,7 @@ TEST(Install, PutsEveryFileInPlace)
     const Expected files[] = {
         {"bin/zalvo", true},
         {"bin/zalvo-cli", true},
+        {"bin/zalvo-copias", true},
         {"libexec/zalvo/zalvo-lanzador", true},
         {"share/applications/org.example.zalvo.Zalvo.desktop", false},
         {"share/icons/hicolor/scalable/apps/org.example.zalvo.Zalvo.svg", false},
@@ -68,6 +69,8 @@ TEST(Install, DesktopEntryIsValidAndStartsTheLauncher)
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Categories")), QStringLiteral("Office;Finance;"));
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Icon")), appId);
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Exec")), installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")));
+    EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action copias"), QStringLiteral("Exec")),
+              installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")) + QStringLiteral(" zalvo-copias"));
     EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action manual"), QStringLiteral("Exec")),
               QStringLiteral("xdg-open ") + installed(QStringLiteral("share/doc/zalvo/manual/index.html")));
 }

@@ -73,7 +73,7 @@ TEST_F(Package, HoldsTheInstalledFilesUnderUsr)
             files << path;
     }
     for (const char* expected :
-         {"./usr/bin/zalvo", "./usr/bin/zalvo-cli", "./usr/libexec/zalvo/zalvo-lanzador",
+         {"./usr/bin/zalvo", "./usr/bin/zalvo-cli", "./usr/bin/zalvo-copias", "./usr/libexec/zalvo/zalvo-lanzador",
           "./usr/share/applications/org.example.zalvo.Zalvo.desktop",
           "./usr/share/icons/hicolor/scalable/apps/org.example.zalvo.Zalvo.svg",
           "./usr/share/metainfo/org.example.zalvo.Zalvo.metainfo.xml", "./usr/share/man/man1/zalvo.1.gz",

@@ -58,6 +58,26 @@ TEST_F(TwoCopies, WritingCommandsRefuseAFolderHeldByTheProgramAndTouchNothing) {
     }
 }
 
+TEST_F(TwoCopies, ImportAndRestoreRefuseAFolderHeldByAnotherCopy) {
+    // Another zalvo-copias or zalvo-cli restoring (or the program) holds the folder: a second restore waits
+    // for nothing and changes nothing.
+    fs::create_directory(folder.path() / "copias");
+    writeBytes(folder.path() / "copias" / "Movimientos-2024-01-01T10-00-00.DATA", movementFileWith({}));
+    writeBytes(folder.path() / "entrada.csv", "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
+                                              "01/02/2024,G,Abono,0,0,0,3\r\n");
+    FolderLock other(QString::fromStdString(folder.path().string()));
+    ASSERT_TRUE(other.tryLock());
+    const auto before = folderSnapshot(folder.path());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"restaurar", "Movimientos-2024-01-01T10-00-00.DATA"}, {"importar", "entrada.csv"}}) {
+        SCOPED_TRACE(args[0]);
+        const ChildResult result = runCli(args, folder.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(inUse), std::string::npos) << result.err;
+        EXPECT_EQ(folderSnapshot(folder.path()), before);
+    }
+}
+
 TEST_F(TwoCopies, ReadingCommandsWorkWhileTheProgramHoldsTheFolder) {
     FolderLock program(QString::fromStdString(folder.path().string()));
     ASSERT_TRUE(program.tryLock());
