@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "data/Errors.h"
 #include "data/TableMessages.h"
@@ -62,6 +63,37 @@ struct TMemTable::Storage {
 
     std::uint32_t nextPlace() const { return base + static_cast<std::uint32_t>(places.size()); }
     const char* at(std::uint32_t place) const { return places[place - base].get(); }
+};
+
+// What a rollback needs: copies of the orderings and the cursor, and the bytes of every record that
+// existed at the start and was replaced or deleted since (a posted edit stores new bytes in the same
+// place). Records added since are told apart by their places and dropped.
+struct TMemTable::Snapshot {
+    std::vector<std::uint32_t> rowOrder;
+    std::optional<std::vector<std::uint32_t>> sortOrder;
+    std::vector<int> sortKeyIndexes;
+    TMemTableCompareOptions sortOptions = 0;
+    std::vector<std::uint32_t> vacated;
+    std::size_t placeCount = 0;
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<char[]>>> released;
+
+    TDataSetState state = TDataSetState::dsInactive;
+    int cursor = -1;
+    bool bof = true;
+    bool eof = true;
+    std::vector<FieldValue> pending;
+    bool modified = false;
+    bool pendingAppend = false;
+    int insertIndex = -1;
+    std::optional<std::uint32_t> insertBeforePlace;
+    bool loadIncomplete = false;
+
+    bool heldAtStart(std::uint32_t place, std::uint32_t base) const {
+        return place - base < placeCount && std::find(vacated.begin(), vacated.end(), place) == vacated.end();
+    }
+    bool isReleased(std::uint32_t place) const {
+        return std::any_of(released.begin(), released.end(), [&](const auto& entry) { return entry.first == place; });
+    }
 };
 
 namespace {
@@ -146,9 +178,78 @@ void TMemTable::clearStorage() {
     bof_ = eof_ = true;
 }
 
+void TMemTable::requireNoTransaction() const {
+    if (snapshot_)
+        throw std::logic_error(name_ + ": operation not allowed inside a transaction");
+}
+
+void TMemTable::BeginTransaction() {
+    if (snapshot_)
+        throw std::logic_error(name_ + ": a transaction is already open");
+    auto snapshot = std::make_unique<Snapshot>();
+    snapshot->rowOrder = rowOrder_;
+    snapshot->sortOrder = sortOrder_;
+    snapshot->sortKeyIndexes = sortKeyIndexes_;
+    snapshot->sortOptions = SortOptions;
+    snapshot->vacated = storage_->vacated;
+    snapshot->placeCount = storage_->places.size();
+    snapshot->state = state_;
+    snapshot->cursor = cursor_;
+    snapshot->bof = bof_;
+    snapshot->eof = eof_;
+    snapshot->pending = pending_;
+    snapshot->modified = modified_;
+    snapshot->pendingAppend = pendingAppend_;
+    snapshot->insertIndex = insertIndex_;
+    snapshot->insertBeforePlace = insertBeforePlace_;
+    snapshot->loadIncomplete = loadIncomplete_;
+    snapshot_ = std::move(snapshot);
+}
+
+void TMemTable::CommitTransaction() { snapshot_.reset(); }
+
+void TMemTable::RollbackTransaction() {
+    if (!snapshot_)
+        return;
+    std::unique_ptr<Snapshot> snapshot = std::move(snapshot_);
+    auto& places = storage_->places;
+    places.resize(snapshot->placeCount);
+    for (std::uint32_t place : snapshot->vacated)
+        places[place - storage_->base].reset(); // reused by a record added since
+    for (auto& [place, bytes] : snapshot->released)
+        places[place - storage_->base] = std::move(bytes);
+    storage_->vacated = std::move(snapshot->vacated);
+    rowOrder_ = std::move(snapshot->rowOrder);
+    sortOrder_ = std::move(snapshot->sortOrder);
+    sortKeyIndexes_ = std::move(snapshot->sortKeyIndexes);
+    SortOptions = snapshot->sortOptions;
+    state_ = snapshot->state;
+    cursor_ = snapshot->cursor;
+    bof_ = snapshot->bof;
+    eof_ = snapshot->eof;
+    pending_ = std::move(snapshot->pending);
+    modified_ = snapshot->modified;
+    pendingAppend_ = snapshot->pendingAppend;
+    insertIndex_ = snapshot->insertIndex;
+    insertBeforePlace_ = snapshot->insertBeforePlace;
+    loadIncomplete_ = snapshot->loadIncomplete;
+    // One notification: bound controls redisplay everything, state and current record included.
+    notify(TableEvent::Data);
+}
+
+// A record leaves its place; inside a transaction its bytes are kept for a rollback.
+void TMemTable::vacatePlace(std::uint32_t place) {
+    auto& slot = storage_->places[place - storage_->base];
+    if (snapshot_ && snapshot_->heldAtStart(place, storage_->base) && !snapshot_->isReleased(place))
+        snapshot_->released.emplace_back(place, std::move(slot));
+    slot.reset();
+    storage_->vacated.push_back(place);
+}
+
 void TMemTable::Open() {
     if (Active())
         return;
+    requireNoTransaction();
     if (fields_.empty()) {
         for (const auto& def : fieldDefs_) {
             fields_.push_back(std::make_unique<TField>(*this, def));
@@ -170,6 +271,7 @@ void TMemTable::Open() {
 }
 
 void TMemTable::Close() {
+    requireNoTransaction();
     const bool wasActive = Active();
     state_ = TDataSetState::dsInactive;
     loadIncomplete_ = false; // nothing of a partly read file is left to protect
@@ -185,6 +287,7 @@ void TMemTable::Close() {
 }
 
 void TMemTable::DropFields() {
+    requireNoTransaction();
     if (Active())
         fail(msgOpenDataSet);
     fields_.clear();
@@ -533,10 +636,7 @@ void TMemTable::Post() {
     } else {
         const std::uint32_t place = currentOrder()[static_cast<std::size_t>(cursor_)];
         // Replace the record's bytes in its own storage place.
-        auto& slot = storage_->places[place - storage_->base];
-        auto& vacated = storage_->vacated;
-        slot.reset();
-        vacated.push_back(place);
+        vacatePlace(place);
         const std::uint32_t stored = storeRecord(pending_);
         (void)stored; // the place just vacated is the one reused
         if (sortOrder_) {
@@ -568,8 +668,7 @@ void TMemTable::Delete() {
     rowOrder_.erase(std::find(rowOrder_.begin(), rowOrder_.end(), place));
     if (sortOrder_)
         removeFromSort(place);
-    storage_->places[place - storage_->base].reset();
-    storage_->vacated.push_back(place);
+    vacatePlace(place);
     const int count = RecordCount();
     cursor_ = count == 0 ? -1 : std::min(cursor_, count - 1);
     bof_ = count == 0;
@@ -587,6 +686,7 @@ void TMemTable::Refresh() {
 void TMemTable::Pack() {
     if (!Active())
         return;
+    requireNoTransaction();
     Cancel();
     // Renumber the remaining records 0..n-1 in storage order and carry the orderings along.
     std::vector<std::uint32_t> newNumber(storage_->places.size(), 0);

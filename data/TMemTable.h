@@ -83,6 +83,14 @@ public:
     void Refresh();
     void Pack();
 
+    // An in-memory transaction over records, storage places, orderings, cursor and state: a rollback
+    // puts the table back exactly as BeginTransaction found it, without reading any file; a commit
+    // keeps the changes. One at a time; open, close, load, Pack and DropFields are refused inside one.
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool InTransaction() const { return snapshot_ != nullptr; }
+
     std::string SortFields;
     TMemTableCompareOptions SortOptions = 0;
     void SortDefault(TMemTableCompareOptions options);
@@ -139,6 +147,7 @@ private:
     friend class TableTextWriter;
     struct Layout;
     struct Storage;
+    struct Snapshot;
 
     [[noreturn]] void fail(const std::string& message) const;
     void requireActive() const;
@@ -155,6 +164,8 @@ private:
     void setPendingValue(int field, FieldValue value);
     void rebuildLayout();
     void clearStorage();
+    void vacatePlace(std::uint32_t place);
+    void requireNoTransaction() const;
     void insertIntoSort(std::uint32_t place);
     void removeFromSort(std::uint32_t place);
     std::string sortKeyOf(std::uint32_t place) const;
@@ -169,6 +180,7 @@ private:
     bool fieldsCreatedAtOpen_ = false;
     std::unique_ptr<Layout> layout_;
     std::unique_ptr<Storage> storage_;
+    std::unique_ptr<Snapshot> snapshot_;
 
     std::vector<std::uint32_t> rowOrder_;
     std::optional<std::vector<std::uint32_t>> sortOrder_;

@@ -7,7 +7,7 @@ class TMemTable;
 
 // Records an intake of `quantity` of the product named `productName` (Windows-1252, empty when the
 // catalogue is empty) on the date typed as `dateText`, and saves the whole movement table to
-// `fileName`. An invalid date raises its conversion error and leaves the table as it was.
+// `fileName`. An invalid date or a failed save raises its error and leaves the table as it was.
 void recordIntake(TMemTable& movements, std::string_view dateText, double quantity, const std::string& productName,
                   const std::string& fileName);
 

@@ -2,6 +2,7 @@
 
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTransaction.h"
 #include "entries/core/EntryDate.h"
 #include "entries/core/MovementFile.h"
 #include "entries/core/StoredNumbers.h"
@@ -33,6 +34,7 @@ void recordMovement(TMemTable& movements, std::string_view dateText, const char*
                     const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     storableNumber(amount, amountField);
+    TableTransaction transaction(movements);
     NewMovement movement(movements, dateText, typeCode);
     movements.FieldByName("DESC").SetAsString(description);
     for (const char* field : {"PESO", "VENDIDO", "PRECIOUNI", "PRECIOTOT"}) {
@@ -43,4 +45,5 @@ void recordMovement(TMemTable& movements, std::string_view dateText, const char*
     }
     movement.post();
     movements.SaveTextFile(fileName);
+    transaction.commit();
 }

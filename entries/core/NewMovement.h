@@ -21,7 +21,8 @@ private:
 };
 
 // Appends a movement whose numeric fields are all "0" but `amountField`, which gets `amount`, and saves
-// the whole table to `fileName`. Intakes, other income and expenses are all of this shape.
+// the whole table to `fileName`. Intakes, other income and expenses are all of this shape. Any failure,
+// a failed save included, leaves the table exactly as it was before the step.
 void recordMovement(TMemTable& movements, std::string_view dateText, const char* typeCode,
                     const std::string& description, const char* amountField, double amount,
                     const std::string& fileName);

@@ -3,6 +3,7 @@
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTransaction.h"
 #include "data/TableMessages.h"
 #include "entries/core/EntryDate.h"
 #include "entries/core/MovementFile.h"
@@ -14,6 +15,7 @@ bool saleWithinStock(double quantity, double sold, double stock) { return asStor
 SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
                       const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
+    TableTransaction transaction(movements);
     const char separator = movements.Settings().decimalSeparator;
     const auto throughText = [&](const char* fieldName) {
         const std::string text = movements.FieldByName(fieldName).AsString();
@@ -49,5 +51,6 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     movements.FieldByName("PRECIOTOT").SetAsFloat(total);
     movements.Post();
     movements.SaveTextFile(fileName);
+    transaction.commit();
     return SaleResult::Recorded;
 }

@@ -19,6 +19,7 @@ bool saleWithinStock(double quantity, double sold, double stock);
 // (VENDIDO + quantity must not exceed PESO, both read through their text form), adds the quantity and
 // the money to that movement, appends the sale and saves the whole table to `fileName`.
 // Returns ExceedsStock, changing nothing, when the stock check fails; conversion errors (no movement
-// selected, a field without value, an invalid date) are thrown and change nothing either.
+// selected, a field without value, an invalid date) are thrown and change nothing either; nor does a
+// failed save, so pressing "Aceptar" again records the sale once.
 SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
                       const std::string& fileName);

@@ -3,6 +3,9 @@
 
 #include "TableFixtures.h"
 #include "data/Errors.h"
+#include "data/TableTransaction.h"
+
+#include <functional>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -283,6 +286,136 @@ TEST(RecordTableNotifications, SuspendedWhileControlsAreDisabledThenSentOnce) {
     table->removeObserver(&observer);
     table->Cancel();
     EXPECT_EQ(observer.events.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Where the next records go: the vacated places, most recent first, then new ones.
+std::string placesTakenNext(TMemTable& table) {
+    table.Cancel();
+    std::string text;
+    for (const char* name : {"Y1", "Y2", "Y3"}) {
+        appendProduct(table, name);
+        text += std::to_string(table.PlaceOfCurrent()) + " ";
+    }
+    return text + describeTable(table);
+}
+
+// A catalogue sorted by name with vacated places, the cursor on its third product.
+std::unique_ptr<TMemTable> sortedCatalogueWithGaps() {
+    auto table = openTable(RecordLayouts::product());
+    table->SortFields = "NOMBRE";
+    for (const char* name : {"trigo", "Avena", "maíz", "Cebada", "Centeno", "Mijo"})
+        appendProduct(*table, name);
+    table->SortDefault(mtcoCaseInsensitive);
+    table->MoveTo(1);
+    table->Delete(); // Cebada
+    table->MoveTo(3);
+    table->Delete(); // Mijo
+    table->MoveTo(2);
+    return table;
+}
+
+std::unique_ptr<TMemTable> catalogueInRowOrder() {
+    auto table = openTable(RecordLayouts::product());
+    for (const char* name : {"trigo", "Avena", "maíz"})
+        appendProduct(*table, name);
+    table->MoveTo(1);
+    return table;
+}
+
+TEST(RecordTableTransaction, RollbackPutsEveryChangeBackExactly) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TMemTable>()> make;
+        std::function<void(TMemTable&)> change;
+    };
+    const auto editCurrent = [](TMemTable& t, const char* name) {
+        t.Edit();
+        t.FieldByName("NOMBRE").SetAsString(name);
+        t.Post();
+    };
+    const Case cases[] = {
+        {"append", sortedCatalogueWithGaps, [](TMemTable& t) { appendProduct(t, "Zanahoria"); }},
+        {"append in row order", catalogueInRowOrder, [](TMemTable& t) { appendProduct(t, "Zanahoria"); }},
+        {"insert in row order", catalogueInRowOrder,
+         [](TMemTable& t) {
+             t.Insert();
+             t.FieldByName("NOMBRE").SetAsString("Alfalfa");
+             t.Post();
+         }},
+        {"edit moves within the sort", sortedCatalogueWithGaps, [&](TMemTable& t) { editCurrent(t, "Arroz"); }},
+        {"edit twice, then append", catalogueInRowOrder,
+         [&](TMemTable& t) {
+             editCurrent(t, "Avena negra");
+             editCurrent(t, "Avena blanca");
+             appendProduct(t, "Zanahoria");
+         }},
+        {"delete", sortedCatalogueWithGaps, [](TMemTable& t) { t.Delete(); }},
+        {"delete then append into the vacated place", catalogueInRowOrder,
+         [](TMemTable& t) {
+             t.Delete();
+             appendProduct(t, "Zanahoria");
+             t.First();
+             t.Delete();
+         }},
+        {"append into an old gap, then delete it", sortedCatalogueWithGaps,
+         [](TMemTable& t) {
+             appendProduct(t, "Zanahoria");
+             t.Delete();
+         }},
+        {"sort again descending", sortedCatalogueWithGaps, [](TMemTable& t) { t.SortDefault(mtcoDescending); }},
+        {"left pending", catalogueInRowOrder,
+         [](TMemTable& t) {
+             t.Append();
+             t.FieldByName("NOMBRE").SetAsString("Zanahoria");
+         }},
+        {"pending at the start posted", [] {
+             auto t = catalogueInRowOrder();
+             t->Edit();
+             t->FieldByName("TIPO").SetAsString("K");
+             return t;
+         },
+         [](TMemTable& t) { t.Post(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto table = c.make();
+        auto untouched = c.make();
+        const std::string before = describeTable(*table);
+        ASSERT_EQ(before, describeTable(*untouched));
+        RecordingObserver observer;
+        table->addObserver(&observer);
+        {
+            TableTransaction transaction(*table);
+            c.change(*table);
+            ASSERT_NE(describeTable(*table), before);
+        }
+        EXPECT_EQ(describeTable(*table), before);
+        EXPECT_FALSE(observer.events.empty()); // bound controls redisplay what was put back
+        table->removeObserver(&observer);
+        EXPECT_EQ(placesTakenNext(*table), placesTakenNext(*untouched));
+    }
+}
+
+TEST(RecordTableTransaction, CommitKeepsTheChangesAndOnlyOneIsOpenAtATime) {
+    auto table = catalogueInRowOrder();
+    {
+        TableTransaction transaction(*table);
+        appendProduct(*table, "Zanahoria");
+        EXPECT_THROW(table->BeginTransaction(), std::logic_error);
+        EXPECT_THROW(table->Pack(), std::logic_error);
+        EXPECT_THROW(table->Close(), std::logic_error);
+        transaction.commit();
+    }
+    EXPECT_FALSE(table->InTransaction());
+    EXPECT_THAT(columnValues(*table), ElementsAre("trigo", "Avena", "maíz", "Zanahoria"));
+    table->RollbackTransaction(); // nothing open: nothing happens
+    EXPECT_EQ(table->RecordCount(), 4);
+    table->Pack();
+    table->Close();
 }
 
 } // namespace

@@ -37,3 +37,26 @@ public:
     std::vector<TableEvent> events;
     void tableChanged(TableEvent event) override { events.push_back(event); }
 };
+
+// Everything a rollback must put back: each stored record with its place, the current ordering, the
+// cursor and flags, the state and the pending values.
+inline std::string describeTable(TMemTable& table) {
+    std::string text;
+    for (std::uint32_t place : table.StoragePlaces()) {
+        const int index = table.IndexOfPlace(place);
+        text += std::to_string(place) + ":";
+        for (int field = 0; field < table.FieldCount(); ++field)
+            text += table.TextAt(index, field) + "|";
+        text += " ";
+    }
+    text += "\norder:";
+    for (int i = 0; i < table.RecordCount(); ++i)
+        text += " " + std::to_string(table.PlaceAt(i));
+    text += "\ncursor " + std::to_string(table.CurrentIndex()) + " bof " + std::to_string(table.Bof()) + " eof " +
+            std::to_string(table.Eof()) + " state " + std::to_string(static_cast<int>(table.State())) +
+            " modified " + std::to_string(table.Modified()) + " pending at " +
+            std::to_string(table.PendingInsertIndex()) + " sorted " + std::to_string(table.HasDefaultSort());
+    for (int field = 0; field < table.FieldCount(); ++field)
+        text += " " + table.Fields(field).AsString();
+    return text;
+}

@@ -9,6 +9,7 @@
 #include "TableFixtures.h"
 #include "TempFolder.h"
 #include "tests/common/DataFileHeaders.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/ForeignFiles.h"
 #include "data/Errors.h"
 #include "entries/core/EditingSteps.h"
@@ -16,6 +17,8 @@
 #include "entries/core/MovementFile.h"
 #include "entries/core/OtherMovementStep.h"
 #include "entries/core/SaleStep.h"
+
+#include <functional>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -350,6 +353,88 @@ TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
     loadCatalogue(reloaded, products);
     EXPECT_THAT(columnValues(reloaded), ElementsAre("avena", "Berza", "Trigo"));
     EXPECT_EQ(currentProductName(reloaded), "Trigo"); // the file's first record stays current
+}
+
+// A save that fails (a full disk) and is then tried again: the file ends as one successful step writes
+// it. The adding steps leave their table exactly as before; editing and the catalogue keep the edits.
+TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
+    const std::string movementsFile = header + "\"01/01/2020\",\"I\",\"Uva\",\"100\",\"10\",\"0\",\"20\",\r\n"
+                                               "\"02/01/2020\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"50\"\r\n";
+    const std::string productsFile = data_file_headers::products + "\"Trigo\",\"K\",\r\n\"avena\",\"U\"\r\n";
+    struct Case {
+        const char* name;
+        bool adds; // adds a movement: rolled back on failure
+        const std::string* start;
+        std::function<void(TMemTable&)> prepare; // what the user did in the window before "Aceptar"
+        std::function<void(TMemTable&, const std::string&)> step;
+    };
+    const auto editing = [](TMemTable& t) {
+        t.MoveTo(0);
+        t.Delete();
+        t.Edit();
+        t.FieldByName("DESC").SetAsString("Abono NPK"); // left pending: the step posts it
+    };
+    const Case cases[] = {
+        {"intake", true, &movementsFile, {},
+         [](TMemTable& t, const std::string& f) { recordIntake(t, "05/03/2020", 3, "Trigo", f); }},
+        {"sale", true, &movementsFile, [](TMemTable& t) { t.MoveTo(0); },
+         [](TMemTable& t, const std::string& f) {
+             ASSERT_EQ(recordSale(t, 2, 1.5, "06/03/2020", f), SaleResult::Recorded);
+         }},
+        {"other income", true, &movementsFile, {},
+         [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "07/03/2020", "Paja", 12, "O", f); }},
+        {"expense", true, &movementsFile, [](TMemTable& t) { t.MoveTo(1); },
+         [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "08/03/2020", "Gasoil", 30, "G", f); }},
+        {"editing write-back", false, &movementsFile, editing,
+         [](TMemTable& t, const std::string& f) { writeBackEdits(t, f); }},
+        {"catalogue", false, &productsFile,
+         [](TMemTable& t) {
+             t.Delete();
+             appendProduct(t, "Cebada", "K");
+         },
+         [](TMemTable& t, const std::string& f) { applyCatalogue(t, f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool catalogue = c.start == &productsFile;
+        const auto loaded = [&](TMemTable& table, const std::string& file) {
+            writeBytes(file, *c.start);
+            if (catalogue) {
+                table.SortFields = "NOMBRE";
+                table.addFields(RecordLayouts::product());
+                loadCatalogue(table, file);
+            } else {
+                reloadMovements(table, file);
+            }
+            if (c.prepare)
+                c.prepare(table);
+        };
+        // What one successful step writes.
+        TempFolder once;
+        const std::string onceFile = once.file("data");
+        TMemTable reference("Tabla");
+        loaded(reference, onceFile);
+        c.step(reference, onceFile);
+        ASSERT_NE(readBytes(onceFile), *c.start);
+
+        TempFolder folder;
+        const std::string file = folder.file("data");
+        TMemTable table("Tabla");
+        loaded(table, file);
+        const std::string before = describeTable(table);
+        {
+            FileSizeLimit noRoom(0);
+            ASSERT_TRUE(noRoom.ok());
+            EXPECT_THROW(c.step(table, file), ZalvoError);
+        }
+        EXPECT_EQ(readBytes(file), *c.start);
+        if (c.adds)
+            EXPECT_EQ(describeTable(table), before);
+        else
+            EXPECT_EQ(describeTable(table), describeTable(reference)); // the edits are still there
+        c.step(table, file);
+        EXPECT_EQ(readBytes(file), readBytes(onceFile));
+    }
 }
 
 TEST(UnitCaption, OnlyAnExactKMeansKilograms) {

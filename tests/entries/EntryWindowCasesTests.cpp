@@ -1,4 +1,5 @@
 #include "tests/entries/EntryWindowTesting.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/ForeignFiles.h"
 
 #include "entries/ui/UGastos.h"
@@ -7,17 +8,16 @@
 #include "entries/ui/UnidadIngresoProductos.h"
 #include "entries/ui/UnidadVentaProducto.h"
 
+#include <QClipboard>
+#include <QDate>
 #include <QLabel>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -161,12 +161,17 @@ TEST_P(TwinWindows, CancelarWritesNothingAndTheTypedValuesComeBack) {
 TEST_P(TwinWindows, DescriptionHoldsFortyCharactersAsWindows1252) {
     struct Case {
         QString typed;
+        bool pasted;
+        QString shown;
         std::string stored;
     };
+    const QString x39(39, QLatin1Char('x'));
     const Case cases[] = {
-        {QString(41, QLatin1Char('x')), std::string(40, 'x')}, // the 41st is refused
-        {QString(39, QLatin1Char('x')) + QStringLiteral("ñ€"), std::string(39, 'x') + "\xF1"},
-        {QStringLiteral("Ω de € ñ"), "? de \x80 \xF1"}, // what Windows-1252 cannot hold becomes ?
+        {QString(41, QLatin1Char('x')), false, QString(40, QLatin1Char('x')), std::string(40, 'x')}, // no 41st
+        {x39 + QStringLiteral("ñ€"), false, x39 + QStringLiteral("ñ"), std::string(39, 'x') + "\xF1"},
+        // What Windows-1252 cannot hold is not taken, typed or pasted: what is shown is what is saved.
+        {QStringLiteral("Ω de € ñ"), false, QStringLiteral(" de € ñ"), " de \x80 \xF1"},
+        {QStringLiteral("Ω中😀 trigo ñ"), true, QStringLiteral(" trigo ñ"), " trigo \xF1"},
     };
     window->FormCreate();
     for (const Case& c : cases) {
@@ -174,8 +179,16 @@ TEST_P(TwinWindows, DescriptionHoldsFortyCharactersAsWindows1252) {
         QFile::remove(QStringLiteral("Movimientos.DATA"));
         open(*window);
         typeDate(*window, "01022024");
-        typeText(*window, "Descripcion", c.typed);
-        EXPECT_LE(child<QLineEdit>(*window, "Descripcion")->text().size(), 40);
+        if (c.pasted) {
+            auto* line = child<QLineEdit>(*window, "Descripcion");
+            line->setFocus();
+            line->selectAll();
+            QApplication::clipboard()->setText(c.typed);
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(*window, "Descripcion", c.typed);
+        }
+        EXPECT_EQ(child<QLineEdit>(*window, "Descripcion")->text(), c.shown);
         typeNumber(*window, "Precio", "1");
         click(*window, "Button1");
         EXPECT_EQ(shown(), std::vector<std::string>{});
@@ -259,30 +272,6 @@ TEST_F(ProgramRun, EditingAceptarSavesTheCellStillBeingTyped) {
     }
 }
 
-// Makes every write past `bytes` fail, as a full disk does; root is bound by it too, where the
-// permission bits of a folder would not stop it.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-    bool ok_ = false;
-};
-
 class ProgramWithData : public ProgramRun {
 protected:
     const std::string movements = movementFile({intake, expense, income});
@@ -293,43 +282,79 @@ protected:
     }
 };
 
-TEST_F(ProgramWithData, FailedSaveShowsTheErrorKeepsTheWindowOpenAndTheFileAsItWas) {
-    std::vector<SavingEntry> cases = appendingEntries();
-    cases.insert(cases.end(), {
-        {"ModificarApuntes1", "Modificar",
-         [](QWidget& w) {
-             QTest::mouseClick(child<TDBNavigator>(w, "DBNavigator1")->button(nbDelete), Qt::LeftButton);
-         },
-         "BotonAceptar"},
-        {"OpcionIngresoProductos", "IngresoProductos",
-         [](QWidget& w) {
-             click(w, "BotonNuevoProducto");
-             insertProduct(w, QStringLiteral("avena"), QStringLiteral("U"));
-         },
-         "BotonAplicarProducto"},
-    });
+// A failed save, then the same button again once there is room: the file ends as one successful
+// step writes it, never with the entry twice.
+TEST_F(ProgramWithData, FailedSaveKeepsTheWindowOpenAndARetrySavesOnce) {
+    const std::string today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    const auto other = [&](const char* type) {
+        return "\"" + today + "\",\"" + type + "\",\"\",\"0\",\"0\",\"0\",\"3\"";
+    };
+    struct Case {
+        SavingEntry entry;
+        std::string movementsAfter;
+        std::string productsAfter;
+    };
+    const std::vector<SavingEntry> appending = appendingEntries();
+    const std::vector<Case> cases = {
+        {appending[0], movementFile({intake, expense, income, other("G")}), products},
+        {appending[1], movementFile({intake, expense, income, other("O")}), products},
+        {appending[2],
+         movementFile({intake, expense, income, "\"" + today + "\",\"I\",\"Trigo\",\"3\",\"0\",\"0\",\"0\""}),
+         products},
+        {appending[3],
+         movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"5\",\"0\",\"10\"", expense, income,
+                       "\"" + today + "\",\"V\",\"Patatas\",\"0\",\"1\",\"2\",\"2\""}),
+         products},
+        {{"ModificarApuntes1", "Modificar",
+          [](QWidget& w) {
+              QTest::mouseClick(child<TDBNavigator>(w, "DBNavigator1")->button(nbDelete), Qt::LeftButton);
+          },
+          "BotonAceptar"},
+         movementFile({expense, income}), products},
+        {{"OpcionIngresoProductos", "IngresoProductos",
+          [](QWidget& w) {
+              click(w, "BotonNuevoProducto");
+              insertProduct(w, QStringLiteral("avena"), QStringLiteral("U"));
+          },
+          "BotonAplicarProducto"},
+         movements, productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""})},
+    };
     const QStringList files = filesInFolder();
-    for (const SavingEntry& c : cases) {
-        SCOPED_TRACE(std::string(c.window) + " " + c.button);
-        command(c.command);
-        QWidget& shownWindow = window(c.window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry.window) + " " + c.entry.button);
+        write("Movimientos.DATA", movements);
+        command(c.entry.command);
+        QWidget& shownWindow = window(c.entry.window);
         ASSERT_TRUE(shownWindow.isVisible());
-        c.fillIn(shownWindow);
+        c.entry.fillIn(shownWindow);
+        auto* list = shownWindow.findChild<TDBGrid*>(QStringLiteral("Lista"));
+        const QStringList listBefore = list ? column(shownWindow, "Lista", 3) : QStringList();
         {
             FileSizeLimit noRoom(0);
             ASSERT_TRUE(noRoom.ok());
-            click(shownWindow, c.button);
+            click(shownWindow, c.entry.button);
         }
         EXPECT_EQ(shown(), std::vector<std::string>{"error: Error de escritura"});
         EXPECT_TRUE(shownWindow.isVisible());
         EXPECT_EQ(read("Movimientos.DATA"), movements);
         EXPECT_EQ(read("Productos.DATA"), products);
         EXPECT_EQ(filesInFolder(), files);
+        if (list) // the sale list shows the intake as it was; the editing grid keeps the deletion
+            EXPECT_EQ(column(shownWindow, "Lista", 3), listBefore);
+        const bool catalogue = std::string(c.entry.button) == "BotonAplicarProducto";
+        if (catalogue)
+            EXPECT_EQ(shownWindow.size(), wideClient);
+        messages.messages.clear();
+
+        click(shownWindow, c.entry.button);
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+        EXPECT_EQ(read("Movimientos.DATA"), c.movementsAfter);
+        EXPECT_EQ(read("Productos.DATA"), c.productsAfter);
+        EXPECT_EQ(filesInFolder(), files);
+        EXPECT_EQ(shownWindow.isVisible(), catalogue); // "Aplicar" leaves the window open, compact
         messages.messages.clear();
         static_cast<QDialog&>(shownWindow).reject();
     }
-    // "Aplicar" failed: the catalogue editor is still open.
-    EXPECT_EQ(window("IngresoProductos").size(), wideClient);
 }
 
 // Opened on a file that loads only in part, a window refuses to save until an opening reads it whole.
@@ -410,45 +435,97 @@ TEST_F(ProgramRun, FilesThatAreNotTheProgramsAreRefusedByEveryWritingWindow) {
         }
 }
 
-class ProgramWithPartlyReadCatalogue : public ProgramRun {
+// A catalogue that start-up cannot read whole: a directory in its place, a field type the reader does
+// not know, a value it cannot convert (a price column kept by hand: only Trigo loads).
+struct BadCatalogue {
+    const char* name;
+    std::string bytes; // empty: a directory
+    std::string startUpError;
+    QStringList listed;
+};
+void PrintTo(const BadCatalogue& bad, std::ostream* out) { *out << bad.name; }
+
+const std::string priceColumnCatalogue = "\"@@FILE VERSION@@\",\"200\"\r\n"
+                                         "\"@@TABLEDEF START@@\"\r\n"
+                                         "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
+                                         "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
+                                         "\"PRECIO=Float,0,\"\"PRECIO\"\",\"\"\"\",10\"\r\n"
+                                         "\"@@TABLEDEF END@@\"\r\n"
+                                         "\"NOMBRE\",\"TIPO\",\"PRECIO\",\r\n"
+                                         "\"Trigo\",\"K\",\"1.5\",\r\n"
+                                         "\"Cebada\",\"K\",\"x\",\r\n"
+                                         "\"avena\",\"U\",\"2\"\r\n";
+
+std::string lowerCaseType() {
+    std::string bytes = productFile({"\"Trigo\",\"K\""});
+    bytes.replace(bytes.find("TIPO=String"), 11, "TIPO=string");
+    return bytes;
+}
+
+class ProgramWithBadCatalogue : public ProgramRun, public ::testing::WithParamInterface<BadCatalogue> {
 protected:
-    // A catalogue kept with a price column by hand: the second price cannot be read, so only Trigo loads.
-    const std::string products = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                                 "\"@@TABLEDEF START@@\"\r\n"
-                                 "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
-                                 "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
-                                 "\"PRECIO=Float,0,\"\"PRECIO\"\",\"\"\"\",10\"\r\n"
-                                 "\"@@TABLEDEF END@@\"\r\n"
-                                 "\"NOMBRE\",\"TIPO\",\"PRECIO\",\r\n"
-                                 "\"Trigo\",\"K\",\"1.5\",\r\n"
-                                 "\"Cebada\",\"K\",\"x\",\r\n"
-                                 "\"avena\",\"U\",\"2\"\r\n";
-    void beforeStartUp() override { write("Productos.DATA", products); }
+    void beforeStartUp() override {
+        if (GetParam().bytes.empty())
+            ASSERT_TRUE(QDir().mkdir(QStringLiteral("Productos.DATA")));
+        else
+            write("Productos.DATA", GetParam().bytes);
+    }
+    std::string catalogueBytes() const {
+        return GetParam().bytes.empty() ? std::string("(directory)") : read("Productos.DATA");
+    }
 };
 
-TEST_F(ProgramWithPartlyReadCatalogue, AplicarRefusesToSaveItAndStaysWide) {
+INSTANTIATE_TEST_SUITE_P(
+    , ProgramWithBadCatalogue,
+    ::testing::Values(
+        BadCatalogue{"directory", "", "error: Error de lectura del archivo Productos.DATA", {}},
+        BadCatalogue{"unknownType", lowerCaseType(),
+                     "error: Unknown field type (string) in CSV file. (TIPO=string,1,\"TIPO\",\"\",1)", {}},
+        BadCatalogue{"unreadableValue", priceColumnCatalogue,
+                     "error: 'x' no es un valor de coma flotante válido para el campo 'PRECIO'",
+                     {QStringLiteral("Trigo")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ProgramWithBadCatalogue, AplicarRefusesUntilTheMendedFileIsReadAtTheNextOpening) {
     // The intake window and the products chart each load the catalogue at start-up, and each says so.
-    const std::string loadError = "error: 'x' no es un valor de coma flotante válido para el campo 'PRECIO'";
-    EXPECT_EQ(startUpMessages, (std::vector<std::string>{loadError, loadError}));
+    EXPECT_EQ(startUpMessages, (std::vector<std::string>{GetParam().startUpError, GetParam().startUpError}));
+    const std::string before = catalogueBytes();
     command("OpcionIngresoProductos");
     QWidget& intakeWindow = window("IngresoProductos");
-    EXPECT_EQ(shown(), std::vector<std::string>{});
-    EXPECT_EQ(column(intakeWindow, "Producto"), QStringList{QStringLiteral("Trigo")});
+    // Opening reads the file again, and tells again that it could not.
+    EXPECT_EQ(shown(), std::vector<std::string>{GetParam().startUpError});
+    messages.messages.clear();
+    EXPECT_EQ(column(intakeWindow, "Producto"), GetParam().listed);
     click(intakeWindow, "BotonNuevoProducto");
     insertProduct(intakeWindow, QStringLiteral("Cebolla"), QStringLiteral("U"));
     click(intakeWindow, "BotonAplicarProducto");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages.messages[0].text.startsWith(
-        QStringLiteral("El archivo Productos.DATA no se pudo leer entero. No se ha guardado nada")))
-        << messages.messages[0].text.toStdString();
-    EXPECT_EQ(read("Productos.DATA"), products);
+    EXPECT_EQ(messages.messages[0].text.toStdString(),
+              "El archivo Productos.DATA no se pudo leer entero. No se ha guardado nada, para no perder lo que no "
+              "se pudo leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y vuelva "
+              "a abrir la ventana: entonces se leerá de nuevo.");
+    EXPECT_EQ(catalogueBytes(), before);
     EXPECT_EQ(intakeWindow.size(), wideClient);
+    messages.messages.clear();
 
     // An intake still goes through: only the catalogue was read in part.
     click(intakeWindow, "BotonAceptar");
     EXPECT_FALSE(intakeWindow.isVisible());
     EXPECT_NE(read("Movimientos.DATA"), "(no file)");
+
+    // Mended, the file is read at the next opening, and "Aplicar" saves it with the new product.
+    if (GetParam().bytes.empty())
+        ASSERT_TRUE(QDir().rmdir(QStringLiteral("Productos.DATA")));
+    write("Productos.DATA", productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""}));
+    command("OpcionIngresoProductos");
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(column(intakeWindow, "Producto"), (QStringList{QStringLiteral("avena"), QStringLiteral("Trigo")}));
+    insertProduct(intakeWindow, QStringLiteral("Cebolla"), QStringLiteral("U"));
+    click(intakeWindow, "BotonAplicarProducto");
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(read("Productos.DATA"), productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\"", "\"Cebolla\",\"U\""}));
+    EXPECT_EQ(intakeWindow.size(), compactClient);
 }
 
 } // namespace
