@@ -10,6 +10,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Question.h"
 #include "widgets/RowIndicatorHeader.h"
+#include "widgets/Windows1252Validator.h"
 
 // Cell editor of the grid. The keys that act on records reach the grid even while a cell is being
 // typed into, as they would with the editor closed.
@@ -24,8 +25,10 @@ public:
         const TMemTable* table = grid_->table();
         const int field = grid_->tableModel() ? grid_->tableModel()->fieldOfColumn(index.column()) : -1;
         if (auto* line = qobject_cast<QLineEdit*>(editor);
-            line && table && field >= 0 && isSizedText(table->Fields(field).DataType()))
+            line && table && field >= 0 && isSizedText(table->Fields(field).DataType())) {
             line->setMaxLength(table->Fields(field).Size());
+            Windows1252Validator::install(*line);
+        }
         // The record goes into edit at the first key typed, so that the navigator offers post and cancel.
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             connect(line, &QLineEdit::textEdited, grid_, [grid = grid_] { grid->beginRecordEdit(); });
@@ -110,6 +113,19 @@ void TDBGrid::setDataSource(TDataSource* source) {
                 refusedPending_ = false;
         });
         connect(model_, &QAbstractItemModel::modelReset, this, &TDBGrid::applyColumnLayout);
+        // A row leaves (a deletion, an abandoned new record): its open cell edit goes with it, and the
+        // view's own move to a neighbour row is not the user's, since the table has already made the
+        // following record current. Connected before the view's own handlers, so these run first.
+        connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] {
+            if (QWidget* editor = openEditor())
+                closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            removingRows_ = true;
+            model_->setWritesEnabled(false);
+        });
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+            removingRows_ = false;
+            model_->setWritesEnabled(true);
+        });
         connect(source_, &TDataSource::updateDataRequested, this, [this] {
             if (!commitEditor())
                 source_->updateDataFailed();
@@ -221,7 +237,7 @@ void TDBGrid::followTable() {
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (following_) {
+    if (following_ || removingRows_) {
         QTableView::currentChanged(current, previous);
         return;
     }

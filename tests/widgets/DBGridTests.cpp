@@ -3,6 +3,7 @@
 #include "widgets/TDBGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -151,6 +152,22 @@ TEST_F(GridFixture, TypingIntoACellAndLeavingTheRowPostsIt) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// A text cell takes no character that the file cannot hold, typed or pasted.
+TEST_F(GridFixture, TextCellsLeaveOutWhatWindows1252CannotHold) {
+    editingGrid();
+    type(QStringLiteral("Ωtrigo中 ñ€"));
+    auto* line = qobject_cast<QLineEdit*>(focused());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("trigo ñ€"));
+    line->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("😀 avena Ω"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), QStringLiteral(" avena "));
+    key(Qt::Key_Down);
+    EXPECT_EQ(table->TextAt(0, table->FieldByName("DESC").Index()), " avena ");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(GridFixture, ClickingAnotherRowOfASortedTableAfterAnEditReachesThatRow) {
     table->SortFields = "DESC";
     table->SortDefault(mtcoCaseInsensitive); // avena, cebada, trigo
@@ -220,6 +237,60 @@ TEST_F(GridFixture, AnInvalidDateIsRefusedAndTheRecordStaysPending) {
     key(Qt::Key_Escape);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(table->TextAt(1, table->FieldByName("FECHA").Index()), "02/01/2024");
+}
+
+// The highlighted cell, the indicator and the table's current record are one row, whatever moved them;
+// typing then edits that row.
+TEST_F(GridFixture, HighlightIndicatorAndCurrentRecordStayOnOneRow) {
+    const auto oneRow = [&](int row) {
+        EXPECT_EQ(table->CurrentIndex(), row);
+        EXPECT_EQ(grid->currentIndex().row(), row);
+        EXPECT_EQ(indicatorOf(row), table->State() == TDataSetState::dsBrowse ? MemTableModel::CurrentIndicator
+                                                                                : MemTableModel::EditIndicator);
+        for (int other = 0; other < grid->model()->rowCount(); ++other)
+            if (other != row)
+                EXPECT_EQ(indicatorOf(other), MemTableModel::NoIndicator) << other;
+    };
+    const auto typeHere = [&](const char* typed) {
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), Desc));
+        QApplication::processEvents();
+        type(QString::fromLatin1(typed));
+        key(Qt::Key_Return);
+    };
+
+    // A refused date, a click on another row (refused too), then Escape.
+    editingGrid();
+    focusCell(1, Fecha);
+    type(QStringLiteral("31/02/2024"));
+    click(2, Desc);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    click(2, Fecha);
+    key(Qt::Key_Escape);
+    QApplication::processEvents();
+    oneRow(1);
+    typeHere("centeno");
+    EXPECT_EQ(text("DESC"), "centeno");
+    EXPECT_EQ(table->CurrentIndex(), 1);
+    key(Qt::Key_Escape);
+
+    // A post that moves the record within a sort: the cursor keeps its position, the grid too.
+    table->SortFields = "DESC";
+    table->SortDefault(mtcoCaseInsensitive); // avena, cebada, trigo
+    table->First();
+    QApplication::processEvents();
+    typeHere("zanahoria");
+    ASSERT_TRUE(source.UpdateData());
+    table->Post(); // as the navigator's post button does
+    QApplication::processEvents();
+    EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"cebada", "trigo", "zanahoria"}));
+    oneRow(0);
+    typeHere("centeno");
+    EXPECT_EQ(text("DESC"), "centeno");
+    ASSERT_TRUE(source.UpdateData());
+    table->Post();
+    QApplication::processEvents();
+    EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"centeno", "trigo", "zanahoria"}));
+    oneRow(0);
 }
 
 TEST_F(GridFixture, EscapeAbandonsTheChangesOfTheRow) {
