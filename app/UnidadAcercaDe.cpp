@@ -2,6 +2,7 @@
 
 #include "app/Enlace.h"
 #include "app/Pictures.h"
+#include "widgets/WindowKeys.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -54,6 +55,7 @@ TFAcercaDe::TFAcercaDe(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(clientWidth, clientHeight);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    keepOpenOnEscape(*this);
 
     Label2 = new QLabel(QStringLiteral("Zalvo"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

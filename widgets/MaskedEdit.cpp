@@ -2,6 +2,7 @@
 
 #include "widgets/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -228,8 +229,9 @@ void MaskedEdit::focusInEvent(QFocusEvent* event)
     // Coming back after a refused exit, or from another window, is not a new entry: Esc keeps its text.
     const bool returning = event->reason() == Qt::ActiveWindowFocusReason ||
                            event->reason() == Qt::PopupFocusReason;
-    if (!refusing_ && !returning)
+    if (!refusing_ && !refusalPending_ && !returning)
         textOnEntry_ = editText();
+    watchButtons();
     QLineEdit::focusInEvent(event);
 }
 
@@ -239,18 +241,61 @@ void MaskedEdit::focusOutEvent(QFocusEvent* event)
     // Switching to another application or opening a menu is not leaving the entry.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    if (refusing_ || !isModified() || isComplete())
+    if (refusing_ || refusalPending_ || !isModified() || isComplete())
         return;
-    refusing_ = true;
-    // The focus is still moving: take it back once the move is over.
+    refusalPending_ = true;
+    // The focus is still moving: take it back once the move is over, or sooner if a button is pressed.
     QTimer::singleShot(0, this, &MaskedEdit::refuseIncompleteEntry);
 }
 
 void MaskedEdit::refuseIncompleteEntry()
 {
-    if (isVisible()) {
-        setFocus(Qt::OtherFocusReason);
-        showMessage(MessageKind::Error, invalidInputMessage());
-    }
+    if (!refusalPending_)
+        return;
+    refusalPending_ = false;
+    if (!isVisible())
+        return;
+    refusing_ = true;
+    setFocus(Qt::OtherFocusReason);
+    showMessage(MessageKind::Error, invalidInputMessage());
     refusing_ = false;
+}
+
+// The buttons of the window learn of a pending refusal before they act: a click whose press and release
+// arrive together would otherwise run the button's handler before the deferred refusal.
+void MaskedEdit::watchButtons()
+{
+    for (QAbstractButton* button : window()->findChildren<QAbstractButton*>())
+        button->installEventFilter(this);
+}
+
+bool MaskedEdit::mustRefuseExit() const
+{
+    return refusalPending_ || (hasFocus() && isModified() && !isComplete());
+}
+
+bool MaskedEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                       type == QEvent::MouseButtonRelease;
+    const bool key = (type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+                     (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
+                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select);
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if ((!mouse && !key) || !button || button->window() != window())
+        return QLineEdit::eventFilter(watched, event);
+    const bool release = type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease;
+    if (release && watched == swallowedButton_) {
+        swallowedButton_ = nullptr;
+        button->setDown(false);
+        return true;
+    }
+    if (release || !mustRefuseExit())
+        return QLineEdit::eventFilter(watched, event);
+    swallowedButton_ = button;
+    button->setDown(false);
+    refusalPending_ = true;
+    refuseIncompleteEntry();
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -13,7 +14,8 @@
 //   "1" in the second field keeps the literals in text(); the third field is the blank character.
 // The edit always holds the whole mask: typing overwrites, Backspace and Delete blank a position.
 // Leaving the edit (Tab, click elsewhere) with a changed, incomplete entry is refused with the program's
-// message and the focus comes back; Esc restores the text the edit had when it was entered.
+// message and the focus comes back; Esc restores the text the edit had when it was entered. A button of
+// the same window pressed meanwhile (a quick click, Space) does not act: the refusal comes first.
 class MaskedEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Kind { Required, Optional, Literal };
@@ -58,6 +61,8 @@ private:
     void paste();
     void applyEdit(const QString& shown, int cursor);
     void refuseIncompleteEntry();
+    void watchButtons();
+    bool mustRefuseExit() const;
 
     QString editMask_;
     std::vector<Position> positions_;
@@ -65,5 +70,7 @@ private:
     bool saveLiterals_ = true;
     QChar blank_ = u' ';
     QString textOnEntry_;
-    bool refusing_ = false;
+    bool refusing_ = false;       // taking the focus back and saying why
+    bool refusalPending_ = false; // left with an incomplete entry; the refusal has not run yet
+    QPointer<QObject> swallowedButton_; // its press was refused: its release must not click either
 };

@@ -9,6 +9,7 @@
 #include "charts/ui/TDBChart.h"
 #include "charts/ui/YearEdit.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowKeys.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ ChartWindow::ChartWindow(QWidget* parent, const QString& objectName, const QStri
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientWidth, clientHeight);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    keepOpenOnEscape(*this);
 
     designMovementTable(TablaMovimientos);
     designYearTable(TablaTemporal);

@@ -3,6 +3,7 @@
 #include "data/Windows1252.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
+#include "widgets/WindowKeys.h"
 
 #include <QDate>
 #include <QLabel>
@@ -88,6 +89,7 @@ void setUpWindow(QDialog& window, const QString& caption, QSize clientSize, Titl
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     window.setWindowFlags(flags);
     window.setFixedSize(clientSize);
+    keepOpenOnEscape(window);
 }
 
 QSize clientSizeForOuter(QSize outerSize) {

@@ -10,6 +10,7 @@
 #include "reports/ui/ReportWindow.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowKeys.h"
 
 namespace ReportDialogControls {
 
@@ -24,6 +25,7 @@ void setUpDialog(QDialog& dialog, const char* objectName, const QString& caption
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     dialog.setWindowFlags(flags);
     dialog.setFixedSize(clientSize);
+    keepOpenOnEscape(dialog);
 }
 
 QLabel* boldLabel(QWidget* parent, const char* objectName, const QString& caption, const QRect& place) {
