@@ -18,18 +18,47 @@ void reloadMovements(TMemTable& movements, const std::string& fileName) {
     }
 }
 
+namespace {
+
+void openWithProductFields(TMemTable& products) {
+    products.DropFields();
+    products.addFields(RecordLayouts::product());
+    products.Open();
+}
+
+} // namespace
+
 void loadCatalogue(TMemTable& products, const std::string& fileName) {
     if (!std::filesystem::exists(fileName))
         return;
-    products.LoadTextFile(fileName);
+    try {
+        products.LoadTextFile(fileName);
+    } catch (...) {
+        // A load that failed in the definitions leaves the table closed with part of the file's fields:
+        // the window still works on an empty catalogue, which stays unsaveable (LoadIncomplete).
+        if (!products.Active())
+            openWithProductFields(products);
+        // What was read is shown in name order all the same.
+        products.SortDefault(mtcoCaseInsensitive);
+        throw;
+    }
     products.SortDefault(mtcoCaseInsensitive);
+}
+
+void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileName) {
+    if (!products.LoadIncomplete())
+        return;
+    products.Close();
+    openWithProductFields(products);
+    loadCatalogue(products, fileName);
 }
 
 void requireWholeFile(const TMemTable& table, const std::string& fileName) {
     if (table.LoadIncomplete())
         throw ZalvoError("El archivo " + fileName +
-                         " no se pudo leer entero. No se ha guardado nada, para no perder los datos que no se "
-                         "leyeron. Corrija el archivo y vuelva a abrir la ventana.");
+                         " no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo "
+                         "leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y "
+                         "vuelva a abrir la ventana: entonces se leerá de nuevo.");
 }
 
 void requireSavable(const TMemTable& table, const std::string& fileName, const std::vector<FieldDef>& layout) {

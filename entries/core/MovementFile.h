@@ -15,6 +15,11 @@ void reloadMovements(TMemTable& movements, const std::string& fileName);
 // Loads the product catalogue when its file exists and sorts it by name ignoring case.
 void loadCatalogue(TMemTable& products, const std::string& fileName);
 
+// When the catalogue's last load did not read its file whole, reads it again from scratch (empty with
+// the product fields when the file is gone), so that it can be saved once the file is mended. A load
+// that fails again raises the reader's error and the table keeps refusing to be saved.
+void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileName);
+
 // Refuses to go on when the table holds only part of its file: saving it would drop what was not read.
 void requireWholeFile(const TMemTable& table, const std::string& fileName);
 

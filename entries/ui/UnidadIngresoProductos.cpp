@@ -141,7 +141,11 @@ void TIngresoProductos::FormCreate() {
     loadCatalogue(TablaProductos, DataFiles::Products);
 }
 
-void TIngresoProductos::FormShow() { reloadMovements(TablaMovimientos, DataFiles::Movements); }
+void TIngresoProductos::FormShow() {
+    reloadMovements(TablaMovimientos, DataFiles::Movements);
+    // A catalogue read only in part at start-up is read again, so that a mended file can be saved.
+    reloadCatalogueIfIncomplete(TablaProductos, DataFiles::Products);
+}
 
 void TIngresoProductos::FormActivate() { Unidades->setText(QString::fromLatin1(zeroText)); }
 
