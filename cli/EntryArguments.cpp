@@ -43,6 +43,9 @@ int position(const std::string& text) {
 }
 
 std::string tableText(const std::string& utf8, std::size_t fieldSize, const char* what) {
+    if (const auto outside = firstCharacterOutsideWindows1252(utf8))
+        throw ZalvoError(std::string(what) + " lleva el carácter «" + *outside +
+                         "», que los archivos de datos no pueden guardar: no se ha guardado nada.");
     std::string bytes = utf8ToWindows1252(utf8);
     if (bytes.size() > fieldSize)
         throw ZalvoError(std::string(what) + " tiene " + std::to_string(bytes.size()) + " caracteres y solo caben " +

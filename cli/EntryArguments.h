@@ -22,8 +22,9 @@ double number(const std::string& text);
 // A positive whole number (the position of a movement).
 int position(const std::string& text);
 
-// A UTF-8 argument as the tables keep it (Windows-1252, "?" for what it cannot hold); refused when it
-// would not fit whole in a field of `fieldSize` characters, rather than silently cut.
+// A UTF-8 argument as the tables keep it (Windows-1252); refused, naming the character, when it holds
+// one that Windows-1252 cannot, and when it would not fit whole in a field of `fieldSize` characters,
+// rather than silently changed or cut.
 std::string tableText(const std::string& utf8, std::size_t fieldSize, const char* what);
 
 // The movement table of a window, reloaded from Movimientos.DATA the way the windows do it.

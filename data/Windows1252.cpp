@@ -64,3 +64,27 @@ std::string utf8ToWindows1252(std::string_view utf8) {
     out.resize(static_cast<std::size_t>(outPtr - out.data()));
     return out;
 }
+
+std::optional<std::string> firstCharacterOutsideWindows1252(std::string_view utf8) {
+    static const std::string notUtf8 = "\xEF\xBF\xBD";
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || at + length > utf8.size())
+            return notUtf8;
+        for (std::size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(utf8[at + i]) & 0xC0) != 0x80)
+                return notUtf8;
+        const std::string_view character = utf8.substr(at, length);
+        // The converter puts '?' in place of what the code page lacks.
+        if (utf8ToWindows1252(character) == "?")
+            return std::string(character);
+        at += length;
+    }
+    return std::nullopt;
+}

@@ -6,6 +6,7 @@
 #include "entries/ui/EntryControls.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
+#include "widgets/Windows1252Validator.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ OtherMovementWindow::OtherMovementWindow(const Design& design, QWidget* parent)
     Descripcion = new QLineEdit(this);
     Descripcion->setObjectName(QStringLiteral("Descripcion"));
     Descripcion->setMaxLength(40);
+    Windows1252Validator::install(*Descripcion);
     Descripcion->setGeometry(120, 58, 345, 24);
     Label3 = label(this, QStringLiteral("Precio:"), {24, 102, 90, 16}, "Label3");
     Precio = amountEdit(this, "Precio", 10, {120, 98, 129, 24});

@@ -126,6 +126,12 @@ TEST_F(CliEntries, RefusedEntriesSayWhyAndChangeNoFile) {
         {{"venta", "31/13/2024", "1", "1", "1"}, "'31/13/2024' no es una fecha válida"},
         {{"ingreso-producto", "03/01/2024", "patatas", "1"}, "El producto \"patatas\" no está en Productos.DATA"},
         {{"producto", "Cebollas", "k"}, "La unidad del producto es U (unidades) o K (kilogramos)"},
+        // What Windows-1252 cannot hold is named, never stored as "?".
+        {{"gasto", "01/01/2024", "Abono Ω", "3"},
+         "La descripción lleva el carácter «Ω», que los archivos de datos no pueden guardar"},
+        {{"otro-ingreso", "01/01/2024", "Venta 中", "3"}, "La descripción lleva el carácter «中»"},
+        {{"producto", "Fresas 🍓", "K"}, "El nombre del producto lleva el carácter «🍓»"},
+        {{"ingreso-producto", "03/01/2024", "Patatas\xC3", "1"}, "El nombre del producto lleva el carácter «\xEF\xBF\xBD»"},
     };
     const auto before = snapshot();
     for (const Case& c : cases) {
