@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -232,8 +233,42 @@ void TDBGrid::followTable() {
         }
         model_->setWritesEnabled(true);
     }
+    selectCurrentCell();
     verticalHeader()->viewport()->update();
     openEditorIfAlwaysShown();
+}
+
+// The highlighted cell is always the current one, on the current record's row. A mouse press selects
+// the cell it lands on after the current index has been set, which may have been refused or moved by
+// the table since; so the selection is put back on the current cell after each move.
+void TDBGrid::selectCurrentCell() {
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection)
+        return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        if (selection->hasSelection())
+            selection->clearSelection();
+        return;
+    }
+    const QModelIndexList selected = selection->selectedIndexes();
+    if (selected.size() != 1 || selected.front() != current)
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    selectCurrentCell();
+}
+
+void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    selectCurrentCell();
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    selectCurrentCell();
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -251,6 +286,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
                 const QScopedValueRollback following(following_, true);
                 setCurrentIndex(previous);
             }
+            selectCurrentCell();
             openEditorIfAlwaysShown();
             return;
         }
@@ -297,6 +333,7 @@ void TDBGrid::focusMoved(QWidget* old, QWidget* now) {
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
     if (!handleRecordKey(event))
         QTableView::keyPressEvent(event);
+    selectCurrentCell();
 }
 
 bool TDBGrid::handleRecordKey(QKeyEvent* event) {

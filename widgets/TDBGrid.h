@@ -62,6 +62,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -78,6 +81,7 @@ private:
     void appendRecord();
     void insertRecord();
     void followTable();
+    void selectCurrentCell();
     void openEditorIfAlwaysShown();
     bool hasFocusInside() const;
     void focusMoved(QWidget* old, QWidget* now);

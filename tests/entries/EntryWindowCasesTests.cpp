@@ -339,11 +339,13 @@ TEST_F(ProgramWithData, FailedSaveKeepsTheWindowOpenAndARetrySavesOnce) {
         EXPECT_EQ(read("Movimientos.DATA"), movements);
         EXPECT_EQ(read("Productos.DATA"), products);
         EXPECT_EQ(filesInFolder(), files);
-        if (list) // the sale list shows the intake as it was; the editing grid keeps the deletion
+        if (list) { // the sale list shows the intake as it was; the editing grid keeps the deletion
             EXPECT_EQ(column(shownWindow, "Lista", 3), listBefore);
+        }
         const bool catalogue = std::string(c.entry.button) == "BotonAplicarProducto";
-        if (catalogue)
+        if (catalogue) {
             EXPECT_EQ(shownWindow.size(), wideClient);
+        }
         messages.messages.clear();
 
         click(shownWindow, c.entry.button);
@@ -515,8 +517,9 @@ TEST_P(ProgramWithBadCatalogue, AplicarRefusesUntilTheMendedFileIsReadAtTheNextO
     EXPECT_NE(read("Movimientos.DATA"), "(no file)");
 
     // Mended, the file is read at the next opening, and "Aplicar" saves it with the new product.
-    if (GetParam().bytes.empty())
+    if (GetParam().bytes.empty()) {
         ASSERT_TRUE(QDir().rmdir(QStringLiteral("Productos.DATA")));
+    }
     write("Productos.DATA", productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""}));
     command("OpcionIngresoProductos");
     EXPECT_EQ(shown(), std::vector<std::string>{});

@@ -173,8 +173,9 @@ TEST_F(ProgramKeys, IncompleteMaskRefusesEveryButtonUntilEscape) {
             }
             QApplication::processEvents();
             EXPECT_EQ(messages.messages.size(), 1u);
-            if (!messages.messages.empty())
+            if (!messages.messages.empty()) {
                 EXPECT_EQ(messages.messages[0].text, invalidInput);
+            }
             EXPECT_TRUE(shownWindow.isVisible());
             EXPECT_EQ(QApplication::focusWidget(), mask);
             EXPECT_FALSE(button->isDown());

@@ -178,6 +178,10 @@ TEST_F(GridFixture, ClickingAnotherRowOfASortedTableAfterAnEditReachesThatRow) {
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"cebada", "trigo", "zanahoria"}));
     EXPECT_EQ(text("DESC"), "trigo");
+    // Highlighted where the indicator is, though the click landed on the row below it.
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()});
+    EXPECT_EQ(indicatorOf(1), MemTableModel::CurrentIndicator);
 }
 
 TEST_F(GridFixture, DeletingTheLastRowOfAnEditedGridLeavesTheNewLastCurrent) {
@@ -245,11 +249,13 @@ TEST_F(GridFixture, HighlightIndicatorAndCurrentRecordStayOnOneRow) {
     const auto oneRow = [&](int row) {
         EXPECT_EQ(table->CurrentIndex(), row);
         EXPECT_EQ(grid->currentIndex().row(), row);
+        EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()});
         EXPECT_EQ(indicatorOf(row), table->State() == TDataSetState::dsBrowse ? MemTableModel::CurrentIndicator
                                                                                 : MemTableModel::EditIndicator);
         for (int other = 0; other < grid->model()->rowCount(); ++other)
-            if (other != row)
+            if (other != row) {
                 EXPECT_EQ(indicatorOf(other), MemTableModel::NoIndicator) << other;
+            }
     };
     const auto typeHere = [&](const char* typed) {
         grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), Desc));
