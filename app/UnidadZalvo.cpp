@@ -6,6 +6,7 @@
 #include "data/RecordLayouts.h"
 #include "entries/core/EditingSteps.h"
 #include "entries/ui/UModificar.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/MessageBox.h"
 #include "widgets/WindowPlacement.h"
 
@@ -211,7 +212,9 @@ QAction* TFZalvo::addItem(QMenu* menu, const char* objectName, const QString& te
         item->setIcon(ImageList1::picture(picture));
     item->setShortcut(shortcut);
     item->setEnabled(isAvailable(command));
-    connect(item, &QAction::triggered, this, command.handler);
+    // A command that fails ends at the failure boundary: its error box, and the main window goes on.
+    connect(item, &QAction::triggered, this,
+            [this, handler = command.handler] { runShowingFailure([&] { (this->*handler)(); }); });
     return item;
 }
 
@@ -237,7 +240,9 @@ QToolButton* TFZalvo::addButton(QToolBar* toolBar, const char* objectName, const
     }
     button->setFixedSize(width, buttonHeight);
     button->setEnabled(available);
-    connect(button, &QToolButton::clicked, this, command.handler);
+    // A command that fails ends at the failure boundary: its error box, and the main window goes on.
+    connect(button, &QToolButton::clicked, this,
+            [this, handler = command.handler] { runShowingFailure([&] { (this->*handler)(); }); });
     toolBar->addWidget(button);
     return button;
 }
@@ -271,7 +276,7 @@ void TFZalvo::BotonGastosClick() { run(gastos); }
 void TFZalvo::ModificarApuntes1Click()
 {
     // The editing window starts from the file: reloaded just before it is shown. When the reload fails
-    // the error reaches the top-level handler and the window stays closed; a file read only in part is
+    // the error ends the command (the failure boundary shows it) and the window stays closed; a file read only in part is
     // reported first, and the window then shows what was read but will not save it.
     if (Modificar) {
         if (const auto message = reloadForEditing(Modificar->TablaMovimientos, DataFiles::Movements))

@@ -1,13 +1,12 @@
 #include "app/WindowRegistry.h"
 
-#include "widgets/MessageBox.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 
-#include <exception>
 #include <utility>
 
 WindowRegistry::WindowRegistry(Opener opener) : opener_(std::move(opener)) {}
@@ -49,11 +48,7 @@ void WindowRegistry::createAll(QWidget* owner)
         entry.window = window;
         if (!entry.creationStep)
             continue;
-        try {
-            entry.creationStep(*window);
-        } catch (const std::exception& failure) {
-            showMessage(MessageKind::Error, messageOf(failure));
-        }
+        runShowingFailure([&] { entry.creationStep(*window); });
     }
 }
 

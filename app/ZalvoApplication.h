@@ -5,8 +5,9 @@
 #include "app/SpanishTranslations.h"
 
 // The application object: title "Zalvo", Qt's own dialogs in Spanish, the program's pictures and fonts.
-// It is also the one top-level error handler: an exception that escapes an event handler is shown in
-// the error box with its message and the program goes on; the window where it arose stays open.
+// Every slot that can fail runs through the windows' failure boundary (widgets/FailureBoundary.h);
+// notify() is only the last resort for an exception that slipped past it: it logs that it was reached,
+// counts it in the property lastResortFailures, shows the error box and the program goes on.
 class ZalvoApplication : public QApplication {
     Q_OBJECT
 public:
@@ -17,6 +18,11 @@ public:
     static QString title() { return QStringLiteral("Zalvo"); }
     const SpanishTranslations& translations() const { return translations_; }
 
+    // The name of the property counting the failures that reached notify().
+    static constexpr const char* lastResortFailures = "lastResortFailures";
+
 private:
+    void reachLastResort(const QString& message);
+
     SpanishTranslations translations_{*this};
 };

@@ -2,6 +2,7 @@
 
 #include "data/CopyRestore.h"
 #include "data/RecordLayouts.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Question.h"
 
@@ -80,12 +81,8 @@ CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
         parts_->restore->setEnabled(item && !item->data(CopyName, Qt::UserRole).toString().isEmpty());
     });
     connect(parts_->restore, &QPushButton::clicked, this, [this] {
-        try {
-            restoreChosen();
-        } catch (const std::exception& failure) {
-            showMessage(MessageKind::Error, messageOf(failure));
+        if (!runShowingFailure([this] { restoreChosen(); }))
             refresh();
-        }
     });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     refresh();

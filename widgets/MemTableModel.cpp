@@ -2,7 +2,7 @@
 
 #include "data/Errors.h"
 #include "data/Windows1252.h"
-#include "widgets/MessageBox.h"
+#include "widgets/FailureBoundary.h"
 
 namespace {
 
@@ -293,16 +293,12 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
     TMemTable& t = *table();
     const int field = fieldOfColumn(index.column());
     const std::string stored = utf8ToWindows1252(text.toStdString());
-    try {
-        makeCurrent(index.row());
-        t.Edit();
-        t.Fields(field).SetAsString(stored);
-        emit valueStored();
-        return true;
-    } catch (const std::exception& failure) {
-        const QString message = messageOf(failure);
-        emit valueRefused(message);
-        showMessage(MessageKind::Error, message);
-        return false;
-    }
+    return runShowingFailure(
+        [&] {
+            makeCurrent(index.row());
+            t.Edit();
+            t.Fields(field).SetAsString(stored);
+            emit valueStored();
+        },
+        [this](const QString& message) { emit valueRefused(message); });
 }

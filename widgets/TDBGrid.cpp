@@ -8,7 +8,7 @@
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
-#include "widgets/MessageBox.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/Question.h"
 #include "widgets/RowIndicatorHeader.h"
 #include "widgets/Windows1252Validator.h"
@@ -77,14 +77,6 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
             [this](const QModelIndex& index) { emit CellClick(index.column()); });
     connect(qApp, &QApplication::focusChanged, this, &TDBGrid::focusMoved);
     applyOptions();
-}
-
-template <typename Action> void TDBGrid::guarded(Action action) {
-    try {
-        action();
-    } catch (const std::exception& failure) {
-        showMessage(MessageKind::Error, messageOf(failure));
-    }
 }
 
 TMemTable* TDBGrid::table() const {
@@ -291,7 +283,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
             return;
         }
         if (current.isValid() && model_ && (!previous.isValid() || current.row() != previous.row()))
-            guarded([&] { model_->makeCurrent(current.row()); });
+            runShowingFailure([&] { model_->makeCurrent(current.row()); });
     }
     followTable();
 }
@@ -327,7 +319,7 @@ void TDBGrid::focusMoved(QWidget* old, QWidget* now) {
         return;
     TMemTable* t = table();
     if ((options_ & dgCancelOnExit) && t && t->State() == TDataSetState::dsInsert && !t->Modified())
-        guarded([t] { t->Cancel(); });
+        runShowingFailure([t] { t->Cancel(); });
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
@@ -358,7 +350,7 @@ bool TDBGrid::handleRecordKey(QKeyEvent* event) {
             return false;
         if (QWidget* editor = openEditor())
             closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-        guarded([t] { t->Cancel(); });
+        runShowingFailure([t] { t->Cancel(); });
         return true;
     case Qt::Key_Down:
         if (modifiers != Qt::NoModifier || currentIndex().row() != model_->rowCount() - 1)
@@ -380,17 +372,17 @@ bool TDBGrid::handleRecordKey(QKeyEvent* event) {
 void TDBGrid::beginRecordEdit() {
     TMemTable* t = table();
     if (t && t->State() == TDataSetState::dsBrowse && t->CurrentIndex() == currentIndex().row())
-        guarded([t] { t->Edit(); });
+        runShowingFailure([t] { t->Edit(); });
 }
 
 void TDBGrid::appendRecord() {
-    guarded([this] { table()->Append(); });
+    runShowingFailure([this] { table()->Append(); });
 }
 
 void TDBGrid::insertRecord() {
     if (!commitEditor())
         return;
-    guarded([this] { table()->Insert(); });
+    runShowingFailure([this] { table()->Insert(); });
 }
 
 void TDBGrid::deleteCurrentRecord() {
@@ -403,5 +395,5 @@ void TDBGrid::deleteCurrentRecord() {
         return;
     if (QWidget* editor = openEditor())
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    guarded([t] { t->Delete(); });
+    runShowingFailure([t] { t->Delete(); });
 }

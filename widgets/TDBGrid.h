@@ -87,7 +87,6 @@ private:
     void focusMoved(QWidget* old, QWidget* now);
     void applyColumnLayout();
     void applyOptions();
-    template <typename Action> void guarded(Action action);
 
     QPointer<TDataSource> source_;
     MemTableModel* model_ = nullptr;

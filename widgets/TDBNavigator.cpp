@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "widgets/MessageBox.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/NavigatorGlyphs.h"
 #include "widgets/Question.h"
 
@@ -131,7 +131,7 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
     // What is typed into a grid belongs to the record before the table moves or posts.
     if (button != nbCancel && button != nbDelete && !source_->UpdateData())
         return;
-    try {
+    runShowingFailure([&] {
         switch (button) {
         case nbFirst:
             table->First();
@@ -165,8 +165,6 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
             table->Refresh();
             break;
         }
-    } catch (const std::exception& failure) {
-        showMessage(MessageKind::Error, messageOf(failure));
-    }
+    });
     emit Click(button);
 }

@@ -8,7 +8,7 @@
 #include "charts/core/ChartTables.h"
 #include "charts/ui/TDBChart.h"
 #include "charts/ui/YearEdit.h"
-#include "widgets/MessageBox.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/WindowKeys.h"
 
 namespace {
@@ -104,12 +104,7 @@ void ChartWindow::runHandler(const std::function<void()>& handler) {
     --handlerDepth_;
     if (handlerDepth_ > 0 || !nestedFailure_)
         return;
-    const std::exception_ptr failure = std::exchange(nestedFailure_, nullptr);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        showMessage(MessageKind::Error, messageOf(error));
-    }
+    runShowingFailure([failure = std::exchange(nestedFailure_, nullptr)] { std::rethrow_exception(failure); });
 }
 
 void ChartWindow::rethrowNestedFailure() {

@@ -7,6 +7,7 @@
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/Windows1252Validator.h"
+#include "widgets/FailureBoundary.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,11 +49,13 @@ void OtherMovementWindow::FormShow() { reloadMovements(TablaMovimientos, DataFil
 void OtherMovementWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        runShowingFailure([this] { FormShow(); });
 }
 
 void OtherMovementWindow::Button1Click() {
-    recordOtherMovement(TablaMovimientos, dateText(*Fecha), tableText(Descripcion->text()), Precio->value(),
-                        typeCode_, DataFiles::Movements);
-    accept();
+    runShowingFailure([this] {
+        recordOtherMovement(TablaMovimientos, dateText(*Fecha), tableText(Descripcion->text()), Precio->value(),
+                            typeCode_, DataFiles::Movements);
+        accept();
+    });
 }

@@ -6,6 +6,7 @@
 #include "entries/ui/GridControls.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
+#include "widgets/FailureBoundary.h"
 
 #include <QPushButton>
 
@@ -55,9 +56,11 @@ TModificar::TModificar(QWidget* parent) : QDialog(parent) {
 }
 
 void TModificar::BotonAceptarClick() {
-    // What is typed in the open cell counts even when the user never left the row.
-    if (!DataMovimientos->UpdateData())
-        return;
-    writeBackEdits(TablaMovimientos, DataFiles::Movements);
-    accept();
+    runShowingFailure([this] {
+        // What is typed in the open cell counts even when the user never left the row.
+        if (!DataMovimientos->UpdateData())
+            return;
+        writeBackEdits(TablaMovimientos, DataFiles::Movements);
+        accept();
+    });
 }

@@ -9,6 +9,7 @@
 #include "widgets/MaskedEdit.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
+#include "widgets/FailureBoundary.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -152,7 +153,7 @@ void TIngresoProductos::FormActivate() { Unidades->setText(QString::fromLatin1(z
 void TIngresoProductos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        runShowingFailure([this] { FormShow(); });
 }
 
 void TIngresoProductos::changeEvent(QEvent* event) {
@@ -167,11 +168,13 @@ void TIngresoProductos::changeEvent(QEvent* event) {
         return;
     }
     if (!std::exchange(backFromOwnBox_, false))
-        FormActivate();
+        runShowingFailure([this] { FormActivate(); });
 }
 
 void TIngresoProductos::ProductoCellClick() {
-    TipoUnidad->setText(shownText(unitCaptionFor(TablaProductos.FieldByName("TIPO").AsString())));
+    runShowingFailure([this] {
+        TipoUnidad->setText(shownText(unitCaptionFor(TablaProductos.FieldByName("TIPO").AsString())));
+    });
 }
 
 void TIngresoProductos::BotonNuevoProductoClick() {
@@ -181,16 +184,20 @@ void TIngresoProductos::BotonNuevoProductoClick() {
 }
 
 void TIngresoProductos::BotonAplicarProductoClick() {
-    if (!DataProductos->UpdateData())
-        return;
-    applyCatalogue(TablaProductos, DataFiles::Products);
-    setCompact();
-    Producto->setEnabled(true);
-    Producto->update();
+    runShowingFailure([this] {
+        if (!DataProductos->UpdateData())
+            return;
+        applyCatalogue(TablaProductos, DataFiles::Products);
+        setCompact();
+        Producto->setEnabled(true);
+        Producto->update();
+    });
 }
 
 void TIngresoProductos::BotonAceptarClick() {
-    recordIntake(TablaMovimientos, dateText(*Fecha), Unidades->value(), currentProductName(TablaProductos),
-                 DataFiles::Movements);
-    accept();
+    runShowingFailure([this] {
+        recordIntake(TablaMovimientos, dateText(*Fecha), Unidades->value(), currentProductName(TablaProductos),
+                     DataFiles::Movements);
+        accept();
+    });
 }

@@ -10,6 +10,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
+#include "widgets/FailureBoundary.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,15 +76,17 @@ void TVentaProducto::FormShow() {
 void TVentaProducto::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        runShowingFailure([this] { FormShow(); });
 }
 
 void TVentaProducto::BotonAceptarClick() {
-    const SaleResult result = recordSale(TablaMovimientos, Unidades->value(), Precio->value(), dateText(*Fecha),
-                                         DataFiles::Movements);
-    if (result == SaleResult::ExceedsStock) {
-        showMessage(MessageKind::Information, QString::fromUtf8(msgSaleExceedsStock));
-        return;
-    }
-    accept();
+    runShowingFailure([this] {
+        const SaleResult result = recordSale(TablaMovimientos, Unidades->value(), Precio->value(),
+                                             dateText(*Fecha), DataFiles::Movements);
+        if (result == SaleResult::ExceedsStock) {
+            showMessage(MessageKind::Information, QString::fromUtf8(msgSaleExceedsStock));
+            return;
+        }
+        accept();
+    });
 }

@@ -4,12 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <exception>
-
 #include "reports/core/ReportPipeline.h"
 #include "reports/ui/ReportWindow.h"
 #include "widgets/MaskedEdit.h"
-#include "widgets/MessageBox.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/WindowKeys.h"
 
 namespace ReportDialogControls {
@@ -72,13 +70,10 @@ QPushButton* cancelButton(QDialog* dialog, const char* objectName, const QRect& 
 
 void runFromDialog(QDialog& dialog, ReportKind kind, const ReportParameters& parameters,
                    const ReportDialogTables& tables, ReportWindow& window) {
-    try {
-        runReportPipeline(kind, parameters, tables, window.TablaMovTemp, {}, [&] { window.Preview(&dialog); });
-    } catch (const std::exception& failure) {
-        showMessage(MessageKind::Error, messageOf(failure));
-        return;
-    }
-    dialog.accept();
+    if (runShowingFailure([&] {
+            runReportPipeline(kind, parameters, tables, window.TablaMovTemp, {}, [&] { window.Preview(&dialog); });
+        }))
+        dialog.accept();
 }
 
 QString todayDateText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }

@@ -9,14 +9,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <utility>
 
 #include "data/Errors.h"
 #include "reports/core/ReportFile.h"
 #include "reports/core/ReportMessages.h"
 #include "reports/ui/ReportPainter.h"
-#include "widgets/MessageBox.h"
+#include "widgets/FailureBoundary.h"
 
 namespace {
 
@@ -33,16 +32,6 @@ ReportPreview::SetupHook& setupHook() {
 ReportPreview::FileNameHook& fileNameHook() {
     static ReportPreview::FileNameHook hook;
     return hook;
-}
-
-// Every slot that can fail goes through here: the error box shows the message, the preview stays.
-template <typename Step>
-void showingFailures(Step step) {
-    try {
-        step();
-    } catch (const std::exception& failure) {
-        showMessage(MessageKind::Error, messageOf(failure));
-    }
 }
 
 const QString reportFileFilter = QStringLiteral("Informes de Zalvo (*.zinf)");
@@ -223,7 +212,7 @@ void ReportPreview::printerSetup() {
 
 void ReportPreview::print() {
     // A fresh printer for every print: one whose start failed stays unusable.
-    showingFailures([this] {
+    runShowingFailure([this] {
         QPrinter printer(QPrinter::HighResolution);
         preparePrinter(printer);
         printReport(*report_, printer);
@@ -263,14 +252,14 @@ void ReportPreview::saveReport() {
     const QString fileName = askFileName(
         {true, QStringLiteral("Guardar informe"), windowTitle() + QStringLiteral(".zinf"), reportFileFilter});
     if (!fileName.isEmpty())
-        showingFailures([&] { saveReportFile(*report_, fileName.toStdString()); });
+        runShowingFailure([&] { saveReportFile(*report_, fileName.toStdString()); });
 }
 
 void ReportPreview::loadReport() {
     const QString fileName = askFileName({false, QStringLiteral("Cargar informe"), QString(), reportFileFilter});
     if (fileName.isEmpty())
         return;
-    showingFailures([&] {
+    runShowingFailure([&] {
         auto loaded = std::make_shared<const LaidOutReport>(loadReportFile(fileName.toStdString()));
         report_ = std::move(loaded);
         pageView_->setReport(*report_);
@@ -284,5 +273,5 @@ void ReportPreview::saveAsPdf() {
         askFileName({true, QStringLiteral("Guardar como PDF"), windowTitle() + QStringLiteral(".pdf"),
                      QStringLiteral("PDF (*.pdf)")});
     if (!fileName.isEmpty())
-        showingFailures([&] { writeReportPdf(*report_, fileName); });
+        runShowingFailure([&] { writeReportPdf(*report_, fileName); });
 }

@@ -160,7 +160,9 @@ TEST_F(EditingCommand, DeletesWithoutAskingAndWritesTheTableBack) {
 }
 
 TEST_F(EditingCommand, NoFileIsReportedAndTheWindowStaysClosed) {
-    EXPECT_THROW(command(), std::exception); // in the program the top-level handler shows it
+    command();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].rfind("error: ", 0), 0u) << shown()[0];
     EXPECT_EQ(opened, QStringList{});
     EXPECT_EQ(read("Movimientos.DATA"), "(no file)");
 }
