@@ -20,6 +20,7 @@
 #include "entries/ui/UnidadIngresoProductos.h"
 #include "reports/ui/ReportPreview.h"
 #include "reports/ui/UInformeMovi.h"
+#include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QDate>
@@ -32,6 +33,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,37 @@ void recordSampleFarm()
         recordOtherMovement(movements, "10/03/" + year, "Gas\xF3leo agr\xED" "cola", expenses[i],
                             MovementType::Expense, DataFiles::Movements);
     }
+}
+
+// The entry windows with the largest figures their number boxes take, to see them shown whole.
+bool saveLargestFigures(const WindowRegistry& windows, const QDir& folder)
+{
+    struct Figures {
+        const char* window;
+        std::vector<std::pair<const char*, double>> boxes;
+    };
+    const Figures figures[] = {
+        {"IngresoProductos", {{"Unidades", 999999999}}},
+        {"VentaProducto", {{"Unidades", -99999999}, {"Precio", 999999999}}},
+        {"Gastos", {{"Precio", 9999999999}}},
+        {"OIngresos", {{"Precio", -999999999}}},
+    };
+    bool saved = true;
+    for (const Figures& shown : figures) {
+        QWidget* window = windows.window(QString::fromLatin1(shown.window));
+        if (!window)
+            continue;
+        window->show();
+        QCoreApplication::processEvents();
+        for (const auto& [box, figure] : shown.boxes)
+            if (auto* edit = window->findChild<TCurrencyEdit*>(QString::fromLatin1(box)))
+                edit->setValue(figure);
+        window->setObjectName(QString::fromLatin1(shown.window) + QStringLiteral("-cifras"));
+        saved = save(*window, folder) && saved;
+        window->setObjectName(QString::fromLatin1(shown.window));
+        window->hide();
+    }
+    return saved;
 }
 
 }  // namespace
@@ -152,5 +185,6 @@ int main(int argc, char* argv[])
         ReportPreview::replaceShownHook({});
         ReportPreview::replaceFileNameHook({});
     }
+    saved = saveLargestFigures(session->windows(), output) && saved;
     return saved ? 0 : 1;
 }

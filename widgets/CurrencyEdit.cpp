@@ -6,7 +6,10 @@
 
 #include <QFocusEvent>
 #include <QLocale>
+#include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 #include <cmath>
@@ -120,6 +123,60 @@ QString TCurrencyEdit::editingText(double value) const
 void TCurrencyEdit::showValue()
 {
     QLineEdit::setText(editing_ ? editingText(value_) : displayText(value_));
+    fitShownText();
+}
+
+namespace {
+
+// QLineEdit leaves this much room on either side of its text, and one pixel more for the cursor.
+constexpr int lineEditSideMargin = 2;
+// The most the characters of a figure are drawn closer together (in pixels each) to show it whole; past
+// that the digits would touch.
+constexpr int mostTightening = 2;
+
+} // namespace
+
+qreal TCurrencyEdit::textRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    return contents.width() - 2 * lineEditSideMargin - 1;
+}
+
+// The display adds separators and decimals to what was typed (ten digits become seventeen characters),
+// so the largest figures are wider than the boxes of the entry windows. Such a figure is drawn with its
+// characters a pixel or two closer, just enough to show it whole; one wider still is shown from its first
+// digit, since the digits cut at the front would change its size without a sign.
+void TCurrencyEdit::fitShownText()
+{
+    if (fitting_)
+        return;
+    const auto tighteningOf = [](const QFont& font) {
+        return font.letterSpacingType() == QFont::AbsoluteSpacing ? -qRound(font.letterSpacing()) : 0;
+    };
+    const auto tightened = [this](int tightening) {
+        QFont tight = font();
+        tight.setLetterSpacing(QFont::AbsoluteSpacing, -tightening);
+        return tight;
+    };
+    int tightening = 0;
+    if (!editing_) {
+        const QString shown = QLineEdit::text();
+        const qreal room = textRoom();
+        while (tightening <= mostTightening && QFontMetricsF(tightened(tightening)).horizontalAdvance(shown) > room)
+            ++tightening;
+        if (tightening > mostTightening)
+            tightening = 0;
+    }
+    if (tightening != tighteningOf(font())) {
+        fitting_ = true;
+        setFont(tightened(tightening));
+        fitting_ = false;
+    }
+    if (!editing_)
+        setCursorPosition(0);
 }
 
 void TCurrencyEdit::setDecimalPlaces(int places)
@@ -161,6 +218,19 @@ void TCurrencyEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason)
         selectAll();
+}
+
+void TCurrencyEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitShownText();
+}
+
+void TCurrencyEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fitShownText();
 }
 
 void TCurrencyEdit::focusOutEvent(QFocusEvent* event)

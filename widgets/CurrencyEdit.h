@@ -44,12 +44,16 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Validator;
 
     double parse(const QString& text) const;
     void showValue();
+    void fitShownText();
+    qreal textRoom() const;
 
     RegionalSettings regional_;
     double value_ = 0;
@@ -58,4 +62,5 @@ private:
     int maxLength_ = 32767;
     bool zeroEmpty_ = false;
     bool editing_ = false;
+    bool fitting_ = false;
 };

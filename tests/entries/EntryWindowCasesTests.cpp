@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -574,6 +575,73 @@ TEST_F(ProgramWithManyRows, EveryColumnOfTheListsFitsWithoutScrollingSideways) {
         auto* grid = child<TDBGrid>(shownWindow, c.grid);
         EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
         EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        static_cast<QDialog&>(shownWindow).reject();
+    }
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+}
+
+
+// Where the text of a number box starts and ends on the screen: the middles of the anchor and cursor
+// rectangles of a selection of the whole text, as the box lays it out when painted.
+struct TextSpan {
+    int start;
+    int end;
+};
+TextSpan wholeTextSpan(TCurrencyEdit& box) {
+    box.setSelection(0, static_cast<int>(box.QLineEdit::text().size()));
+    box.grab();  // lays the text out as it is painted
+    const auto middle = [&box](Qt::InputMethodQuery query) {
+        const QRectF place = box.inputMethodQuery(query).toRectF();
+        return qRound(place.left() + place.width() / 2);
+    };
+    return {middle(Qt::ImAnchorRectangle), middle(Qt::ImCursorRectangle)};
+}
+
+TEST_F(ProgramRun, NumberBoxesShowTheirLargestValuesWhole) {
+    struct Case {
+        const char* command;
+        const char* window;
+        const char* box;
+        const char* typed;
+        QString shown;
+    };
+    // The most digits each box takes; a minus sign takes the place of one.
+    const Case cases[] = {
+        {"OpcionIngresoProductos", "IngresoProductos", "Unidades", "999999999", QStringLiteral("999.999.999,000")},
+        {"OpcionIngresoProductos", "IngresoProductos", "Unidades", "-99999999", QStringLiteral("-99.999.999,000")},
+        {"OpcionVentaProductos", "VentaProducto", "Unidades", "999999999", QStringLiteral("999.999.999,000")},
+        {"OpcionVentaProductos", "VentaProducto", "Precio", "123456789", QStringLiteral("123.456.789,000")},
+        {"OpcionVentaProductos", "VentaProducto", "Precio", "-99999999", QStringLiteral("-99.999.999,000")},
+        {"Gastos2", "Gastos", "Precio", "9999999999", QStringLiteral("9.999.999.999,000")},
+        {"Gastos2", "Gastos", "Precio", "-999999999", QStringLiteral("-999.999.999,000")},
+        {"OpcionOtrosIngresos", "OIngresos", "Precio", "1234567890", QStringLiteral("1.234.567.890,000")},
+        {"OpcionOtrosIngresos", "OIngresos", "Precio", "-999999999", QStringLiteral("-999.999.999,000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.box + " " + c.typed);
+        command(c.command);
+        QWidget& shownWindow = window(c.window);
+        auto* box = child<TCurrencyEdit>(shownWindow, c.box);
+        typeNumber(shownWindow, c.box, c.typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->QLineEdit::text(), c.shown);
+        // The box and its font are as designed.
+        EXPECT_EQ(box->font().family(), QStringLiteral("Courier New"));
+        EXPECT_EQ(box->font().pointSize(), 10);
+        EXPECT_LE(box->width(), 129);
+
+        // Inside the frame and the two pixels QLineEdit keeps clear on either side.
+        const int inset = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+        const TextSpan span = wholeTextSpan(*box);
+        EXPECT_GE(span.start, inset) << "the first digits are cut off";
+        EXPECT_LE(span.end, box->width() - inset) << "the last digits are cut off";
+        EXPECT_LT(span.start, span.end);
+
+        // Typing again shows the plain number with the usual spacing.
+        box->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(box->QLineEdit::text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->font().letterSpacing(), 0.0);
         static_cast<QDialog&>(shownWindow).reject();
     }
     EXPECT_EQ(shown(), std::vector<std::string>{});

@@ -3,6 +3,8 @@
 #include "widgets/CurrencyEdit.h"
 #include "widgets/DisplayFormat.h"
 
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -220,6 +222,58 @@ TEST_F(CurrencyEditTyping, AnEmptiedEntryIsZero)
     leave();
     EXPECT_EQ(amount.value(), 0.0);
     EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("0,000"));
+}
+
+// Where the box draws the start of its text when painted (the middle of the cursor's rectangle).
+int shownCursorX(TCurrencyEdit& edit)
+{
+    edit.grab();
+    const QRectF place = edit.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    return qRound(place.left() + place.width() / 2);
+}
+
+TEST_F(CurrencyEditTyping, AFigureTooWideForTheBoxIsShownFromItsFirstDigit)
+{
+    amount.setFixedWidth(60);
+    QApplication::processEvents();
+    const int inset = amount.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+
+    amount.setValue(1234567890);
+    EXPECT_EQ(amount.cursorPosition(), 0);
+    EXPECT_GE(shownCursorX(amount), inset);
+
+    amount.setMaxLength(10);
+    enter();
+    QTest::keyClicks(&amount, QStringLiteral("9876543210"));
+    EXPECT_EQ(amount.font().letterSpacing(), 0.0);
+    leave();
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("9.876.543.210,000"));
+    EXPECT_EQ(amount.cursorPosition(), 0);
+    EXPECT_GE(shownCursorX(amount), inset);
+    // Too wide even drawn closer: drawn as usual.
+    EXPECT_EQ(amount.font().letterSpacing(), 0.0);
+}
+
+TEST_F(CurrencyEditTyping, AFigureAlmostFittingIsDrawnCloserAndWhole)
+{
+    // As the entry windows have it: fifteen characters of 10-point Courier New need about 117 pixels.
+    amount.setFont(QFont(QStringLiteral("Courier New"), 10));
+    amount.setFixedWidth(110);
+    QApplication::processEvents();
+    amount.setValue(5);
+    EXPECT_EQ(amount.font().letterSpacing(), 0.0);
+    amount.setValue(-99999999);
+    EXPECT_EQ(amount.font().letterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_LT(amount.font().letterSpacing(), 0.0);
+    const QFontMetricsF metrics(amount.font());
+    EXPECT_LE(metrics.horizontalAdvance(amount.QLineEdit::text()), amount.width() - 5);
+    // A narrower figure goes back to the usual spacing, and so does a wider box.
+    amount.setValue(5);
+    EXPECT_EQ(amount.font().letterSpacing(), 0.0);
+    amount.setValue(-99999999);
+    amount.setFixedWidth(300);
+    QApplication::processEvents();
+    EXPECT_EQ(amount.font().letterSpacing(), 0.0);
 }
 
 }  // namespace
