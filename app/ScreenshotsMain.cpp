@@ -24,6 +24,7 @@
 #include "widgets/MaskedEdit.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,40 +149,44 @@ int main(int argc, char* argv[])
     // The charts over the ten years up to this one, where the sample farms have their movements (typing
     // the start year computes, as in the window).
     const QString firstChartYear = QString::number(QDate::currentDate().year() - 9);
-    for (ChartWindow* chart : std::initializer_list<ChartWindow*>{GraficoIngresos, GraficoGastos, GraficoProductos})
+    WindowRegistry& windows = session->windows();
+    for (const ChartWindow* chart :
+         std::initializer_list<const ChartWindow*>{windows.GraficoIngresos(), windows.GraficoGastos(),
+                                                   windows.GraficoProductos()})
         if (chart)
-            chart->AnioDesde->setText(firstChartYear);
-    if (Modificar)  // as its command does before showing it
-        reloadForEditing(Modificar->TablaMovimientos, DataFiles::Movements);
+            chart->findChild<QLineEdit*>(QStringLiteral("AnioDesde"))->setText(firstChartYear);
+    if (TModificar* editing = windows.Modificar())  // as its command does before showing it
+        editing->reloadFromFile();
     bool saved = save(session->mainWindow(), output);
-    for (const QString& name : session->windows().objectNames())
-        if (QWidget* window = session->windows().window(name)) {
+    for (const QString& name : windows.objectNames())
+        if (QWidget* window = windows.window(name)) {
             saved = save(*window, output) && saved;
             window->hide();
         }
-    if (IngresoProductos) {
+    if (TIngresoProductos* intake = windows.IngresoProductos()) {
         // The intake window widened by "Nuevo Producto", with its catalogue editor.
-        IngresoProductos->BotonNuevoProductoClick();
-        IngresoProductos->setObjectName(QStringLiteral("IngresoProductos-ancho"));
-        saved = save(*IngresoProductos, output) && saved;
-        IngresoProductos->hide();
+        intake->BotonNuevoProductoClick();
+        intake->setObjectName(QStringLiteral("IngresoProductos-ancho"));
+        saved = save(*intake, output) && saved;
+        intake->hide();
     }
-    if (InformeMovi) {
+    if (TInformeMovi* movements = windows.InformeMovi()) {
+        auto* year = movements->findChild<QLineEdit*>(QStringLiteral("MovimientosAnio"));
         // The preview of one year's movements, saved as a report file; then the preview of another year,
         // which loads that file: it shows the saved pages.
         const QString reportFile = QDir::current().filePath(QStringLiteral("movimientos-2023.zinf"));
         ReportPreview::replaceFileNameHook([&](const ReportPreview::FileQuestion&) { return reportFile; });
         ReportPreview::replaceShownHook([](ReportPreview& preview) { preview.saveReport(); });
-        InformeMovi->MovimientosAnio->setText(QStringLiteral("2023"));
-        InformeMovi->BotonAceptarClick();
+        year->setText(QStringLiteral("2023"));
+        movements->BotonAceptarClick();
         ReportPreview::replaceShownHook([&](ReportPreview& preview) {
             preview.loadReport();
             preview.resize(1000, 760);
             preview.setObjectName(QStringLiteral("ReportPreview-cargado"));
             saved = save(preview, output) && saved;
         });
-        InformeMovi->MovimientosAnio->setText(QStringLiteral("2019"));
-        InformeMovi->BotonAceptarClick();
+        year->setText(QStringLiteral("2019"));
+        movements->BotonAceptarClick();
         ReportPreview::replaceShownHook({});
         ReportPreview::replaceFileNameHook({});
     }

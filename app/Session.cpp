@@ -32,15 +32,13 @@ std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::O
     removeLeftoverTempFiles(folder.toStdString());
     registerProgramWindows(session->windows_);
     session->mainWindow_ = std::make_unique<TFZalvo>(session->windows_);
-    FZalvo = session->mainWindow_.get();
-    session->windows_.createAll(FZalvo);
+    session->windows_.createAll(session->mainWindow_.get());
     return session;
 }
 
 Session::~Session()
 {
     CopyKeeper::replaceForProcess(nullptr);
-    // The other windows belong to the main window and go with it.
+    // The other windows are shown over the main window; they go with it, the registry deletes what is left.
     mainWindow_.reset();
-    FZalvo = nullptr;
 }

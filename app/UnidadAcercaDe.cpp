@@ -9,8 +9,6 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-TFAcercaDe* FAcercaDe = nullptr;
-
 namespace {
 
 QLabel* makePicture(QWidget* parent, const char* objectName, const char* picture, const QRect& place)

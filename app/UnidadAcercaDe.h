@@ -39,5 +39,3 @@ private:
     QPlainTextEdit* Texto;
     QToolButton* BotonAceptar;
 };
-
-extern TFAcercaDe* FAcercaDe;

@@ -3,8 +3,6 @@
 #include "app/DesktopOpener.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
-#include "data/RecordLayouts.h"
-#include "entries/core/EditingSteps.h"
 #include "entries/ui/UModificar.h"
 #include "widgets/FailureBoundary.h"
 #include "widgets/MessageBox.h"
@@ -24,8 +22,6 @@
 #include <QToolButton>
 
 #include <stdexcept>
-
-TFZalvo* FZalvo = nullptr;
 
 // A command: its handler and the window it opens (none for help and exit).
 struct ZalvoCommand {
@@ -278,8 +274,8 @@ void TFZalvo::ModificarApuntes1Click()
     // The editing window starts from the file: reloaded just before it is shown. When the reload fails
     // the error ends the command (the failure boundary shows it) and the window stays closed; a file read only in part is
     // reported first, and the window then shows what was read but will not save it.
-    if (Modificar) {
-        if (const auto message = reloadForEditing(Modificar->TablaMovimientos, DataFiles::Movements))
+    if (TModificar* window = windows_.Modificar()) {
+        if (const auto message = window->reloadFromFile())
             showMessage(MessageKind::Error, messageOf(std::runtime_error(*message)));
     }
     run(modificarApuntes);

@@ -57,6 +57,3 @@ private:
     QMenu* MenuInformes = nullptr;
     QMenu* MenuGraficos = nullptr;
 };
-
-// The main window of the running program.
-extern TFZalvo* FZalvo;

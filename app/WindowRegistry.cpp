@@ -13,49 +13,55 @@ WindowRegistry::WindowRegistry(Opener opener) : opener_(std::move(opener)) {}
 
 WindowRegistry::~WindowRegistry()
 {
-    for (auto& entry : entries_)
-        if (entry.forget)
-            entry.forget();
+    // Those the main window has not already taken with it, last created first.
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
+        delete entry->object.data();
 }
 
-void WindowRegistry::add(const QString& objectName, std::function<QWidget*(QWidget*)> build,
-                         std::function<void(QWidget&)> creationStep, std::function<void()> forget)
+void WindowRegistry::add(const QString& objectName, std::function<QObject*(QWidget*)> build,
+                         std::function<void(QObject&)> creationStep)
 {
-    entries_.push_back({objectName, std::move(build), std::move(creationStep), std::move(forget), {}});
+    entries_.push_back({objectName, std::move(build), std::move(creationStep), {}});
 }
 
 bool WindowRegistry::contains(const QString& objectName) const
 {
-    return find(objectName) != nullptr;
+    return entry(objectName) != nullptr;
 }
 
 QStringList WindowRegistry::objectNames() const
 {
     QStringList names;
-    for (const auto& entry : entries_)
-        names << entry.objectName;
+    for (const auto& each : entries_)
+        names << each.objectName;
     return names;
 }
 
 void WindowRegistry::createAll(QWidget* owner)
 {
-    for (auto& entry : entries_) {
-        QWidget* window = entry.build(owner);
-        window->setObjectName(entry.objectName);
-        // Owned by the main window but a window of its own, never a child drawn inside it.
-        window->setWindowFlag(Qt::Window, true);
-        window->hide();
-        entry.window = window;
-        if (!entry.creationStep)
-            continue;
-        runShowingFailure([&] { entry.creationStep(*window); });
+    for (auto& each : entries_) {
+        QObject* object = each.build(owner);
+        object->setObjectName(each.objectName);
+        each.object = object;
+        if (auto* window = qobject_cast<QWidget*>(object)) {
+            // Owned by the main window on screen, but a window of its own, never a child drawn inside it.
+            window->setWindowFlag(Qt::Window, true);
+            window->hide();
+        }
+        if (each.creationStep)
+            runShowingFailure([&] { each.creationStep(*object); });
     }
 }
 
 QWidget* WindowRegistry::window(const QString& objectName) const
 {
-    const Entry* entry = find(objectName);
-    return entry ? entry->window.data() : nullptr;
+    return qobject_cast<QWidget*>(object(objectName));
+}
+
+QObject* WindowRegistry::object(const QString& objectName) const
+{
+    const Entry* found = entry(objectName);
+    return found ? found->object.data() : nullptr;
 }
 
 void WindowRegistry::open(const QString& objectName)
@@ -64,11 +70,11 @@ void WindowRegistry::open(const QString& objectName)
         opener_(*shown);
 }
 
-const WindowRegistry::Entry* WindowRegistry::find(const QString& objectName) const
+const WindowRegistry::Entry* WindowRegistry::entry(const QString& objectName) const
 {
-    for (const auto& entry : entries_)
-        if (entry.objectName == objectName)
-            return &entry;
+    for (const auto& each : entries_)
+        if (each.objectName == objectName)
+            return &each;
     return nullptr;
 }
 

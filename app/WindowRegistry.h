@@ -8,8 +8,27 @@
 #include <functional>
 #include <vector>
 
-// The program's windows other than the main window. Each is created once at start-up, in the order in
-// which it was registered, and lives until the program ends; closing it only hides it.
+class TFAcercaDe;
+class TGastos;
+class TGraficoGastos;
+class TGraficoIngresos;
+class TGraficoProductos;
+class TInformeGas;
+class TInformeGastos;
+class TInformeIng;
+class TInformeIngresos;
+class TInformeMovi;
+class TInformeMovimientos;
+class TInformeProd;
+class TInformeProductos;
+class TIngresoProductos;
+class TModificar;
+class TOIngresos;
+class TVentaProducto;
+
+// The program's windows other than the main window, and the report holders. Each is created once at
+// start-up, in the order in which it was registered, and lives until the registry goes (closing a window
+// only hides it); the registry owns them, the main window is only their owner on screen.
 //
 // A window joins the program by registering here (ProgramWindows.cpp keeps the list in creation order)
 // and the main window's command for it opens it through open(). A command whose window has not joined
@@ -24,34 +43,56 @@ public:
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
 
-    // Registers the window class `Window` under its object name. At creation it is built with the main
-    // window as owner, made reachable through `reference` and then runs its creation step FormCreate(),
-    // if it has one. `reference` is cleared again when the registry goes.
+    // Registers the class `Window` under its object name. At creation it is built with the main window
+    // as owner and then runs its creation step FormCreate(), if it has one.
     template <class Window>
-    void add(const QString& objectName, Window*& reference)
+    void add(const QString& objectName)
     {
-        add(objectName,
-            [&reference](QWidget* owner) -> QWidget* { return reference = new Window(owner); },
-            [](QWidget& window) {
+        add(objectName, [](QWidget* owner) -> QObject* { return new Window(owner); },
+            [](QObject& window) {
                 if constexpr (requires(Window& w) { w.FormCreate(); })
                     static_cast<Window&>(window).FormCreate();
-            },
-            [&reference] { reference = nullptr; });
+            });
     }
 
-    // The general form: `build` makes the window (it must not fail), `creationStep` may throw.
-    void add(const QString& objectName, std::function<QWidget*(QWidget* owner)> build,
-             std::function<void(QWidget&)> creationStep = {}, std::function<void()> forget = {});
+    // The general form: `build` makes the window or holder (it must not fail), `creationStep` may throw.
+    void add(const QString& objectName, std::function<QObject*(QWidget* owner)> build,
+             std::function<void(QObject&)> creationStep = {});
 
     bool contains(const QString& objectName) const;
     QStringList objectNames() const;
 
-    // Builds every registered window hidden, in order. A creation step that fails is shown in the error
-    // box and start-up goes on; the window that failed still exists and can be opened.
+    // Builds every registered object, windows hidden, in order. A creation step that fails is shown in the
+    // error box and start-up goes on; the window that failed still exists and can be opened.
     void createAll(QWidget* owner);
 
-    // The window, once created; null for a window that has not joined or was not created.
+    // The window, once created; null for a window that has not joined, was not created or is no window.
     QWidget* window(const QString& objectName) const;
+    // The window or holder, once created, when it is a `T`; null otherwise.
+    template <class T>
+    T* find(const QString& objectName) const
+    {
+        return dynamic_cast<T*>(object(objectName));
+    }
+
+    // Each window of the program, by its object name; null until created or when it has not joined.
+    TFAcercaDe* FAcercaDe() const;
+    TIngresoProductos* IngresoProductos() const;
+    TVentaProducto* VentaProducto() const;
+    TGastos* Gastos() const;
+    TInformeMovimientos* InformeMovimientos() const;
+    TInformeMovi* InformeMovi() const;
+    TInformeIng* InformeIng() const;
+    TInformeIngresos* InformeIngresos() const;
+    TInformeGas* InformeGas() const;
+    TInformeGastos* InformeGastos() const;
+    TGraficoIngresos* GraficoIngresos() const;
+    TGraficoGastos* GraficoGastos() const;
+    TGraficoProductos* GraficoProductos() const;
+    TOIngresos* OIngresos() const;
+    TModificar* Modificar() const;
+    TInformeProd* InformeProd() const;
+    TInformeProductos* InformeProductos() const;
 
     // Shows the window through the opener; does nothing for a window that does not exist.
     void open(const QString& objectName);
@@ -62,13 +103,13 @@ public:
 private:
     struct Entry {
         QString objectName;
-        std::function<QWidget*(QWidget*)> build;
-        std::function<void(QWidget&)> creationStep;
-        std::function<void()> forget;
-        QPointer<QWidget> window;
+        std::function<QObject*(QWidget*)> build;
+        std::function<void(QObject&)> creationStep;
+        QPointer<QObject> object;
     };
 
-    const Entry* find(const QString& objectName) const;
+    const Entry* entry(const QString& objectName) const;
+    QObject* object(const QString& objectName) const;
 
     Opener opener_;
     std::vector<Entry> entries_;

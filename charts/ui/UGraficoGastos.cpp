@@ -6,8 +6,6 @@
 
 #include <QPushButton>
 
-TGraficoGastos* GraficoGastos = nullptr;
-
 TGraficoGastos::TGraficoGastos(QWidget* parent)
     : ChartWindow(parent, QStringLiteral("GraficoGastos"), QStringLiteral("GraficoGastos"), clientHeight, 48, 440,
                   ChartStyle::expenses()) {

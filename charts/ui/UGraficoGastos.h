@@ -13,5 +13,3 @@ public:
     void FormCreate(QObject* Sender = nullptr);
     void computeChart() override;
 };
-
-extern TGraficoGastos* GraficoGastos;

@@ -10,8 +10,6 @@
 
 #include <QPushButton>
 
-TGraficoIngresos* GraficoIngresos = nullptr;
-
 TGraficoIngresos::TGraficoIngresos(QWidget* parent)
     : ChartWindow(parent, QStringLiteral("GraficoIngresos"), QStringLiteral("Grafico Ingresos"), clientHeight, 48, 440,
                   ChartStyle::income()) {

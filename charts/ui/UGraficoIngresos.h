@@ -18,5 +18,3 @@ public:
     void FormCreate(QObject* Sender = nullptr);
     void computeChart() override;
 };
-
-extern TGraficoIngresos* GraficoIngresos;

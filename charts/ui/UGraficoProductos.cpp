@@ -16,8 +16,6 @@
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
 
-TGraficoProductos* GraficoProductos = nullptr;
-
 namespace {
 
 // A field of the current product as an optional stored text; nothing without a current product.

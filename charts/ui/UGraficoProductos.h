@@ -29,5 +29,3 @@ public:
 public slots:
     void ProductoCellClick(int column);
 };
-
-extern TGraficoProductos* GraficoProductos;

@@ -2,8 +2,6 @@
 
 #include "data/RecordLayouts.h"
 
-TGastos* Gastos = nullptr;
-
 TGastos::TGastos(QWidget* parent) : OtherMovementWindow({"Gastos", {489, 181}, MovementType::Expense}, parent) {
     setObjectName(QStringLiteral("Gastos"));
 }

@@ -8,5 +8,3 @@ class TGastos : public OtherMovementWindow {
 public:
     explicit TGastos(QWidget* parent = nullptr);
 };
-
-extern TGastos* Gastos;

@@ -12,8 +12,6 @@
 
 using namespace EntryControls;
 
-TModificar* Modificar = nullptr;
-
 TModificar::TModificar(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Modificar"));
     setUpWindow(*this, QStringLiteral("Modificar Apuntes."), {671, 364}, TitleButtons::None);
@@ -53,6 +51,10 @@ TModificar::TModificar(QWidget* parent) : QDialog(parent) {
 
     setTabOrder(Lista, BotonAceptar);
     setTabOrder(BotonAceptar, BotonCancelar);
+}
+
+std::optional<std::string> TModificar::reloadFromFile() {
+    return reloadForEditing(TablaMovimientos, DataFiles::Movements);
 }
 
 void TModificar::BotonAceptarClick() {

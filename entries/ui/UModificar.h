@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <string>
+
 #include "data/TMemTable.h"
 
 class QPushButton;
@@ -16,6 +19,10 @@ class TModificar : public QDialog {
 public:
     explicit TModificar(QWidget* parent = nullptr);
 
+    // Reloads the movements from the file before the window is shown (reloadForEditing): throws when the
+    // table is left closed; returns the reader's message when only part of the file could be read.
+    std::optional<std::string> reloadFromFile();
+
     TMemTable TablaMovimientos{"TablaMovimientos"};
 
 public slots:
@@ -28,5 +35,3 @@ private:
     QPushButton* BotonAceptar;
     QPushButton* BotonCancelar;
 };
-
-extern TModificar* Modificar;

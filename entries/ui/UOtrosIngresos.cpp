@@ -2,8 +2,6 @@
 
 #include "data/RecordLayouts.h"
 
-TOIngresos* OIngresos = nullptr;
-
 TOIngresos::TOIngresos(QWidget* parent)
     : OtherMovementWindow({"Otros Ingresos", {495, 185}, MovementType::OtherIncome}, parent) {
     setObjectName(QStringLiteral("OIngresos"));

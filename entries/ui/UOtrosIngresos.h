@@ -8,5 +8,3 @@ class TOIngresos : public OtherMovementWindow {
 public:
     explicit TOIngresos(QWidget* parent = nullptr);
 };
-
-extern TOIngresos* OIngresos;

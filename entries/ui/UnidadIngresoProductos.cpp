@@ -21,8 +21,6 @@
 
 using namespace EntryControls;
 
-TIngresoProductos* IngresoProductos = nullptr;
-
 namespace {
 
 QFrame* bevel(QWidget* parent, const char* objectName, const QRect& place) {

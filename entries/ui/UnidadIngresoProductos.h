@@ -67,5 +67,3 @@ private:
 
     bool backFromOwnBox_ = false;
 };
-
-extern TIngresoProductos* IngresoProductos;

@@ -18,8 +18,6 @@
 
 using namespace EntryControls;
 
-TVentaProducto* VentaProducto = nullptr;
-
 TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VentaProducto"));
     setUpWindow(*this, QStringLiteral("Venta Producto"), {593, 314}, TitleButtons::SystemMenu);

@@ -45,5 +45,3 @@ private:
     QPushButton* BotonAceptar;
     QPushButton* BotonCancelar;
 };
-
-extern TVentaProducto* VentaProducto;

@@ -9,11 +9,11 @@
 
 using namespace ReportDialogControls;
 
-DateRangeReportDialog::DateRangeReportDialog(const Design& design, std::function<ReportWindow&()> reportWindow,
+DateRangeReportDialog::DateRangeReportDialog(const Design& design, std::function<ReportHolder&()> reportHolder,
                                              QWidget* parent)
     : QDialog(parent), TablaMovimientos("TablaMovimientos", RegionalSettings::fromSystemLocale()),
       TablaMovTemp("TablaMovTemp", RegionalSettings::fromSystemLocale()), kind_(design.kind),
-      reportWindow_(std::move(reportWindow)) {
+      reportHolder_(std::move(reportHolder)) {
     setUpDialog(*this, design.objectName, QString::fromUtf8(design.caption), design.clientSize,
                 TitleButtons::SystemMenu);
     const int buttonsTop = design.clientSize.height() - 50;
@@ -48,5 +48,5 @@ void DateRangeReportDialog::FormCreate() {
 
 void DateRangeReportDialog::BotonAceptarClick() {
     runFromDialog(*this, kind_, {FechaDesde->text().toStdString(), FechaHasta->text().toStdString()},
-                  {TablaMovimientos, TablaMovTemp, nullptr}, reportWindow_());
+                  {TablaMovimientos, TablaMovTemp, nullptr}, reportHolder_());
 }

@@ -10,7 +10,7 @@
 class MaskedEdit;
 class QLabel;
 class QPushButton;
-class ReportWindow;
+class ReportHolder;
 
 // The twin dialogs of the income and expense reports: two dates, "Aceptar" in bold with the focus.
 class DateRangeReportDialog : public QDialog {
@@ -22,12 +22,16 @@ public:
         QSize clientSize;
         ReportKind kind;
     };
-    // `reportWindow` gives the window that previews the report.
-    DateRangeReportDialog(const Design& design, std::function<ReportWindow&()> reportWindow, QWidget* parent);
+    // `reportHolder` gives the holder that previews the report.
+    DateRangeReportDialog(const Design& design, std::function<ReportHolder&()> reportHolder, QWidget* parent);
 
     void FormCreate();
     void BotonAceptarClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QPushButton* BotonAceptar;
     QPushButton* Button2;
     QLabel* Label1;
@@ -36,11 +40,6 @@ public:
     MaskedEdit* FechaHasta;
     TMemTable TablaMovimientos;
     TMemTable TablaMovTemp;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     ReportKind kind_;
-    std::function<ReportWindow&()> reportWindow_;
+    std::function<ReportHolder&()> reportHolder_;
 };

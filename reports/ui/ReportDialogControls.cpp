@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "reports/core/ReportPipeline.h"
-#include "reports/ui/ReportWindow.h"
+#include "reports/ui/ReportHolder.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/FailureBoundary.h"
 #include "widgets/WindowKeys.h"
@@ -69,9 +69,9 @@ QPushButton* cancelButton(QDialog* dialog, const char* objectName, const QRect& 
 }
 
 void runFromDialog(QDialog& dialog, ReportKind kind, const ReportParameters& parameters,
-                   const ReportDialogTables& tables, ReportWindow& window) {
+                   const ReportDialogTables& tables, ReportHolder& holder) {
     if (runShowingFailure([&] {
-            runReportPipeline(kind, parameters, tables, window.TablaMovTemp, {}, [&] { window.Preview(&dialog); });
+            runReportPipeline(kind, parameters, tables, holder.TablaMovTemp(), {}, [&] { holder.Preview(&dialog); });
         }))
         dialog.accept();
 }

@@ -8,7 +8,7 @@
 class QLabel;
 class QPushButton;
 class MaskedEdit;
-class ReportWindow;
+class ReportHolder;
 struct ReportDialogTables;
 struct ReportParameters;
 enum class ReportKind;
@@ -34,7 +34,7 @@ QPushButton* cancelButton(QDialog* dialog, const char* objectName, const QRect& 
 // The run of "Aceptar": the pipeline in the working folder, the preview over the dialog, then the dialog
 // closes. A failure is shown and the dialog stays open with its values.
 void runFromDialog(QDialog& dialog, ReportKind kind, const ReportParameters& parameters,
-                   const ReportDialogTables& tables, ReportWindow& window);
+                   const ReportDialogTables& tables, ReportHolder& holder);
 
 // What the dialogs put into their edits at creation.
 QString todayDateText();

@@ -3,7 +3,6 @@
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportTemplates.h"
 
-TInformeGastos* InformeGastos = nullptr;
-
-TInformeGastos::TInformeGastos(QWidget* parent)
-    : ReportWindow("InformeGastos", QStringLiteral("InformeGastos"), ReportTemplates::expenses(), RecordLayouts::movement(), parent) {}
+TInformeGastos::TInformeGastos(QObject* parent)
+    : ReportHolder("InformeGastos", QStringLiteral("InformeGastos"),
+                   ReportTemplates::expenses(), RecordLayouts::movement(), parent) {}

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "reports/ui/ReportWindow.h"
+#include "reports/ui/ReportHolder.h"
 
-// The report window of the expense report: never shown, it previews its template over its rows.
-class TInformeGastos : public ReportWindow {
+// The report holder of the expense report: never shown, it previews its template over its rows.
+class TInformeGastos : public ReportHolder {
     Q_OBJECT
 public:
-    explicit TInformeGastos(QWidget* parent = nullptr);
+    explicit TInformeGastos(QObject* parent = nullptr);
 };
-
-extern TInformeGastos* InformeGastos;

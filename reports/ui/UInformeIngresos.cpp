@@ -3,7 +3,6 @@
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportTemplates.h"
 
-TInformeIngresos* InformeIngresos = nullptr;
-
-TInformeIngresos::TInformeIngresos(QWidget* parent)
-    : ReportWindow("InformeIngresos", QStringLiteral("InformeIngresos"), ReportTemplates::income(), RecordLayouts::movement(), parent) {}
+TInformeIngresos::TInformeIngresos(QObject* parent)
+    : ReportHolder("InformeIngresos", QStringLiteral("InformeIngresos"),
+                   ReportTemplates::income(), RecordLayouts::movement(), parent) {}

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "reports/ui/ReportWindow.h"
+#include "reports/ui/ReportHolder.h"
 
-// The report window of the income report: never shown, it previews its template over its rows.
-class TInformeIngresos : public ReportWindow {
+// The report holder of the income report: never shown, it previews its template over its rows.
+class TInformeIngresos : public ReportHolder {
     Q_OBJECT
 public:
-    explicit TInformeIngresos(QWidget* parent = nullptr);
+    explicit TInformeIngresos(QObject* parent = nullptr);
 };
-
-extern TInformeIngresos* InformeIngresos;

@@ -10,11 +10,10 @@
 
 using namespace ReportDialogControls;
 
-TInformeMovi* InformeMovi = nullptr;
-
-TInformeMovi::TInformeMovi(QWidget* parent)
+TInformeMovi::TInformeMovi(QWidget* parent, std::function<TInformeMovimientos*()> programHolder)
     : QDialog(parent), TablaMovimientos("TablaMovimientos", RegionalSettings::fromSystemLocale()),
-      TablaMovTemp("TablaMovTemp", RegionalSettings::fromSystemLocale()) {
+      TablaMovTemp("TablaMovTemp", RegionalSettings::fromSystemLocale()),
+      reportHolder_(programHolderOrOwn(std::move(programHolder))) {
     setUpDialog(*this, "InformeMovi", QStringLiteral("Informe Movimientos"), {242, 141}, TitleButtons::SystemMenu);
     Label1 = boldLabel(this, "Label1", QStringLiteral("Año:"), {56, 36, 36, 16});
     MovimientosAnio = maskedEdit(this, "MovimientosAnio", QStringLiteral("!0000;1; "), 4, QStringLiteral("    "),
@@ -36,12 +35,6 @@ TInformeMovi::~TInformeMovi() = default;
 void TInformeMovi::FormCreate() { MovimientosAnio->setText(todayYearText()); }
 
 void TInformeMovi::BotonAceptarClick() {
-    TInformeMovimientos* window = InformeMovimientos;
-    if (!window) {
-        if (!ownReportWindow_)
-            ownReportWindow_ = std::make_unique<TInformeMovimientos>();
-        window = ownReportWindow_.get();
-    }
     runFromDialog(*this, ReportKind::Movements, {MovimientosAnio->text().toStdString(), {}},
-                  {TablaMovimientos, TablaMovTemp, nullptr}, *window);
+                  {TablaMovimientos, TablaMovTemp, nullptr}, reportHolder_());
 }

@@ -2,25 +2,29 @@
 
 #include <QDialog>
 
-#include <memory>
+#include <functional>
 
 #include "data/TMemTable.h"
 
 class MaskedEdit;
 class QLabel;
 class QPushButton;
+class ReportHolder;
 class TInformeMovimientos;
 
 // The parameter dialog of the movements report: the year to list.
 class TInformeMovi : public QDialog {
     Q_OBJECT
 public:
-    explicit TInformeMovi(QWidget* parent = nullptr);
+    // `programHolder` finds the program's report holder when the dialog runs; without one the dialog
+    // previews through a holder of its own.
+    explicit TInformeMovi(QWidget* parent = nullptr, std::function<TInformeMovimientos*()> programHolder = {});
     ~TInformeMovi() override;
 
     void FormCreate();
     void BotonAceptarClick();
 
+private:
     QLabel* Label1;
     MaskedEdit* MovimientosAnio;
     QPushButton* BotonAceptar;
@@ -28,8 +32,5 @@ public:
     TMemTable TablaMovimientos;
     TMemTable TablaMovTemp;
 
-private:
-    std::unique_ptr<TInformeMovimientos> ownReportWindow_; // used only when the program's one is missing
+    std::function<ReportHolder&()> reportHolder_;
 };
-
-extern TInformeMovi* InformeMovi;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "reports/ui/ReportWindow.h"
+#include "reports/ui/ReportHolder.h"
 
-// The report window of the movements report: never shown, it previews its template over its rows.
-class TInformeMovimientos : public ReportWindow {
+// The report holder of the movements report: never shown, it previews its template over its rows.
+class TInformeMovimientos : public ReportHolder {
     Q_OBJECT
 public:
-    explicit TInformeMovimientos(QWidget* parent = nullptr);
+    explicit TInformeMovimientos(QObject* parent = nullptr);
 };
-
-extern TInformeMovimientos* InformeMovimientos;

@@ -10,11 +10,10 @@
 
 using namespace ReportDialogControls;
 
-TInformeProd* InformeProd = nullptr;
-
-TInformeProd::TInformeProd(QWidget* parent)
+TInformeProd::TInformeProd(QWidget* parent, std::function<TInformeProductos*()> programHolder)
     : QDialog(parent), TMov("TMov", RegionalSettings::fromSystemLocale()),
-      TProd("TProd", RegionalSettings::fromSystemLocale()), TTemp("TTemp", RegionalSettings::fromSystemLocale()) {
+      TProd("TProd", RegionalSettings::fromSystemLocale()), TTemp("TTemp", RegionalSettings::fromSystemLocale()),
+      reportHolder_(programHolderOrOwn(std::move(programHolder))) {
     setUpDialog(*this, "InformeProd", QStringLiteral("Informe Productos"), {235, 155}, TitleButtons::None);
     Label1 = boldLabel(this, "Label1", QStringLiteral("Año:"), {52, 40, 36, 16});
     Anyo = maskedEdit(this, "Anyo", QStringLiteral("!0000;1; "), 4, QStringLiteral("    "), {96, 36, 57, 24});
@@ -39,11 +38,5 @@ TInformeProd::~TInformeProd() = default;
 void TInformeProd::FormCreate() { Anyo->setText(todayYearText()); }
 
 void TInformeProd::BotonAceptarClick() {
-    TInformeProductos* window = InformeProductos;
-    if (!window) {
-        if (!ownReportWindow_)
-            ownReportWindow_ = std::make_unique<TInformeProductos>();
-        window = ownReportWindow_.get();
-    }
-    runFromDialog(*this, ReportKind::Products, {Anyo->text().toStdString(), {}}, {TMov, TTemp, &TProd}, *window);
+    runFromDialog(*this, ReportKind::Products, {Anyo->text().toStdString(), {}}, {TMov, TTemp, &TProd}, reportHolder_());
 }

@@ -2,25 +2,29 @@
 
 #include <QDialog>
 
-#include <memory>
+#include <functional>
 
 #include "data/TMemTable.h"
 
 class MaskedEdit;
 class QLabel;
 class QPushButton;
+class ReportHolder;
 class TInformeProductos;
 
 // The parameter dialog of the products-in-a-year report: the year. It has no title-bar buttons.
 class TInformeProd : public QDialog {
     Q_OBJECT
 public:
-    explicit TInformeProd(QWidget* parent = nullptr);
+    // `programHolder` finds the program's report holder when the dialog runs; without one the dialog
+    // previews through a holder of its own.
+    explicit TInformeProd(QWidget* parent = nullptr, std::function<TInformeProductos*()> programHolder = {});
     ~TInformeProd() override;
 
     void FormCreate();
     void BotonAceptarClick();
 
+private:
     QLabel* Label1;
     MaskedEdit* Anyo;
     QPushButton* BotonAceptar;
@@ -29,8 +33,5 @@ public:
     TMemTable TProd;
     TMemTable TTemp;
 
-private:
-    std::unique_ptr<TInformeProductos> ownReportWindow_; // used only when the program's one is missing
+    std::function<ReportHolder&()> reportHolder_;
 };
-
-extern TInformeProd* InformeProd;

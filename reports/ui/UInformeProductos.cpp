@@ -3,7 +3,6 @@
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportTemplates.h"
 
-TInformeProductos* InformeProductos = nullptr;
-
-TInformeProductos::TInformeProductos(QWidget* parent)
-    : ReportWindow("InformeProductos", QStringLiteral("Informe Productos en un Año"), ReportTemplates::products(), RecordLayouts::productReport(), parent) {}
+TInformeProductos::TInformeProductos(QObject* parent)
+    : ReportHolder("InformeProductos", QStringLiteral("Informe Productos en un Año"),
+                   ReportTemplates::products(), RecordLayouts::productReport(), parent) {}

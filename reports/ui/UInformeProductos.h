@@ -1,12 +1,10 @@
 #pragma once
 
-#include "reports/ui/ReportWindow.h"
+#include "reports/ui/ReportHolder.h"
 
-// The report window of the products-in-a-year report: never shown, it previews its template over its rows.
-class TInformeProductos : public ReportWindow {
+// The report holder of the products-in-a-year report: never shown, it previews its template over its rows.
+class TInformeProductos : public ReportHolder {
     Q_OBJECT
 public:
-    explicit TInformeProductos(QWidget* parent = nullptr);
+    explicit TInformeProductos(QObject* parent = nullptr);
 };
-
-extern TInformeProductos* InformeProductos;

@@ -2,17 +2,20 @@
 #include "app/FolderLock.h"
 #include "app/Session.h"
 #include "app/UnidadAcercaDe.h"
+#include "app/WindowRegistry.h"
 #include "app/UnidadZalvo.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "tests/widgets/MessageRecorder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPointer>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -43,6 +46,15 @@ QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder)
         files[path] = {readAll(path), QFileInfo(path).lastModified()};
     }
     return files;
+}
+
+// The program's window of that object name among the windows that exist now; null when there is none.
+QWidget* programWindow(const char* objectName)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(objectName))
+            return window;
+    return nullptr;
 }
 
 // No process can have a number above the system's largest one.
@@ -113,7 +125,7 @@ TEST_F(FolderLockTest, ASecondCopyIsRefusedWithoutTouchingAnyFile)
     const auto secondCopy = Session::start(folder.path(), [](QWidget&) {});
 
     EXPECT_EQ(secondCopy, nullptr);
-    EXPECT_EQ(FZalvo, nullptr);
+    EXPECT_EQ(programWindow("FZalvo"), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages.messages[0].text,
@@ -133,15 +145,17 @@ TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows)
     EXPECT_FALSE(dir.exists(QStringLiteral(".Movimientos.DATA.zalvo-tmp-a1b2c3"))); // left by a killed save
     EXPECT_TRUE(dir.exists(QStringLiteral("notas.txt")));
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(FZalvo, &session->mainWindow());
-    EXPECT_EQ(FZalvo->windowTitle(), QStringLiteral("FZalvo"));
-    ASSERT_NE(FAcercaDe, nullptr);
-    EXPECT_FALSE(FAcercaDe->isVisible());
+    EXPECT_EQ(programWindow("FZalvo"), &session->mainWindow());
+    EXPECT_EQ(session->mainWindow().windowTitle(), QStringLiteral("FZalvo"));
+    const QPointer<QWidget> about = programWindow("FAcercaDe");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about, session->windows().FAcercaDe());
+    EXPECT_FALSE(about->isVisible());
     EXPECT_FALSE(FolderLock(folder.path()).tryLock());
 
     session.reset();
-    EXPECT_EQ(FZalvo, nullptr);
-    EXPECT_EQ(FAcercaDe, nullptr);
+    EXPECT_EQ(programWindow("FZalvo"), nullptr);
+    EXPECT_EQ(about, nullptr);
     EXPECT_TRUE(FolderLock(folder.path()).tryLock());
 }
 

@@ -4,7 +4,10 @@
 #include "tests/widgets/MessageRecorder.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +33,6 @@ public:
     explicit PlainWindow(QWidget* owner) : QWidget(owner) { creationLog << QStringLiteral("build Plain"); }
 };
 
-FirstWindow* First = nullptr;
-FailingWindow* Failing = nullptr;
-PlainWindow* Plain = nullptr;
-
 class WindowRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { creationLog.clear(); }
@@ -45,16 +44,22 @@ protected:
 TEST_F(WindowRegistryTest, CreatesInOrderAndGoesOnAfterAFailingCreationStep)
 {
     QStringList opened;
+    std::vector<QPointer<QWidget>> created;
     {
         WindowRegistry registry([&](QWidget& shown) { opened << shown.objectName(); });
-        registry.add(QStringLiteral("Failing"), Failing);
-        registry.add(QStringLiteral("First"), First);
-        registry.add(QStringLiteral("Plain"), Plain);
+        registry.add<FailingWindow>(QStringLiteral("Failing"));
+        registry.add<FirstWindow>(QStringLiteral("First"));
+        registry.add<PlainWindow>(QStringLiteral("Plain"));
         EXPECT_EQ(registry.objectNames(),
                   (QStringList{QStringLiteral("Failing"), QStringLiteral("First"), QStringLiteral("Plain")}));
-        EXPECT_EQ(First, nullptr);  // nothing is built before start-up creates the windows
+        // Nothing is built before start-up creates the windows.
+        EXPECT_EQ(registry.window(QStringLiteral("First")), nullptr);
 
         registry.createAll(&owner);
+        QWidget* const failing = registry.window(QStringLiteral("Failing"));
+        QWidget* const first = registry.window(QStringLiteral("First"));
+        QWidget* const plain = registry.window(QStringLiteral("Plain"));
+        created = {failing, first, plain};
 
         EXPECT_EQ(creationLog, (QStringList{QStringLiteral("build Failing"), QStringLiteral("build First"),
                                             QStringLiteral("FormCreate First"), QStringLiteral("build Plain")}));
@@ -63,38 +68,40 @@ TEST_F(WindowRegistryTest, CreatesInOrderAndGoesOnAfterAFailingCreationStep)
         EXPECT_EQ(messages.messages[0].text, QStringLiteral("No se puede abrir el archivo Movimientos.DATA"));
 
         // Every window exists, hidden, as a window of its own owned by the main window.
-        for (QWidget* window : {static_cast<QWidget*>(Failing), static_cast<QWidget*>(First),
-                                static_cast<QWidget*>(Plain)}) {
+        for (QWidget* window : {failing, first, plain}) {
             ASSERT_NE(window, nullptr);
             EXPECT_TRUE(window->isWindow());
             EXPECT_FALSE(window->isVisible());
             EXPECT_EQ(window->parentWidget(), &owner);
         }
-        EXPECT_EQ(registry.window(QStringLiteral("First")), First);
-        EXPECT_EQ(First->objectName(), QStringLiteral("First"));
+        // Handed out by type: the window of that name when it is of that class, nothing otherwise.
+        EXPECT_EQ(registry.find<FirstWindow>(QStringLiteral("First")), first);
+        EXPECT_EQ(registry.find<FailingWindow>(QStringLiteral("First")), nullptr);
+        EXPECT_EQ(first->objectName(), QStringLiteral("First"));
 
         // The window whose creation step failed can still be opened.
         registry.open(QStringLiteral("Failing"));
         registry.open(QStringLiteral("Missing"));
         EXPECT_EQ(opened, QStringList{QStringLiteral("Failing")});
     }
-    EXPECT_EQ(First, nullptr);
-    EXPECT_EQ(Failing, nullptr);
-    EXPECT_EQ(Plain, nullptr);
+    // The registry owns its windows: none outlives it.
+    for (const QPointer<QWidget>& window : created)
+        EXPECT_EQ(window, nullptr);
 }
 
 TEST_F(WindowRegistryTest, ShowModalReturnsWhenAPlainWindowIsHidden)
 {
     WindowRegistry registry;
-    registry.add(QStringLiteral("Plain"), Plain);
+    registry.add<PlainWindow>(QStringLiteral("Plain"));
     registry.createAll(&owner);
-    QTimer::singleShot(0, Plain, [] {
-        EXPECT_TRUE(Plain->isVisible());
-        EXPECT_EQ(Plain->windowModality(), Qt::ApplicationModal);
-        Plain->hide();
+    QWidget* const plain = registry.window(QStringLiteral("Plain"));
+    QTimer::singleShot(0, plain, [plain] {
+        EXPECT_TRUE(plain->isVisible());
+        EXPECT_EQ(plain->windowModality(), Qt::ApplicationModal);
+        plain->hide();
     });
     registry.open(QStringLiteral("Plain"));
-    EXPECT_FALSE(Plain->isVisible());
+    EXPECT_FALSE(plain->isVisible());
 }
 
 }  // namespace

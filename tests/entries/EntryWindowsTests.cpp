@@ -142,7 +142,7 @@ TEST_F(EditingCommand, DeletesWithoutAskingAndWritesTheTableBack) {
     write("Movimientos.DATA", movementFile({intake, expense, income}));
     command();
     ASSERT_EQ(opened, QStringList{QStringLiteral("Modificar")});
-    QWidget& window = *Modificar;
+    QWidget& window = this->window("Modificar");
     auto* navigator = child<TDBNavigator>(window, "DBNavigator1");
     navigator->BtnClick(nbNext);
     QTest::mouseClick(navigator->button(nbDelete), Qt::LeftButton);
@@ -173,12 +173,12 @@ TEST_F(EditingCommand, PartlyReadFileIsReportedFirstAndThenRefusedOnAceptar) {
     command();
     EXPECT_EQ(shown(), std::vector<std::string>{"error: '31/02/2024' no es una fecha válida"});
     ASSERT_EQ(opened, QStringList{QStringLiteral("Modificar")});
-    EXPECT_EQ(child<TDBGrid>(*Modificar, "Lista")->model()->rowCount(), 1);
+    EXPECT_EQ(child<TDBGrid>(window("Modificar"), "Lista")->model()->rowCount(), 1);
 
-    click(*Modificar, "BotonAceptar");
+    click(window("Modificar"), "BotonAceptar");
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_TRUE(messages.messages[1].text.contains(QStringLiteral("no se pudo leer entero")));
-    EXPECT_TRUE(Modificar->isVisible());
+    EXPECT_TRUE(window("Modificar").isVisible());
     EXPECT_EQ(read("Movimientos.DATA"), partly);
 }
 

@@ -3,6 +3,7 @@
 #include "entries/core/MovementFile.h"
 #include "entries/ui/UModificar.h"
 #include "entries/ui/UnidadIngresoProductos.h"
+#include "widgets/TDataSource.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST_F(ProgramRun, EditingGridDeletesConsecutiveRowsWhereverTheEditorIs) {
                     // The movement that followed is current, highlighted where the indicator is.
                     const int expected = start.deleted[0] < 4 - deletion ? start.deleted[0] : 3 - deletion;
                     EXPECT_EQ(grid->currentIndex().row(), expected);
-                    EXPECT_EQ(Modificar->TablaMovimientos.CurrentIndex(), expected);
+                    EXPECT_EQ(child<TDataSource>(editing, "DataMovimientos")->DataSet()->CurrentIndex(), expected);
                 }
                 EXPECT_EQ(questions, QStringList{});
                 click(editing, "BotonAceptar");
@@ -99,7 +100,7 @@ TEST_F(ProgramWithCatalogue, CatalogueGridDeletionMakesTheFollowingProductCurren
     click(intake, "BotonNuevoProducto");
     auto* grid = child<TDBGrid>(intake, "DBGrid1");
     auto* navigator = child<TDBNavigator>(intake, "DBNavigator1");
-    auto* catalogue = &IngresoProductos->TablaProductos;
+    TMemTable* catalogue = child<TDataSource>(intake, "DataProductos")->DataSet();
     for (int column = 0; column < 2; ++column) {
         for (const Start& start : starts) {
             SCOPED_TRACE("column " + std::to_string(column) + " row " + std::to_string(start.row));

@@ -50,24 +50,25 @@ protected:
             EXPECT_EQ(preview.currentPage(), preview.pageCount() - 1);
         });
         replaceMessagePresenter([this](const Message& message) { messages.push_back(message.text); });
-        InformeMovimientos = &movimientos;
-        InformeIngresos = &ingresos;
-        InformeGastos = &gastos;
-        InformeProductos = &productos;
     }
     void TearDown() override {
         ReportPreview::replaceShownHook({});
         replaceMessagePresenter({});
-        InformeMovimientos = nullptr;
-        InformeIngresos = nullptr;
-        InformeGastos = nullptr;
-        InformeProductos = nullptr;
         QDir::setCurrent(previous_);
     }
     // Numbers print with the decimal separator of the machine's locale.
     static std::string number(std::string text) {
         std::replace(text.begin(), text.end(), ',', RegionalSettings::fromSystemLocale().decimalSeparator);
         return text;
+    }
+    template <class T> static T* child(QWidget& dialog, const char* objectName) {
+        T* found = dialog.findChild<T*>(QString::fromLatin1(objectName));
+        EXPECT_NE(found, nullptr) << objectName;
+        return found;
+    }
+    static void typeDates(QWidget& dialog, const char* desde, const char* hasta) {
+        child<MaskedEdit>(dialog, "FechaDesde")->setText(QString::fromLatin1(desde));
+        child<MaskedEdit>(dialog, "FechaHasta")->setText(QString::fromLatin1(hasta));
     }
     bool previewShows(const std::string& text) const {
         return std::find(previewed.texts.begin(), previewed.texts.end(), text) != previewed.texts.end();
@@ -86,10 +87,10 @@ protected:
 } // namespace
 
 TEST_F(ReportDialogs, DesignedCaptionsSizesAndDefaults) {
-    TInformeMovi movi;
-    TInformeIng ing;
-    TInformeGas gas;
-    TInformeProd prod;
+    TInformeMovi movi(nullptr, [this] { return &movimientos; });
+    TInformeIng ing(nullptr, [this] { return &ingresos; });
+    TInformeGas gas(nullptr, [this] { return &gastos; });
+    TInformeProd prod(nullptr, [this] { return &productos; });
     movi.FormCreate();
     ing.FormCreate();
     gas.FormCreate();
@@ -98,28 +99,28 @@ TEST_F(ReportDialogs, DesignedCaptionsSizesAndDefaults) {
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(movi.windowTitle(), QStringLiteral("Informe Movimientos"));
     EXPECT_EQ(movi.size(), QSize(242, 141));
-    EXPECT_EQ(movi.MovimientosAnio->text(), year);
+    EXPECT_EQ(child<MaskedEdit>(movi, "MovimientosAnio")->text(), year);
     EXPECT_EQ(ing.windowTitle(), QStringLiteral("Informe Ingresos"));
     EXPECT_EQ(ing.size(), QSize(190, 204));
-    EXPECT_EQ(ing.FechaDesde->text(), today);
-    EXPECT_EQ(ing.FechaHasta->text(), today);
+    EXPECT_EQ(child<MaskedEdit>(ing, "FechaDesde")->text(), today);
+    EXPECT_EQ(child<MaskedEdit>(ing, "FechaHasta")->text(), today);
     EXPECT_EQ(gas.windowTitle(), QStringLiteral("Informe Gastos"));
     EXPECT_EQ(gas.size(), QSize(183, 203));
     EXPECT_EQ(prod.windowTitle(), QStringLiteral("Informe Productos"));
     EXPECT_EQ(prod.size(), QSize(235, 155));
-    EXPECT_EQ(prod.Anyo->text(), year);
+    EXPECT_EQ(child<MaskedEdit>(prod, "Anyo")->text(), year);
     EXPECT_FALSE(prod.windowFlags().testFlag(Qt::WindowSystemMenuHint));
     EXPECT_TRUE(movi.windowFlags().testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_TRUE(ing.BotonAceptar->font().bold());
-    EXPECT_FALSE(movi.BotonAceptar->isDefault());
-    EXPECT_EQ(productos.windowTitle(), QStringLiteral("Informe Productos en un Año"));
+    EXPECT_TRUE(child<QPushButton>(ing, "BotonAceptar")->font().bold());
+    EXPECT_FALSE(child<QPushButton>(movi, "BotonAceptar")->isDefault());
+    EXPECT_EQ(productos.caption(), QStringLiteral("Informe Productos en un Año"));
 }
 
 TEST_F(ReportDialogs, MovementsDialogPreviewsTheYearTypedAndCloses) {
-    TInformeMovi dialog;
+    TInformeMovi dialog(nullptr, [this] { return &movimientos; });
     dialog.show();
-    dialog.MovimientosAnio->setText(QStringLiteral("2024"));
-    QTest::mouseClick(dialog.BotonAceptar, Qt::LeftButton);
+    child<MaskedEdit>(dialog, "MovimientosAnio")->setText(QStringLiteral("2024"));
+    QTest::mouseClick(child<QPushButton>(dialog, "BotonAceptar"), Qt::LeftButton);
     EXPECT_EQ(previewed.count, 1);
     EXPECT_EQ(previewed.title, QStringLiteral("InformeMovimiento"));
     EXPECT_EQ(previewed.pages, 1);
@@ -127,25 +128,23 @@ TEST_F(ReportDialogs, MovementsDialogPreviewsTheYearTypedAndCloses) {
     EXPECT_TRUE(previewShows("Subvención"));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(movimientos.TablaMovTemp.RecordCount(), 12);
+    EXPECT_EQ(movimientos.TablaMovTemp().RecordCount(), 12);
     EXPECT_TRUE(std::filesystem::exists(folder.file("movtemp.DATA")));
 }
 
 TEST_F(ReportDialogs, ExpenseDialogDeletesTheExtractAndIncomeDialogKeepsIt) {
-    TInformeGas gas;
+    TInformeGas gas(nullptr, [this] { return &gastos; });
     gas.show();
-    gas.FechaDesde->setText(QStringLiteral("01/01/2024"));
-    gas.FechaHasta->setText(QStringLiteral("31/12/2024"));
-    QTest::mouseClick(gas.BotonAceptar, Qt::LeftButton);
+    typeDates(gas, "01/01/2024", "31/12/2024");
+    QTest::mouseClick(child<QPushButton>(gas, "BotonAceptar"), Qt::LeftButton);
     EXPECT_EQ(previewed.count, 1);
     EXPECT_TRUE(previewShows(number("165,75")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("movtemp.DATA")));
 
-    TInformeIng ing;
+    TInformeIng ing(nullptr, [this] { return &ingresos; });
     ing.show();
-    ing.FechaDesde->setText(QStringLiteral("01/01/2024"));
-    ing.FechaHasta->setText(QStringLiteral("01/01/2024"));
-    QTest::mouseClick(ing.BotonAceptar, Qt::LeftButton);
+    typeDates(ing, "01/01/2024", "01/01/2024");
+    QTest::mouseClick(child<QPushButton>(ing, "BotonAceptar"), Qt::LeftButton);
     EXPECT_EQ(previewed.count, 2);
     EXPECT_TRUE(previewShows("Informe Ingresos"));
     EXPECT_TRUE(previewShows(number("3,5")));
@@ -153,21 +152,21 @@ TEST_F(ReportDialogs, ExpenseDialogDeletesTheExtractAndIncomeDialogKeepsIt) {
 }
 
 TEST_F(ReportDialogs, ProductsDialogListsEveryProductOfTheCatalogue) {
-    TInformeProd dialog;
+    TInformeProd dialog(nullptr, [this] { return &productos; });
     dialog.show();
-    dialog.Anyo->setText(QStringLiteral("2024"));
-    QTest::mouseClick(dialog.BotonAceptar, Qt::LeftButton);
+    child<MaskedEdit>(dialog, "Anyo")->setText(QStringLiteral("2024"));
+    QTest::mouseClick(child<QPushButton>(dialog, "BotonAceptar"), Qt::LeftButton);
     EXPECT_EQ(previewed.count, 1);
-    EXPECT_EQ(productos.TablaMovTemp.RecordCount(), 5);
+    EXPECT_EQ(productos.TablaMovTemp().RecordCount(), 5);
     EXPECT_TRUE(previewShows("Kilógramos"));
     EXPECT_TRUE(previewShows(number("5,5")));
 }
 
 TEST_F(ReportDialogs, AFailedRunShowsTheMessageAndKeepsTheDialogOpen) {
-    TInformeIng dialog;
+    TInformeIng dialog(nullptr, [this] { return &ingresos; });
     dialog.show();
-    dialog.FechaDesde->setText(QStringLiteral("31/02/2024"));
-    QTest::mouseClick(dialog.BotonAceptar, Qt::LeftButton);
+    child<MaskedEdit>(dialog, "FechaDesde")->setText(QStringLiteral("31/02/2024"));
+    QTest::mouseClick(child<QPushButton>(dialog, "BotonAceptar"), Qt::LeftButton);
     EXPECT_EQ(previewed.count, 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], QStringLiteral("'31/02/2024' no es una fecha válida"));
