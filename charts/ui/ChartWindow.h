@@ -23,14 +23,6 @@ class ChartWindow : public QDialog, private YearBoxes {
 public:
     static constexpr int clientWidth = 688;
 
-    TMemTable TablaMovimientos{"TablaMovimientos"};
-    TMemTable TablaTemporal{"TablaTemporal"};
-
-    YearEdit* AnioDesde;
-    YearEdit* AnioHasta;
-    TDBChart* Grafico;
-    QPushButton* BotonSalir;
-
     // The window's computation, as the year boxes, the chooser and the opening start it; throws.
     virtual void computeChart() = 0;
 
@@ -51,6 +43,13 @@ protected:
     void runHandler(const std::function<void()>& handler);
     void showEvent(QShowEvent* event) override;
 
+    TMemTable TablaMovimientos{"TablaMovimientos"};
+    TMemTable TablaTemporal{"TablaTemporal"};
+
+    YearEdit* AnioDesde;
+    YearEdit* AnioHasta;
+    TDBChart* Grafico;
+    QPushButton* BotonSalir;
     QLabel* Label1;
     QLabel* Label2;
     QFrame* Bevel1;

@@ -11,10 +11,11 @@ public:
     explicit TGraficoIngresos(QWidget* parent = nullptr);
     static constexpr int clientHeight = 479;
 
-    QComboBox* ClaseGrafico;
-
     // The creation step, the class box's change handler and the computation: the totals of the class in
     // the box for each year of the boxes' range.
     void FormCreate(QObject* Sender = nullptr);
     void computeChart() override;
+
+private:
+    QComboBox* ClaseGrafico;
 };

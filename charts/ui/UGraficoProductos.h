@@ -13,12 +13,6 @@ public:
     explicit TGraficoProductos(QWidget* parent = nullptr);
     static constexpr int clientHeight = 542;
 
-    TMemTable TablaProductos{"TablaProductos"};
-    TDataSource* DataProductos;
-    QLabel* Label3;
-    TDBGrid* Producto;
-    QLabel* TipoUnidad;
-
     // Creation step: loads the product list (sorted by name ignoring case) and the movements, then
     // computes. A product list that fails to load ends it there, unsorted and without a computation.
     void FormCreate(QObject* Sender = nullptr);
@@ -28,4 +22,11 @@ public:
 
 public slots:
     void ProductoCellClick(int column);
+
+private:
+    TMemTable TablaProductos{"TablaProductos"};
+    TDataSource* DataProductos;
+    QLabel* Label3;
+    TDBGrid* Producto;
+    QLabel* TipoUnidad;
 };

@@ -22,9 +22,6 @@ public:
         const char* typeCode;
     };
 
-    // Closed until the reload on opening loads or opens it.
-    TMemTable TablaMovimientos{"TablaMovimientos"};
-
     // Creation step: today's date into Fecha.
     void FormCreate();
     // Each opening: the movement table is reloaded from the file (the reader's error propagates).
@@ -38,6 +35,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Closed until the reload on opening loads or opens it.
+    TMemTable TablaMovimientos{"TablaMovimientos"};
     const char* typeCode_;
     QLabel* Label1;
     QLabel* Label2;

@@ -23,12 +23,11 @@ public:
     // table is left closed; returns the reader's message when only part of the file could be read.
     std::optional<std::string> reloadFromFile();
 
-    TMemTable TablaMovimientos{"TablaMovimientos"};
-
 public slots:
     void BotonAceptarClick();
 
 private:
+    TMemTable TablaMovimientos{"TablaMovimientos"};
     TDataSource* DataMovimientos;
     TDBNavigator* DBNavigator1;
     TDBGrid* Lista;

@@ -24,9 +24,6 @@ public:
     static constexpr QSize compactSize{334, 355};
     static constexpr QSize wideSize{675, 480};
 
-    TMemTable TablaMovimientos{"TablaMovimientos"};
-    TMemTable TablaProductos{"TablaProductos"};
-
     // Creation step: today's date, the compact state, and the catalogue loaded and sorted.
     void FormCreate();
     // Each opening: the movements are reloaded from the file.
@@ -45,6 +42,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    TMemTable TablaMovimientos{"TablaMovimientos"};
+    TMemTable TablaProductos{"TablaProductos"};
     void buildCatalogueEditor();
     void setCompact();
 

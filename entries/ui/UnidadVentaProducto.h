@@ -19,8 +19,6 @@ class TVentaProducto : public QDialog {
 public:
     explicit TVentaProducto(QWidget* parent = nullptr);
 
-    TMemTable TablaMovimientos{"TablaMovimientos"};
-
     // Creation step: today's date into Fecha.
     void FormCreate();
     // Each opening: the movements are reloaded from the file and the first one is selected.
@@ -33,6 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TMemTable TablaMovimientos{"TablaMovimientos"};
     TDataSource* DataMovimientos;
     TDBNavigator* DBNavigator1;
     TDBGrid* Lista;

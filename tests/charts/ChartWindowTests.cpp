@@ -21,8 +21,18 @@
 #include "charts/ui/YearEdit.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TDBGrid.h"
+#include "widgets/TDataSource.h"
 
 namespace {
+
+template <class T> T* child(QWidget& window, const char* objectName) {
+    T* found = window.findChild<T*>(QString::fromLatin1(objectName));
+    EXPECT_NE(found, nullptr) << objectName;
+    return found;
+}
+TDBChart* chart(QWidget& window) { return child<TDBChart>(window, "Grafico"); }
+// The year table the chart is bound to.
+TMemTable& yearTable(QWidget& window) { return *chart(window)->table(); }
 
 // Counts computations: each one opens the year table again after emptying it.
 class ComputationCounter : public TableObserver {
@@ -78,32 +88,32 @@ TEST_F(ChartWindows, ExpenseWindowComputesAtCreationAndAtEveryOpening) {
     EXPECT_EQ(window.windowTitle(), "GraficoGastos");
     EXPECT_EQ(window.size(), QSize(688, 474));
     window.FormCreate();
-    EXPECT_EQ(yearTableText(window.TablaTemporal), readText(std::string(ZALVO_CHART_FIXTURES) +
+    EXPECT_EQ(yearTableText(yearTable(window)), readText(std::string(ZALVO_CHART_FIXTURES) +
                                                             "/mixed/expected/gastos.txt"));
-    ASSERT_EQ(window.Grafico->bars().size(), 10u);
-    EXPECT_EQ(window.Grafico->bars()[5].label, "2005");
-    EXPECT_EQ(window.Grafico->bars()[5].value, 99.99);
+    ASSERT_EQ(chart(window)->bars().size(), 10u);
+    EXPECT_EQ(chart(window)->bars()[5].label, "2005");
+    EXPECT_EQ(chart(window)->bars()[5].value, 99.99);
 
     std::filesystem::remove("Movimientos.DATA");
-    ComputationCounter computations(window.TablaTemporal);
+    ComputationCounter computations(yearTable(window));
     window.show();
     EXPECT_EQ(computations.count, 1);
-    EXPECT_EQ(window.Grafico->bars()[5].value, 0);
+    EXPECT_EQ(chart(window)->bars()[5].value, 0);
 }
 
 TEST_F(ChartWindows, FourthDigitCouplesTheBoxesAndComputesTwice) {
     useMovements("mixed");
     TGraficoGastos window;
     window.show();
-    ComputationCounter computations(window.TablaTemporal);
-    retype(window.AnioDesde, "200");
-    EXPECT_EQ(window.AnioHasta->text(), "209");
+    ComputationCounter computations(yearTable(window));
+    retype(child<YearEdit>(window, "AnioDesde"), "200");
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "209");
     EXPECT_EQ(computations.count, 0);
-    QTest::keyClicks(window.AnioDesde, "5");
-    EXPECT_EQ(window.AnioHasta->text(), "2014");
+    QTest::keyClicks(child<YearEdit>(window, "AnioDesde"), "5");
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "2014");
     EXPECT_EQ(computations.count, 2);
-    EXPECT_EQ(window.Grafico->bars().front().label, "2005");
-    EXPECT_EQ(window.Grafico->bars().front().value, 99.99);
+    EXPECT_EQ(chart(window)->bars().front().label, "2005");
+    EXPECT_EQ(chart(window)->bars().front().value, 99.99);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -111,23 +121,23 @@ TEST_F(ChartWindows, FailedComputationShowsTheRowsCompletedAndStopsTheKeystroke)
     useMovements("mixed");
     TGraficoGastos window;
     window.show();
-    retype(window.AnioDesde, "999");
-    ComputationCounter computations(window.TablaTemporal);
-    QTest::keyClicks(window.AnioDesde, "5");
-    EXPECT_EQ(window.AnioHasta->text(), "10004");
+    retype(child<YearEdit>(window, "AnioDesde"), "999");
+    ComputationCounter computations(yearTable(window));
+    QTest::keyClicks(child<YearEdit>(window, "AnioDesde"), "5");
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "10004");
     EXPECT_EQ(computations.count, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("'01/01/10000' no es una fecha válida")});
-    EXPECT_EQ(window.Grafico->bars().size(), 5u);
+    EXPECT_EQ(chart(window)->bars().size(), 5u);
 }
 
 TEST_F(ChartWindows, LetterInAYearBoxIsRefusedAndTheRestStays) {
     useMovements("mixed");
     TGraficoGastos window;
     window.show();
-    retype(window.AnioDesde, "20x");
+    retype(child<YearEdit>(window, "AnioDesde"), "20x");
     EXPECT_EQ(messages.back(), QStringLiteral("'20x' no es un valor entero válido"));
-    EXPECT_EQ(window.AnioHasta->text(), "29"); // as "20" left it
-    EXPECT_EQ(window.Grafico->bars().front().label, "2000");
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "29"); // as "20" left it
+    EXPECT_EQ(chart(window)->bars().front().label, "2000");
 }
 
 TEST_F(ChartWindows, ClassBoxComputesOncePerChange) {
@@ -136,19 +146,19 @@ TEST_F(ChartWindows, ClassBoxComputesOncePerChange) {
     EXPECT_EQ(window.windowTitle(), "Grafico Ingresos");
     EXPECT_EQ(window.size(), QSize(688, 479));
     window.FormCreate();
-    EXPECT_EQ(window.Grafico->bars()[3].value, 1234609.8915);
+    EXPECT_EQ(chart(window)->bars()[3].value, 1234609.8915);
 
-    ComputationCounter computations(window.TablaTemporal);
-    window.ClaseGrafico->setCurrentIndex(1); // picking "Ventas" from the list
+    ComputationCounter computations(yearTable(window));
+    child<QComboBox>(window, "ClaseGrafico")->setCurrentIndex(1); // picking "Ventas" from the list
     EXPECT_EQ(computations.count, 1);
-    EXPECT_EQ(window.Grafico->bars()[5].value, 2400);
+    EXPECT_EQ(chart(window)->bars()[5].value, 2400);
 
-    window.ClaseGrafico->lineEdit()->setFocus();
-    window.ClaseGrafico->lineEdit()->selectAll();
-    QTest::keyClicks(window.ClaseGrafico->lineEdit(), "Ve");
-    EXPECT_EQ(window.ClaseGrafico->currentText(), "Ve");
+    child<QComboBox>(window, "ClaseGrafico")->lineEdit()->setFocus();
+    child<QComboBox>(window, "ClaseGrafico")->lineEdit()->selectAll();
+    QTest::keyClicks(child<QComboBox>(window, "ClaseGrafico")->lineEdit(), "Ve");
+    EXPECT_EQ(child<QComboBox>(window, "ClaseGrafico")->currentText(), "Ve");
     EXPECT_EQ(computations.count, 3);
-    EXPECT_EQ(window.Grafico->bars()[5].value, 0);
+    EXPECT_EQ(chart(window)->bars()[5].value, 0);
 }
 
 TEST_F(ChartWindows, EmptyYearBoxThenClassChangeKeepsTheBars) {
@@ -156,13 +166,13 @@ TEST_F(ChartWindows, EmptyYearBoxThenClassChangeKeepsTheBars) {
     TGraficoIngresos window;
     window.FormCreate();
     window.show();
-    retype(window.AnioDesde, "");
-    window.AnioDesde->clear();
-    EXPECT_EQ(window.AnioHasta->text(), "2009");
-    window.ClaseGrafico->setCurrentIndex(2);
+    retype(child<YearEdit>(window, "AnioDesde"), "");
+    child<YearEdit>(window, "AnioDesde")->clear();
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "2009");
+    child<QComboBox>(window, "ClaseGrafico")->setCurrentIndex(2);
     EXPECT_EQ(messages.back(), QStringLiteral("'' no es un valor entero válido"));
-    ASSERT_EQ(window.Grafico->bars().size(), 10u);
-    EXPECT_EQ(window.Grafico->bars()[3].value, 1234609.8915);
+    ASSERT_EQ(chart(window)->bars().size(), 10u);
+    EXPECT_EQ(chart(window)->bars()[3].value, 1234609.8915);
 }
 
 TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
@@ -171,42 +181,42 @@ TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
     TGraficoProductos window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Grafico de Productos por Año"));
     EXPECT_EQ(window.size(), QSize(688, 542));
-    EXPECT_EQ(window.TipoUnidad->text(), "TipoUnidad");
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "TipoUnidad");
     window.FormCreate();
     window.show();
     QApplication::processEvents();
 
     // Sorted ignoring case, with the first product of the file current and charted.
-    TMemTable& products = window.TablaProductos;
+    TMemTable& products = *child<TDataSource>(window, "DataProductos")->DataSet();
     ASSERT_EQ(products.RecordCount(), 3);
     EXPECT_EQ(products.TextAt(0, 0), "Avena");
     EXPECT_EQ(products.TextAt(2, 0), "Trigo");
     EXPECT_EQ(products.CurrentIndex(), 2);
-    EXPECT_EQ(window.Grafico->bars()[4].value, 100);
-    EXPECT_EQ(window.TipoUnidad->text(), QStringLiteral("Kilógramos"));
+    EXPECT_EQ(chart(window)->bars()[4].value, 100);
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));
 
-    ComputationCounter computations(window.TablaTemporal);
-    window.Producto->setFocus();
-    QTest::keyClick(window.Producto, Qt::Key_Up);
+    ComputationCounter computations(yearTable(window));
+    child<TDBGrid>(window, "Producto")->setFocus();
+    QTest::keyClick(child<TDBGrid>(window, "Producto"), Qt::Key_Up);
     EXPECT_EQ(products.CurrentIndex(), 1);
     EXPECT_EQ(computations.count, 0);
-    EXPECT_EQ(window.TipoUnidad->text(), QStringLiteral("Kilógramos"));
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));
 
-    const QRect avena = window.Producto->visualRect(window.Producto->model()->index(0, 0));
-    QTest::mouseClick(window.Producto->viewport(), Qt::LeftButton, {}, avena.center());
+    const QRect avena = child<TDBGrid>(window, "Producto")->visualRect(child<TDBGrid>(window, "Producto")->model()->index(0, 0));
+    QTest::mouseClick(child<TDBGrid>(window, "Producto")->viewport(), Qt::LeftButton, {}, avena.center());
     EXPECT_EQ(products.CurrentIndex(), 0);
     EXPECT_EQ(computations.count, 1);
-    EXPECT_EQ(window.TipoUnidad->text(), "Unidades");
-    EXPECT_EQ(window.Grafico->bars()[4].value, 0);
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "Unidades");
+    EXPECT_EQ(chart(window)->bars()[4].value, 0);
 }
 
 TEST_F(ChartWindows, ProductWindowWithoutCatalogue) {
     useMovements("mixed");
     TGraficoProductos window;
     window.FormCreate();
-    EXPECT_EQ(window.TablaProductos.RecordCount(), 0);
-    EXPECT_EQ(window.TipoUnidad->text(), "Unidades");
-    EXPECT_EQ(window.Grafico->bars()[3].value, 42); // only the intake without DESC counts
+    EXPECT_EQ(child<TDataSource>(window, "DataProductos")->DataSet()->RecordCount(), 0);
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "Unidades");
+    EXPECT_EQ(chart(window)->bars()[3].value, 42); // only the intake without DESC counts
 }
 
 // Tab walks each window's controls in its designed order and comes back round to the start year.
@@ -226,7 +236,7 @@ TEST_P(ChartWindowFocus, TabFollowsTheDesignedOrder) {
     window->show();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->AnioDesde->setFocus();
+    child<YearEdit>(*window, "AnioDesde")->setFocus();
     const QWidgetList expected = GetParam().order(*window);
     QStringList visited;
     QStringList designed;
@@ -242,7 +252,7 @@ TEST_P(ChartWindowFocus, TabFollowsTheDesignedOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, designed);
-    EXPECT_EQ(QApplication::focusWidget(), window->AnioDesde);
+    EXPECT_EQ(QApplication::focusWidget(), child<YearEdit>(*window, "AnioDesde"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -251,11 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FocusCase{"Ingresos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoIngresos>(); },
                   [](ChartWindow& w) {
-                      return QWidgetList{w.AnioDesde, w.AnioHasta, static_cast<TGraficoIngresos&>(w).ClaseGrafico,
-                                         w.BotonSalir};
+                      return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"), child<QComboBox>(w, "ClaseGrafico"),
+                                         child<QPushButton>(w, "BotonSalir")};
                   }},
         FocusCase{"Gastos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoGastos>(); },
-                  [](ChartWindow& w) { return QWidgetList{w.AnioDesde, w.AnioHasta, w.BotonSalir}; }},
+                  [](ChartWindow& w) { return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"), child<QPushButton>(w, "BotonSalir")}; }},
         FocusCase{"Productos",
                   []() -> std::unique_ptr<QDialog> {
                       auto window = std::make_unique<TGraficoProductos>();
@@ -263,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return window;
                   },
                   [](ChartWindow& w) {
-                      return QWidgetList{w.AnioDesde, w.AnioHasta, w.BotonSalir,
-                                         static_cast<TGraficoProductos&>(w).Producto};
+                      return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"), child<QPushButton>(w, "BotonSalir"),
+                                         child<TDBGrid>(w, "Producto")};
                   }}),
     [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
@@ -276,16 +286,16 @@ TEST_F(ChartWindows, SalirAndTheCloseBoxOnlyHide) {
     for (bool closeBox : {false, true}) {
         window.show();
         QSignalSpy finished(&window, &QDialog::finished);
-        ComputationCounter computations(window.TablaTemporal);
+        ComputationCounter computations(yearTable(window));
         if (closeBox)
             window.close();
         else
-            QTest::mouseClick(window.BotonSalir, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(window, "BotonSalir"), Qt::LeftButton);
         EXPECT_FALSE(window.isVisible()) << closeBox;
         ASSERT_EQ(finished.count(), 1) << closeBox;
         EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Rejected) << closeBox;
         EXPECT_EQ(computations.count, 0) << closeBox;
-        EXPECT_EQ(window.Grafico->bars().size(), 10u) << closeBox;
+        EXPECT_EQ(chart(window)->bars().size(), 10u) << closeBox;
     }
     EXPECT_EQ(std::filesystem::last_write_time("Movimientos.DATA"), before);
     EXPECT_FALSE(std::filesystem::exists("movtemp.DATA"));
@@ -297,15 +307,15 @@ TEST_F(ChartWindows, ProductWindowEndBelowStartShowsNoBarAndSetsTheUnit) {
     writeProducts();
     TGraficoProductos window;
     window.FormCreate();
-    window.TipoUnidad->setText("TipoUnidad");
-    window.AnioDesde->blockSignals(true);
-    window.AnioDesde->setText("2009");
-    window.AnioHasta->blockSignals(true);
-    window.AnioHasta->setText("2000");
+    child<QLabel>(window, "TipoUnidad")->setText("TipoUnidad");
+    child<YearEdit>(window, "AnioDesde")->blockSignals(true);
+    child<YearEdit>(window, "AnioDesde")->setText("2009");
+    child<YearEdit>(window, "AnioHasta")->blockSignals(true);
+    child<YearEdit>(window, "AnioHasta")->setText("2000");
     window.CalcularGrafico();
-    EXPECT_EQ(window.TablaTemporal.RecordCount(), 0);
-    EXPECT_TRUE(window.Grafico->bars().empty());
-    EXPECT_EQ(window.TipoUnidad->text(), QStringLiteral("Kilógramos"));
+    EXPECT_EQ(yearTable(window).RecordCount(), 0);
+    EXPECT_TRUE(chart(window)->bars().empty());
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));
 }
 
 // Every control of the three windows where it is designed to stand (client pixels): "Salir" keeps no
