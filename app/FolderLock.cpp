@@ -35,6 +35,8 @@ QString displayed(const std::filesystem::path& path) {
 // creating it, and a file taken from it in between would leave two copies each holding the folder. A
 // younger one is watched until it is old enough, gets an owner or goes.
 constexpr int ownerlessLockAgeSeconds = 2;
+// Each level is left only by a copy killed while taking over the level below from another dead one.
+constexpr int maxTakeOverLevels = 4;
 
 bool heldByItsCreator(const std::string& path)
 {
@@ -120,11 +122,16 @@ bool FolderLock::tryLock()
         return true;
     if (lock_->error() != QLockFile::LockFailedError)
         return false;
-    // QLockFile takes over a dead copy's lock under a lock file of its own, which can be left the same way.
-    QLockFile takeOverLock(lock_->fileName() + QStringLiteral(".rmlock"));
-    const bool lockCleared = removeOwnerlessLockFile(*lock_);
-    const bool takeOverCleared = removeOwnerlessLockFile(takeOverLock);
-    return (lockCleared || takeOverCleared) && lock_->tryLock(0);
+    // QLockFile takes over a dead copy's lock under a lock file of its own (".rmlock"), and a dead taker's
+    // under another (".rmlock.rmlock"), and so on: any of them can be left by a copy killed while creating it.
+    bool cleared = removeOwnerlessLockFile(*lock_);
+    QString takeOverName = lock_->fileName();
+    for (int level = 0; level < maxTakeOverLevels; ++level) {
+        takeOverName += QStringLiteral(".rmlock");
+        QLockFile takeOverLock(takeOverName);
+        cleared = removeOwnerlessLockFile(takeOverLock) || cleared;
+    }
+    return cleared && lock_->tryLock(0);
 }
 
 bool FolderLock::isLocked() const { return lock_->isLocked(); }
