@@ -109,14 +109,16 @@ bool FolderLock::tryLock()
             return false;
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        // Gone in between: its holder has just let the folder go.
+        if (fd < 0 && errno != ENOENT) {
             oddLockFile_ = QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
                                           "o dele permiso de lectura para poder usarla")
                                .arg(lockFilePath(), errno == EACCES ? QStringLiteral("permiso denegado")
                                                                     : QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
     if (lock_->tryLock(0))
         return true;
