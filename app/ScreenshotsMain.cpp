@@ -55,10 +55,14 @@ void recordSampleFarm()
     TMemTable products("TablaProductos");
     products.addFields(RecordLayouts::product());
     products.Open();
-    for (const auto& [name, unit] : {std::pair{"Trigo", "K"}, {"Corderos", "U"}, {"avena", "K"}}) {
+    struct SampleProduct {
+        FileText name;
+        FileText unit;
+    };
+    for (const SampleProduct& product : {SampleProduct{"Trigo", "K"}, {"Corderos", "U"}, {"avena", "K"}}) {
         products.Append();
-        products.FieldByName("NOMBRE").SetAsString(name);
-        products.FieldByName("TIPO").SetAsString(unit);
+        products.FieldByName("NOMBRE").SetAsString(product.name);
+        products.FieldByName("TIPO").SetAsString(product.unit);
         products.Post();
     }
     applyCatalogue(products, DataFiles::Products);
@@ -69,20 +73,21 @@ void recordSampleFarm()
     recordIntake(movements, "12/04/2023", 24, "Corderos", DataFiles::Movements);
     movements.First();
     recordSale(movements, 200, 12, "10/03/2023", DataFiles::Movements);
-    recordOtherMovement(movements, "30/06/2023", "Subvenci\xF3n PAC", 1250.5, MovementType::OtherIncome,
+    recordOtherMovement(movements, "30/06/2023", FileText::fromUtf8("Subvención PAC"), 1250.5, MovementType::OtherIncome,
                         DataFiles::Movements);
-    recordOtherMovement(movements, "02/07/2023", "Gas\xF3leo del tractor", 312.4, MovementType::Expense,
+    recordOtherMovement(movements, "02/07/2023", FileText::fromUtf8("Gasóleo del tractor"), 312.4, MovementType::Expense,
                         DataFiles::Movements);
 
     // Some years of harvests and expenses before that, so the charts have bars to show.
     const double wheat[] = {9800, 11250.5, 8700, 12400, 10150, 7300, 13020.75};
     const double oats[] = {3100, 2850, 3400, 2600, 3900, 4100, 3650};
     const double expenses[] = {2150.3, 2480, 1995.6, 2730.15, 3120.9, 3410, 2890.45};
+    const FileText farmDiesel = FileText::fromUtf8("Gasóleo agrícola");
     for (int i = 0; i < 7; ++i) {
         const std::string year = std::to_string(2016 + i);
         recordIntake(movements, "15/07/" + year, wheat[i], "Trigo", DataFiles::Movements);
         recordIntake(movements, "28/07/" + year, oats[i], "avena", DataFiles::Movements);
-        recordOtherMovement(movements, "10/03/" + year, "Gas\xF3leo agr\xED" "cola", expenses[i],
+        recordOtherMovement(movements, "10/03/" + year, farmDiesel, expenses[i],
                             MovementType::Expense, DataFiles::Movements);
     }
 }

@@ -30,10 +30,10 @@ constexpr std::array incomeNames = {
 };
 
 template <std::size_t N>
-std::vector<std::string> toWindows1252(const std::array<const char*, N>& names) {
-    std::vector<std::string> out;
+std::vector<FileText> toWindows1252(const std::array<const char*, N>& names) {
+    std::vector<FileText> out;
     for (const char* name : names)
-        out.push_back(utf8ToWindows1252(name));
+        out.push_back(FileText::fromUtf8(name));
     return out;
 }
 
@@ -101,7 +101,7 @@ void appendMovements(TMemTable& table, std::size_t count) {
             total.SetAsFloat(amountSold * price);
         } else { // other income or expense
             const bool income = roll < 85;
-            type.SetAsString(income ? MovementType::OtherIncome : MovementType::Expense);
+            type.SetAsString(income ? FileText(MovementType::OtherIncome) : FileText(MovementType::Expense));
             description.SetAsString(income ? incomes[random.below(incomes.size())]
                                            : expenses[random.below(expenses.size())]);
             quantity.SetAsFloat(0);
@@ -119,7 +119,7 @@ void appendProducts(TMemTable& table, std::size_t count) {
     TField& name = table.FieldByName("NOMBRE");
     TField& unit = table.FieldByName("TIPO");
     for (std::size_t i = 0; i < count; ++i) {
-        std::string text = products[random.below(products.size())];
+        std::string text(products[random.below(products.size())].bytes());
         // Random case so that a case-insensitive sort has real work to do.
         for (char& c : text)
             if (c >= 'a' && c <= 'z' && random.below(4) == 0)
@@ -127,8 +127,8 @@ void appendProducts(TMemTable& table, std::size_t count) {
         text += ' ';
         text += std::to_string(random.below(1000000));
         table.Append();
-        name.SetAsString(text);
-        unit.SetAsString(random.below(2) ? ProductUnit::Units : ProductUnit::Kilograms);
+        name.SetAsString(FileText::fromBytes(text));
+        unit.SetAsString(random.below(2) ? FileText(ProductUnit::Units) : FileText(ProductUnit::Kilograms));
         table.Post();
     }
 }

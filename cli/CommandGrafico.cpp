@@ -8,7 +8,6 @@
 #include "cli/Commands.h"
 #include "data/TMemTable.h"
 #include "data/ValueText.h"
-#include "data/Windows1252.h"
 
 // grafico ingresos|gastos|productos DESDE [--clase TEXTO] [--producto NOMBRE] [--png FICHERO]
 // The same computation as the chart windows, for DESDE to DESDE + 9 as the two year boxes would hold
@@ -74,7 +73,7 @@ int runGrafico(CommandContext& context) {
         selection = expenseSelection();
         style = ChartStyle::expenses();
     } else {
-        selection = productSelection(utf8ToWindows1252(*args.producto));
+        selection = productSelection(FileText::fromUtf8(*args.producto));
         style = ChartStyle::products();
     }
 

@@ -53,5 +53,5 @@ std::string csvCellText(const TField& field, const FieldValue& value, const CsvS
         break;
     }
     // Binary values as the file writes them; no table of the program has one.
-    return guardedAgainstFormula(field.textOf(value, RegionalSettings::fileConventions()));
+    return guardedAgainstFormula(std::string(field.textOf(value, RegionalSettings::fileConventions()).bytes()));
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "data/FileText.h"
 #include "data/ValueText.h"
 
 // One field's value in a pending record: NULL, or the member that its value kind uses
@@ -23,6 +24,6 @@ struct FieldValue {
 };
 
 // A value of unknown type, as grids and variant access hand it around.
-using Variant = std::variant<std::monostate, std::string, double, std::int64_t, Day>;
+using Variant = std::variant<std::monostate, FileText, double, std::int64_t, Day>;
 
 inline bool isNullVariant(const Variant& value) { return std::holds_alternative<std::monostate>(value); }

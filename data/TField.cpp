@@ -28,20 +28,20 @@ void TField::setValue(FieldValue value) {
     table_.setPendingValue(index_, std::move(value));
 }
 
-std::string TField::textOf(const FieldValue& value, const RegionalSettings& settings) const {
+FileText TField::textOf(const FieldValue& value, const RegionalSettings& settings) const {
     if (value.isNull)
         return {};
     switch (kind_) {
     case ValueKind::Date:
-        return formatDate(Day{std::chrono::days{value.integer}}, settings.dateSeparator);
+        return FileText::fromBytes(formatDate(Day{std::chrono::days{value.integer}}, settings.dateSeparator));
     case ValueKind::Float:
-        return formatGeneral15(value.number, settings.decimalSeparator);
+        return FileText::fromBytes(formatGeneral15(value.number, settings.decimalSeparator));
     case ValueKind::Integer:
-        return std::to_string(value.integer);
+        return FileText::fromBytes(std::to_string(value.integer));
     case ValueKind::Binary:
-        return decodeSixBit(value.text);
+        return FileText::fromBytes(decodeSixBit(value.text));
     default:
-        return value.text;
+        return FileText::fromBytes(value.text);
     }
 }
 
@@ -107,13 +107,13 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
     }
 }
 
-std::string TField::AsString() const { return textOf(Value(), table_.Settings()); }
+FileText TField::AsString() const { return textOf(Value(), table_.Settings()); }
 
-void TField::SetAsString(std::string_view text) {
+void TField::SetAsString(const FileText& text) {
     if (!table_.Active())
         return;
     FieldValue value;
-    parseText(text, table_.Settings(), value);
+    parseText(text.bytes(), table_.Settings(), value);
     setValue(std::move(value));
 }
 
@@ -233,9 +233,9 @@ Variant TField::AsVariant() const {
     case ValueKind::Integer:
         return value.integer;
     case ValueKind::Binary:
-        return decodeSixBit(value.text);
+        return FileText::fromBytes(decodeSixBit(value.text));
     default:
-        return value.text;
+        return FileText::fromBytes(value.text);
     }
 }
 
@@ -244,7 +244,7 @@ void TField::SetAsVariant(const Variant& variant) {
         Clear();
         return;
     }
-    if (const auto* text = std::get_if<std::string>(&variant)) {
+    if (const auto* text = std::get_if<FileText>(&variant)) {
         // A text is converted by the locale's rules, as typing it would.
         if (kind_ == ValueKind::Text || kind_ == ValueKind::Binary || kind_ == ValueKind::Opaque) {
             SetAsString(*text);
@@ -256,7 +256,7 @@ void TField::SetAsVariant(const Variant& variant) {
             throw EConvertError(formatMessage(msgInvalidDate, {""}));
         FieldValue value;
         try {
-            parseText(*text, table_.Settings(), value);
+            parseText(text->bytes(), table_.Settings(), value);
         } catch (const EConvertError&) {
             if (kind_ == ValueKind::Date)
                 throw;

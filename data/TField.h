@@ -6,6 +6,7 @@
 
 #include "data/FieldTypes.h"
 #include "data/FieldValue.h"
+#include "data/FileText.h"
 
 class TMemTable;
 struct RegionalSettings;
@@ -39,8 +40,9 @@ public:
     bool IsNull() const;
     FieldValue Value() const;
 
-    std::string AsString() const;
-    void SetAsString(std::string_view text);
+    // The value's text under the table's regional settings, as the file's encoding holds it.
+    FileText AsString() const;
+    void SetAsString(const FileText& text);
     double AsFloat() const;
     void SetAsFloat(double value);
     std::int64_t AsInteger() const;
@@ -51,16 +53,17 @@ public:
     void SetAsVariant(const Variant& value);
     void Clear();
 
-    // The value's text and the parsing of a text under the given conventions; the file uses fixed ones.
-    std::string textOf(const FieldValue& value, const RegionalSettings& settings) const;
-    // Throws the field's conversion error when the text is not a value of this type.
-    void parseText(std::string_view text, const RegionalSettings& settings, FieldValue& out) const;
-    // Sets the decoded text of a text or binary field, cut as stored.
-    void storeText(std::string_view text, FieldValue& out) const;
+    // The text of a value of this field under the given conventions; the file uses fixed ones.
+    FileText textOf(const FieldValue& value, const RegionalSettings& settings) const;
 
 private:
     friend class TMemTable;
     friend class TableTextReader;
+    // The parsing of a text under the given conventions (the reader's file bytes, or a FileText's);
+    // throws the field's conversion error when the text is not a value of this type.
+    void parseText(std::string_view text, const RegionalSettings& settings, FieldValue& out) const;
+    // Sets the decoded text of a text or binary field, cut as stored.
+    void storeText(std::string_view text, FieldValue& out) const;
     void setValue(FieldValue value);
 
     TMemTable& table_;

@@ -493,7 +493,7 @@ FieldValue TMemTable::ValueAt(int index, int field) const {
     return decodeField(order[static_cast<std::size_t>(index)], field);
 }
 
-std::string TMemTable::TextAt(int index, int field) const {
+FileText TMemTable::TextAt(int index, int field) const {
     return Fields(field).textOf(ValueAt(index, field), settings_);
 }
 

@@ -113,7 +113,7 @@ public:
     // Value of a field of the record at a position of the current ordering, without moving the cursor.
     FieldValue ValueAt(int index, int field) const;
     // Its text under the table's regional settings.
-    std::string TextAt(int index, int field) const;
+    FileText TextAt(int index, int field) const;
 
     // Storage places of the records in storage order (the order a save writes them).
     std::vector<std::uint32_t> StoragePlaces() const;

@@ -295,7 +295,7 @@ private:
             out += '"';
             return;
         default:
-            appendQuoted(out, field.textOf(value, conventions));
+            appendQuoted(out, field.textOf(value, conventions).bytes());
             return;
         }
     }

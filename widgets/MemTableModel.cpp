@@ -3,12 +3,9 @@
 #include "data/Errors.h"
 #include "data/Windows1252.h"
 #include "widgets/FailureBoundary.h"
+#include "widgets/ShownText.h"
 
 namespace {
-
-QString fromTable(const std::string& bytes) {
-    return QString::fromStdString(windows1252ToUtf8(bytes));
-}
 
 bool isNumber(const TField& field) {
     return field.Kind() == ValueKind::Float || field.Kind() == ValueKind::Integer;
@@ -207,12 +204,12 @@ QString MemTableModel::cellText(const RowRef& ref, int field) const {
     const TField& f = t->Fields(field);
     switch (ref.kind) {
     case RowKind::Pending:
-        return t->State() == TDataSetState::dsInsert ? fromTable(f.AsString()) : QString();
+        return t->State() == TDataSetState::dsInsert ? shownText(f.AsString()) : QString();
     case RowKind::Record:
         // The record being edited shows what has been typed into it so far.
         if (t->State() == TDataSetState::dsEdit && ref.record == t->CurrentIndex())
-            return fromTable(f.AsString());
-        return fromTable(t->TextAt(ref.record, field));
+            return shownText(f.AsString());
+        return shownText(t->TextAt(ref.record, field));
     case RowKind::None:
         break;
     }
@@ -263,7 +260,8 @@ QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int
         if (!column.Title.isEmpty())
             return column.Title;
         const int field = fieldOfColumn(section);
-        return fromTable(field >= 0 ? table()->Fields(field).DisplayName() : column.FieldName);
+        // Field names are Windows-1252 like the file that defines them.
+        return QString::fromStdString(windows1252ToUtf8(field >= 0 ? table()->Fields(field).DisplayName() : column.FieldName));
     }
     case Qt::TextAlignmentRole:
         return (column.TitleAlignment | Qt::AlignVCenter).toInt();
@@ -292,7 +290,7 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return true;
     TMemTable& t = *table();
     const int field = fieldOfColumn(index.column());
-    const std::string stored = utf8ToWindows1252(text.toStdString());
+    const FileText stored = fileTextOf(text);
     return runShowingFailure(
         [&] {
             makeCurrent(index.row());

@@ -69,11 +69,11 @@ std::optional<double> numberOf(const TField& field, const FieldValue& value, con
 }
 
 // The field's value as an optional stored text.
-std::optional<std::string> textOf(const TField& field, const FieldValue& value, const RegionalSettings& settings) {
+std::optional<FileText> textOf(const TField& field, const FieldValue& value, const RegionalSettings& settings) {
     if (value.isNull)
         return std::nullopt;
     if (field.Kind() == ValueKind::Text || field.Kind() == ValueKind::Opaque || field.Kind() == ValueKind::Binary)
-        return value.text;
+        return FileText::fromBytes(value.text);
     return field.textOf(value, settings);
 }
 

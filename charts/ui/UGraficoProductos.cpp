@@ -19,13 +19,13 @@
 namespace {
 
 // A field of the current product as an optional stored text; nothing without a current product.
-std::optional<std::string> currentText(TMemTable& table, const char* field) {
+std::optional<FileText> currentText(TMemTable& table, const char* field) {
     if (table.CurrentIndex() < 0)
         return std::nullopt;
     const FieldValue value = table.FieldByName(field).Value();
     if (value.isNull)
         return std::nullopt;
-    return value.text;
+    return FileText::fromBytes(value.text);
 }
 
 } // namespace

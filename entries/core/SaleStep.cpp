@@ -18,10 +18,10 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     TableTransaction transaction(movements);
     const char separator = movements.Settings().decimalSeparator;
     const auto throughText = [&](const char* fieldName) {
-        const std::string text = movements.FieldByName(fieldName).AsString();
-        const auto number = parseDecimal(text, separator);
+        const FileText text = movements.FieldByName(fieldName).AsString();
+        const auto number = parseDecimal(text.bytes(), separator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloat, {text}));
+            throw EConvertError(formatMessage(msgInvalidFloat, {text.toUtf8()}));
         return *number;
     };
     const double sold = throughText("VENDIDO");
@@ -36,7 +36,7 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     storableNumber(quantity, "VENDIDO");
     storableNumber(unitPrice, "PRECIOUNI");
     movements.Edit();
-    const std::string description = movements.FieldByName("DESC").AsString();
+    const FileText description = movements.FieldByName("DESC").AsString();
     movements.FieldByName("VENDIDO").SetAsFloat(soldAfter);
     movements.FieldByName("PRECIOTOT").SetAsFloat(moneyAfter);
     movements.Post();

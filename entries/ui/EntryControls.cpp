@@ -1,6 +1,5 @@
 #include "entries/ui/EntryControls.h"
 
-#include "data/Windows1252.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/WindowKeys.h"
@@ -97,10 +96,6 @@ QSize clientSizeForOuter(QSize outerSize) {
 }
 
 void setOuterSize(QDialog& window, QSize outerSize) { window.setFixedSize(clientSizeForOuter(outerSize)); }
-
-std::string tableText(const QString& shown) { return utf8ToWindows1252(shown.toStdString()); }
-
-QString shownText(const std::string& tableBytes) { return QString::fromStdString(windows1252ToUtf8(tableBytes)); }
 
 std::string dateText(const MaskedEdit& edit) { return edit.text().toStdString(); }
 

@@ -6,6 +6,7 @@
 #include "entries/ui/EntryControls.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
+#include "widgets/ShownText.h"
 #include "widgets/Windows1252Validator.h"
 #include "widgets/FailureBoundary.h"
 
@@ -54,7 +55,7 @@ void OtherMovementWindow::showEvent(QShowEvent* event) {
 
 void OtherMovementWindow::Button1Click() {
     runShowingFailure([this] {
-        recordOtherMovement(TablaMovimientos, dateText(*Fecha), tableText(Descripcion->text()), Precio->value(),
+        recordOtherMovement(TablaMovimientos, dateText(*Fecha), fileTextOf(Descripcion->text()), Precio->value(),
                             typeCode_, DataFiles::Movements);
         accept();
     });

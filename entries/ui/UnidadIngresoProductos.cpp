@@ -171,7 +171,7 @@ void TIngresoProductos::changeEvent(QEvent* event) {
 
 void TIngresoProductos::ProductoCellClick() {
     runShowingFailure([this] {
-        TipoUnidad->setText(shownText(unitCaptionFor(TablaProductos.FieldByName("TIPO").AsString())));
+        TipoUnidad->setText(QString::fromUtf8(unitCaptionFor(TablaProductos.FieldByName("TIPO").AsString())));
     });
 }
 

@@ -155,8 +155,8 @@ private:
             if (row < 0 || field < 0)
                 return {};
             const TField& object = table_.Fields(field);
-            const std::string text = object.textOf(table_.ValueAt(row, field), context_.settings);
-            return object.Kind() == ValueKind::Text ? windows1252ToUtf8(text) : text;
+            const FileText text = object.textOf(table_.ValueAt(row, field), context_.settings);
+            return object.Kind() == ValueKind::Text ? text.toUtf8() : std::string(text.bytes());
         }
         case ElementKind::Expression:
             return formatGeneral15(sums_[static_cast<std::size_t>(plan.sumSlot)].total,

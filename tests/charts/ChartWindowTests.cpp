@@ -189,8 +189,8 @@ TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
     // Sorted ignoring case, with the first product of the file current and charted.
     TMemTable& products = *child<TDataSource>(window, "DataProductos")->DataSet();
     ASSERT_EQ(products.RecordCount(), 3);
-    EXPECT_EQ(products.TextAt(0, 0), "Avena");
-    EXPECT_EQ(products.TextAt(2, 0), "Trigo");
+    EXPECT_EQ(products.TextAt(0, 0).bytes(), "Avena");
+    EXPECT_EQ(products.TextAt(2, 0).bytes(), "Trigo");
     EXPECT_EQ(products.CurrentIndex(), 2);
     EXPECT_EQ(chart(window)->bars()[4].value, 100);
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"otros", [] { return incomeSelection("Otros"); }},
                     GoldenCase{"ventas-minusculas", [] { return incomeSelection("ventas"); }},
                     GoldenCase{"gastos", [] { return expenseSelection(); }},
-                    GoldenCase{"producto-Trigo", [] { return productSelection("Trigo"); }},
-                    GoldenCase{"producto-trigo", [] { return productSelection("trigo"); }},
+                    GoldenCase{"producto-Trigo", [] { return productSelection(FileText("Trigo")); }},
+                    GoldenCase{"producto-trigo", [] { return productSelection(FileText("trigo")); }},
                     GoldenCase{"sin-producto", [] { return productSelection(std::nullopt); }}),
     [](const testing::TestParamInfo<GoldenCase>& info) {
         std::string name = info.param.golden;
@@ -232,8 +232,8 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
             source.Append();
             source.FieldByName("FECHA").SetAsDate(*makeDay(1998 + static_cast<int>(random() % 14),
                                                            1 + random() % 12, 1 + random() % 28));
-            source.FieldByName("TIPO").SetAsString(codes[random() % 4]);
-            source.FieldByName("DESC").SetAsString(random() % 2 ? "Trigo" : "Avena");
+            source.FieldByName("TIPO").SetAsString(FileText::fromBytes(codes[random() % 4]));
+            source.FieldByName("DESC").SetAsString(FileText::fromBytes(random() % 2 ? "Trigo" : "Avena"));
             source.FieldByName("PESO").SetAsFloat(std::ldexp(static_cast<double>(random()), -20));
             source.FieldByName("PRECIOTOT").SetAsFloat(static_cast<double>(random() % 100000) / 1000.0);
             source.Post();
@@ -242,7 +242,7 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
     }
     ChartTables tables;
     for (const ChartSelection& selection :
-         {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"), productSelection("Trigo")}) {
+         {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"), productSelection(FileText("Trigo"))}) {
         computeYearlyTotals("2000", "2009", selection, tables.movements, tables.years, file);
         const TMemTable& m = tables.movements;
         for (int row = 0; row < 10; ++row) {
@@ -252,9 +252,9 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
             double total = 0;
             for (int r = 0; r < m.RecordCount(); ++r) {
                 const std::int64_t day = m.ValueAt(r, 0).integer;
-                if (day < first || day > last || m.ValueAt(r, 1).text != *selection.tipo)
+                if (day < first || day > last || m.ValueAt(r, 1).text != selection.tipo->bytes())
                     continue;
-                if (selection.matchDesc && m.ValueAt(r, 2).text != *selection.desc)
+                if (selection.matchDesc && m.ValueAt(r, 2).text != selection.desc->bytes())
                     continue;
                 total += m.ValueAt(r, selection.addedField == "PESO" ? 3 : 6).number;
             }
@@ -264,9 +264,9 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
 }
 
 TEST(ChartSelection, UnitLabel) {
-    EXPECT_EQ(unitLabelText(std::string("K")), "Kilógramos");
-    EXPECT_EQ(unitLabelText(std::string("U")), "Unidades");
-    EXPECT_EQ(unitLabelText(std::string("k")), "Unidades");
+    EXPECT_EQ(unitLabelText(FileText("K")), "Kilógramos");
+    EXPECT_EQ(unitLabelText(FileText("U")), "Unidades");
+    EXPECT_EQ(unitLabelText(FileText("k")), "Unidades");
     EXPECT_EQ(unitLabelText(std::nullopt), "Unidades");
 }
 

@@ -142,7 +142,7 @@ inline Outcome loadInChild(const fs::path& path) {
                      std::to_string(table.FieldCount()) + " fields";
             if (table.RecordCount() > 0 && table.FieldCount() > 0) {
                 table.Last();
-                const std::string text = table.Fields(table.FieldCount() > 2 ? 2 : 0).AsString();
+                const std::string text(table.Fields(table.FieldCount() > 2 ? 2 : 0).AsString().bytes());
                 report += ", last record's text field " + std::to_string(text.size()) + " bytes";
             }
         } catch (const std::exception& error) {

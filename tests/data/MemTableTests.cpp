@@ -39,7 +39,7 @@ TEST(RecordTableStates, EditRightAfterAppendKeepsTheNewRecordPending) {
     table->FieldByName("NOMBRE").SetAsString("Trigo");
     table->Edit();
     EXPECT_EQ(table->State(), TDataSetState::dsInsert);
-    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "Trigo");
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString().bytes(), "Trigo");
     table->Post();
     EXPECT_THAT(columnValues(*table), ElementsAre("Avena", "Trigo"));
 }
@@ -334,7 +334,7 @@ TEST(RecordTableTransaction, RollbackPutsEveryChangeBackExactly) {
     };
     const auto editCurrent = [](TMemTable& t, const char* name) {
         t.Edit();
-        t.FieldByName("NOMBRE").SetAsString(name);
+        t.FieldByName("NOMBRE").SetAsString(FileText::fromBytes(name));
         t.Post();
     };
     const Case cases[] = {

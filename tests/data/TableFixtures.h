@@ -15,10 +15,11 @@ inline std::unique_ptr<TMemTable> openTable(const std::vector<FieldDef>& layout,
     return table;
 }
 
+// Names and units as the file's bytes.
 inline void appendProduct(TMemTable& table, const std::string& name, const std::string& unit = "U") {
     table.Append();
-    table.FieldByName("NOMBRE").SetAsString(name);
-    table.FieldByName("TIPO").SetAsString(unit);
+    table.FieldByName("NOMBRE").SetAsString(FileText::fromBytes(name));
+    table.FieldByName("TIPO").SetAsString(FileText::fromBytes(unit));
     table.Post();
 }
 
@@ -26,11 +27,11 @@ inline void appendProduct(TMemTable& table, const std::string& name, const std::
 inline std::vector<std::string> columnValues(const TMemTable& table, int field = 0) {
     std::vector<std::string> values;
     for (int i = 0; i < table.RecordCount(); ++i)
-        values.push_back(table.TextAt(i, field));
+        values.emplace_back(table.TextAt(i, field).bytes());
     return values;
 }
 
-inline std::string currentName(TMemTable& table) { return table.Fields(0).AsString(); }
+inline std::string currentName(TMemTable& table) { return std::string(table.Fields(0).AsString().bytes()); }
 
 class RecordingObserver : public TableObserver {
 public:
@@ -46,7 +47,7 @@ inline std::string describeTable(TMemTable& table) {
         const int index = table.IndexOfPlace(place);
         text += std::to_string(place) + ":";
         for (int field = 0; field < table.FieldCount(); ++field)
-            text += table.TextAt(index, field) + "|";
+            text.append(table.TextAt(index, field).bytes()).append("|");
         text += " ";
     }
     text += "\norder:";
@@ -57,6 +58,6 @@ inline std::string describeTable(TMemTable& table) {
             " modified " + std::to_string(table.Modified()) + " pending at " +
             std::to_string(table.PendingInsertIndex()) + " sorted " + std::to_string(table.HasDefaultSort());
     for (int field = 0; field < table.FieldCount(); ++field)
-        text += " " + table.Fields(field).AsString();
+        text.append(" ").append(table.Fields(field).AsString().bytes());
     return text;
 }

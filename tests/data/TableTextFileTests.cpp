@@ -29,9 +29,9 @@ void appendMovement(TMemTable& table, const Movement& m) {
     table.Append();
     if (m.date)
         table.FieldByName("FECHA").SetAsDate(*m.date);
-    table.FieldByName("TIPO").SetAsString(m.type);
+    table.FieldByName("TIPO").SetAsString(FileText::fromBytes(m.type));
     if (m.desc)
-        table.FieldByName("DESC").SetAsString(*m.desc);
+        table.FieldByName("DESC").SetAsString(FileText::fromBytes(*m.desc));
     const std::pair<const char*, std::optional<double>> numbers[] = {
         {"PESO", m.peso}, {"VENDIDO", m.vendido}, {"PRECIOUNI", m.unitPrice}, {"PRECIOTOT", m.total}};
     for (const auto& [name, value] : numbers)
@@ -120,7 +120,7 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
         EXPECT_EQ(loaded.ValueAt(1, f).isNull, f != 1) << f;
     EXPECT_FALSE(loaded.ValueAt(2, 2).isNull); // empty text stays an empty text
     EXPECT_EQ(loaded.ValueAt(2, 2).text, "");
-    EXPECT_EQ(loaded.TextAt(2, 0), "31/12/9999");
+    EXPECT_EQ(loaded.TextAt(2, 0).bytes(), "31/12/9999");
     loaded.SaveTextFile(folder.file("again.DATA"));
     EXPECT_EQ(readBytes(folder.file("again.DATA")), bytes);
 }
@@ -139,7 +139,7 @@ TEST_F(TableTextFile, SavingIgnoresRegionalSettingsAndPendingEdits) {
 
     TMemTable loaded("T", RegionalSettings{',', '.', '-'});
     loaded.LoadTextFile(path);
-    EXPECT_EQ(loaded.FieldByName("FECHA").AsString(), "05-03-2001");
+    EXPECT_EQ(loaded.FieldByName("FECHA").AsString().bytes(), "05-03-2001");
 }
 
 TEST_F(TableTextFile, LineEndsAndEmptyLinesDoNotMatter) {
@@ -201,9 +201,9 @@ TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {
         TMemTable table("T");
         table.LoadTextFile(path);
         table.Last();
-        EXPECT_EQ(table.FieldByName("DESC").AsString(), "fin");
+        EXPECT_EQ(table.FieldByName("DESC").AsString().bytes(), "fin");
         table.Prior();
-        EXPECT_EQ(table.FieldByName("DESC").AsString(), std::string(40, 'z'));
+        EXPECT_EQ(table.FieldByName("DESC").AsString().bytes(), std::string(40, 'z'));
         EXPECT_EQ(table.RecordCount(), 2);
     }
 }
@@ -218,7 +218,7 @@ TEST_F(TableTextFile, LoadReplacesFieldsAndRecordsAndMakesTheFirstRecordCurrent)
     EXPECT_FALSE(table->HasDefaultSort());
     EXPECT_EQ(table->FieldCount(), 7);
     EXPECT_EQ(table->RecordCount(), 2);
-    EXPECT_EQ(table->FieldByName("TIPO").AsString(), "I");
+    EXPECT_EQ(table->FieldByName("TIPO").AsString().bytes(), "I");
     EXPECT_FALSE(table->LoadIncomplete());
 }
 
@@ -247,10 +247,10 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     for (int i = 0; i < 256; ++i)
         bytes += static_cast<char>(i);
     table.Append();
-    table.FieldByName("DATOS").SetAsString(bytes);
+    table.FieldByName("DATOS").SetAsString(FileText::fromBytes(bytes));
     table.FieldByName("HORA").SetAsString("05/03/2001 10:20:30");
     table.FieldByName("N").SetAsString("-9000000000");
-    table.FieldByName("NOTA").SetAsString(std::string(300, 'm') + '\0' + "fin");
+    table.FieldByName("NOTA").SetAsString(FileText::fromBytes(std::string(300, 'm') + '\0' + "fin"));
     table.Post();
     table.SaveTextFile(path);
     EXPECT_NE(readBytes(path).find("\"HORA=DateTime,0,\"\"HORA\"\",\"\"\"\",10,REQ\""), std::string::npos);
@@ -260,7 +260,7 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     EXPECT_EQ(loaded.FieldDefs(), table.FieldDefs());
     for (int f = 0; f < 4; ++f)
         EXPECT_EQ(loaded.ValueAt(0, f).text, table.ValueAt(0, f).text) << f;
-    EXPECT_EQ(loaded.TextAt(0, 0), bytes);
+    EXPECT_EQ(loaded.TextAt(0, 0).bytes(), bytes);
     EXPECT_EQ(loaded.ValueAt(0, 2).integer, -9000000000LL);
 }
 
@@ -295,7 +295,7 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
     for (const auto& fields : filled) {
         table.Append();
         for (int f : fields)
-            table.Fields(f).SetAsString(std::to_string(f));
+            table.Fields(f).SetAsString(FileText::fromBytes(std::to_string(f)));
         table.Post();
     }
     table.SaveTextFile(path);
@@ -306,7 +306,7 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
         for (int f = 0; f < 300; ++f) {
             const auto& fields = filled[static_cast<std::size_t>(r)];
             const bool set = std::find(fields.begin(), fields.end(), f) != fields.end();
-            EXPECT_EQ(loaded.TextAt(r, f), set ? std::to_string(f) : "") << r << " " << f;
+            EXPECT_EQ(loaded.TextAt(r, f).bytes(), set ? std::to_string(f) : "") << r << " " << f;
             EXPECT_EQ(loaded.ValueAt(r, f).isNull, !set) << r << " " << f;
         }
     const std::string saved = folder.file("saved.DATA");

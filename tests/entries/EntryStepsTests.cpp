@@ -80,7 +80,7 @@ TEST_F(EntrySteps, InvalidDatesChangeNothing) {
 
 TEST_F(EntrySteps, DescriptionIsCutTo40Characters) {
     reload();
-    recordOtherMovement(movements, "05/03/2001", std::string(45, 'd'), 0, "O", file);
+    recordOtherMovement(movements, "05/03/2001", FileText::fromBytes(std::string(45, 'd')), 0, "O", file);
     EXPECT_EQ(recordLines(file)[0], "\"05/03/2001\",\"O\",\"" + std::string(40, 'd') + "\",\"0\",\"0\",\"0\",\"0\"");
 }
 
@@ -324,7 +324,7 @@ TEST_F(EntrySteps, EditingReloadNeedsTheFileAndWriteBackPacks) {
                               "\"02/01/2020\",\"G\",\"B\",\"0\",\"0\",\"0\",\"2\",\r\n"
                               "\"03/01/2020\",\"G\",\"C\",\"0\",\"0\",\"0\",\"3\"\r\n");
     EXPECT_FALSE(reloadForEditing(editing, file));
-    EXPECT_EQ(editing.FieldByName("DESC").AsString(), "A");
+    EXPECT_EQ(editing.FieldByName("DESC").AsString().bytes(), "A");
     editing.Delete();
     editing.Edit();
     editing.FieldByName("PRECIOTOT").SetAsString("22,5"); // still pending: write-back posts it
@@ -352,7 +352,7 @@ TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
     reloaded.SortFields = "NOMBRE";
     loadCatalogue(reloaded, products);
     EXPECT_THAT(columnValues(reloaded), ElementsAre("avena", "Berza", "Trigo"));
-    EXPECT_EQ(currentProductName(reloaded), "Trigo"); // the file's first record stays current
+    EXPECT_EQ(currentProductName(reloaded).bytes(), "Trigo"); // the file's first record stays current
 }
 
 // A save that fails (a full disk) and is then tried again: the file ends as one successful step writes
@@ -438,9 +438,9 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
 }
 
 TEST(UnitCaption, OnlyAnExactKMeansKilograms) {
-    EXPECT_EQ(unitCaptionFor("K"), "Kil\xF3gramos:");
+    EXPECT_EQ(unitCaptionFor("K"), "Kilógramos:");
     for (const char* unit : {"U", "k", "", "KK"})
-        EXPECT_EQ(unitCaptionFor(unit), "Unidades:") << unit;
+        EXPECT_EQ(unitCaptionFor(FileText::fromBytes(unit)), "Unidades:") << unit;
 }
 
 } // namespace

@@ -76,7 +76,7 @@ protected:
         table.Append();
         table.FieldByName("FECHA").SetAsString("15/12/2026");
         table.FieldByName("TIPO").SetAsString("G");
-        table.FieldByName("DESC").SetAsString("Gasóleo");
+        table.FieldByName("DESC").SetAsString(FileText::fromBytes("Gasóleo"));
         table.FieldByName("PRECIOTOT").SetAsString("35.75");
         table.Post();
         ScratchFolder side;

@@ -32,7 +32,7 @@ std::unique_ptr<TMemTable> movementsWithQuantities(const std::vector<std::string
         table->FieldByName("FECHA").SetAsString("01/02/2024");
         table->FieldByName("TIPO").SetAsString("I");
         table->FieldByName("DESC").SetAsString("Trigo");
-        table->FieldByName("PESO").SetAsString(quantity);
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(quantity));
         table->Post();
     }
     return table;

@@ -27,8 +27,8 @@ std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
         table->Append();
         table->FieldByName("FECHA").SetAsString("01/02/2024");
         table->FieldByName("TIPO").SetAsString("I");
-        table->FieldByName("DESC").SetAsString(description);
-        table->FieldByName("PESO").SetAsString(std::to_string(row + 1));
+        table->FieldByName("DESC").SetAsString(FileText::fromBytes(description));
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row + 1)));
         table->Post();
     }
     const QtTextMeasurer measurer;

@@ -26,8 +26,8 @@ LaidOutReport sampleReport(int rows) {
         table->Append();
         table->FieldByName("FECHA").SetAsString("01/02/2024");
         table->FieldByName("TIPO").SetAsString("I");
-        table->FieldByName("DESC").SetAsString(descriptions[row % 4]);
-        table->FieldByName("PESO").SetAsString(row == 0 ? "124456790246911000" : "2,5");
+        table->FieldByName("DESC").SetAsString(FileText::fromBytes(descriptions[row % 4]));
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(row == 0 ? "124456790246911000" : "2,5"));
         table->Post();
     }
     LayoutContext context;

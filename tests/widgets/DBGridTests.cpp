@@ -75,7 +75,7 @@ struct GridFixture : ::testing::Test {
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
-    std::string text(const char* field) { return table->FieldByName(field).AsString(); }
+    std::string text(const char* field) { return std::string(table->FieldByName(field).AsString().bytes()); }
     int indicatorOf(int row) const {
         return grid->model()->headerData(row, Qt::Vertical, MemTableModel::IndicatorRole).toInt();
     }
@@ -147,8 +147,8 @@ TEST_F(GridFixture, TypingIntoACellAndLeavingTheRowPostsIt) {
 
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(table->CurrentIndex(), 1);
-    EXPECT_EQ(table->TextAt(0, table->FieldByName("DESC").Index()), "ma\xEDz");
-    EXPECT_EQ(table->TextAt(0, table->FieldByName("PESO").Index()), "12,75");
+    EXPECT_EQ(table->TextAt(0, table->FieldByName("DESC").Index()).bytes(), "ma\xEDz");
+    EXPECT_EQ(table->TextAt(0, table->FieldByName("PESO").Index()).bytes(), "12,75");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -164,7 +164,7 @@ TEST_F(GridFixture, TextCellsLeaveOutWhatWindows1252CannotHold) {
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(line->text(), QStringLiteral(" avena "));
     key(Qt::Key_Down);
-    EXPECT_EQ(table->TextAt(0, table->FieldByName("DESC").Index()), " avena ");
+    EXPECT_EQ(table->TextAt(0, table->FieldByName("DESC").Index()).bytes(), " avena ");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -240,7 +240,7 @@ TEST_F(GridFixture, AnInvalidDateIsRefusedAndTheRecordStaysPending) {
     // Escape abandons the record.
     key(Qt::Key_Escape);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(table->TextAt(1, table->FieldByName("FECHA").Index()), "02/01/2024");
+    EXPECT_EQ(table->TextAt(1, table->FieldByName("FECHA").Index()).bytes(), "02/01/2024");
 }
 
 // The highlighted cell, the indicator and the table's current record are one row, whatever moved them;

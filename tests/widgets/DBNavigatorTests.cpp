@@ -91,14 +91,14 @@ TEST_F(NavigatorFixture, InsertsEditsPostsCancelsAndRefreshes) {
     table->FieldByName("DESC").SetAsString("mijo");
     press(nbCancel);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(table->FieldByName("DESC").AsString(), "centeno");
+    EXPECT_EQ(table->FieldByName("DESC").AsString().bytes(), "centeno");
 
     // Refresh posts a changed record and abandons an untouched new one.
     press(nbEdit);
     table->FieldByName("DESC").SetAsString("mijo");
     press(nbRefresh);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(table->FieldByName("DESC").AsString(), "mijo");
+    EXPECT_EQ(table->FieldByName("DESC").AsString().bytes(), "mijo");
     press(nbInsert);
     press(nbRefresh);
     EXPECT_EQ(table->RecordCount(), 4);
@@ -184,12 +184,12 @@ TEST_F(NavigatorAndGrid, ButtonsTakeWhatIsTypedInTheGridFirst) {
     typeIntoCell("15/03/2024");
     press(nbNext);
     EXPECT_EQ(table->CurrentIndex(), 1);
-    EXPECT_EQ(table->TextAt(0, 0), "15/03/2024");
+    EXPECT_EQ(table->TextAt(0, 0).bytes(), "15/03/2024");
     EXPECT_EQ(grid->currentIndex().row(), 1);
 
     typeIntoCell("16/03/2024");
     press(nbRefresh);
-    EXPECT_EQ(table->TextAt(1, 0), "16/03/2024");
+    EXPECT_EQ(table->TextAt(1, 0).bytes(), "16/03/2024");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(NavigatorAndGrid, ARefusedTextStopsTheButton) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("'31/02/2024' no es una fecha válida"));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(table->TextAt(0, 0), "01/01/2024");
+    EXPECT_EQ(table->TextAt(0, 0).bytes(), "01/01/2024");
 
     press(nbCancel);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);

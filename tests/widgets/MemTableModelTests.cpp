@@ -55,9 +55,8 @@ struct ModelFixture : ::testing::Test {
                 const int f = model.fieldOfColumn(c);
                 const bool showsPending =
                     isPending || (table->State() == TDataSetState::dsEdit && record == table->CurrentIndex());
-                const std::string expected =
-                    showsPending ? table->Fields(f).AsString() : table->TextAt(record, f);
-                EXPECT_EQ(model.index(row, c).data().toString().toStdString(), windows1252ToUtf8(expected))
+                const FileText expected = showsPending ? table->Fields(f).AsString() : table->TextAt(record, f);
+                EXPECT_EQ(model.index(row, c).data().toString().toStdString(), expected.toUtf8())
                     << "row " << row << " column " << c;
             }
         }
@@ -149,8 +148,8 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
 TEST_F(ModelFixture, ShowsFieldTextsUnderTheRegionalSettingsAsUnicode) {
     table->MoveTo(0);
     table->Edit();
-    field("DESC").SetAsString("Ma\xEDz a\xF1"
-                              "ejo"); // Windows-1252 bytes as the table keeps them
+    field("DESC").SetAsString(FileText::fromBytes("Ma\xEDz a\xF1"
+                                                  "ejo")); // Windows-1252 bytes as the table keeps them
     field("PRECIOTOT").SetAsString("1234,5");
     table->Post();
     EXPECT_EQ(cell(0, "DESC"), QStringLiteral("Maíz añejo"));
@@ -185,7 +184,7 @@ TEST_F(ModelFixture, ConfiguredColumnsGiveTitlesAlignmentsAndReadOnlyCells) {
     EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("V")));
-    EXPECT_EQ(field("TIPO").AsString(), "I");
+    EXPECT_EQ(field("TIPO").AsString().bytes(), "I");
 
     model.setReadOnly(true);
     EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
@@ -197,12 +196,12 @@ TEST_F(ModelFixture, WritingACellEditsThatRecordThroughTheField) {
     ASSERT_TRUE(model.setData(model.index(2, column("DESC")), QStringLiteral("Maíz")));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit);
     EXPECT_EQ(table->CurrentIndex(), 2);
-    EXPECT_EQ(field("DESC").AsString(), "Ma\xEDz");
+    EXPECT_EQ(field("DESC").AsString().bytes(), "Ma\xEDz");
     EXPECT_EQ(cell(2, "DESC"), QStringLiteral("Maíz"));
 
     // Another row posts this one first.
     ASSERT_TRUE(model.setData(model.index(0, column("PESO")), QStringLiteral("2,25")));
-    EXPECT_EQ(table->TextAt(2, field("DESC").Index()), "Ma\xEDz");
+    EXPECT_EQ(table->TextAt(2, field("DESC").Index()).bytes(), "Ma\xEDz");
     EXPECT_EQ(table->CurrentIndex(), 0);
     EXPECT_EQ(field("PESO").AsFloat(), 2.25);
     EXPECT_TRUE(messages.messages.empty());
@@ -229,16 +228,16 @@ TEST_P(ModelRefusal, ARefusedTextIsReportedAndNothingIsStored) {
     const RefusedCase& c = GetParam();
     MessageRecorder messages;
     table->MoveTo(1);
-    const std::string before = field(c.field).AsString();
+    const std::string before(field(c.field).AsString().bytes());
     EXPECT_FALSE(model.setData(model.index(1, column(c.field)), QString::fromUtf8(c.typed)));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(c.message));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit); // still pending, as a grid leaves it
     EXPECT_FALSE(table->Modified());
-    EXPECT_EQ(field(c.field).AsString(), before);
+    EXPECT_EQ(field(c.field).AsString().bytes(), before);
     table->Refresh();
-    EXPECT_EQ(table->TextAt(1, field(c.field).Index()), before);
+    EXPECT_EQ(table->TextAt(1, field(c.field).Index()).bytes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,13 +253,13 @@ TEST_F(ModelFixture, LeavingAPendingNewRowPostsItOnlyWhenTypedInto) {
     model.makeCurrent(2);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "avena", "cebada"}));
-    EXPECT_EQ(field("DESC").AsString(), "avena");
+    EXPECT_EQ(field("DESC").AsString().bytes(), "avena");
 
     table->Insert(); // before avena again
     field("DESC").SetAsString("centeno");
     model.makeCurrent(2);
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "centeno", "avena", "cebada"}));
-    EXPECT_EQ(field("DESC").AsString(), "avena");
+    EXPECT_EQ(field("DESC").AsString().bytes(), "avena");
 }
 
 } // namespace
