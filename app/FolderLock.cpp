@@ -1,53 +1,134 @@
 #include "app/FolderLock.h"
 
 #include <QDir>
+#include <QFile>
 
-FolderLock::FolderLock(const QString& folder)
-    : folder_(QDir(folder).absolutePath()), lock_(QDir(folder_).filePath(lockFileName()))
-{
-    // A running copy never refreshes its lock, so age says nothing; only a dead owner makes it stale.
-    lock_.setStaleLockTime(0);
-}
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/FileKinds.h"
 
 namespace {
 
+std::filesystem::path absoluteFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return (error ? folder : absolute).lexically_normal();
+}
+
+QString displayed(const std::filesystem::path& path) {
+    std::string text = path.string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(text)));
+}
+
 // A copy killed between creating a lock file and writing its process number into it leaves a file that
-// names nobody, which QLockFile never finds stale. Its creator locks the file (flock) before anything
-// else, so a file that names nobody and that no process holds locked is removed; removeStaleLockFile()
-// makes that check.
+// names nobody, which QLockFile never finds stale. Such a file is removed when no process holds it locked
+// (flock; removeStaleLockFile() checks) and it is old enough: its creator locks it only just after
+// creating it, and a file taken from it in between would leave two copies each holding the folder.
+constexpr int ownerlessLockAgeSeconds = 2;
+
 bool removeOwnerlessLockFile(QLockFile& lock)
 {
     qint64 pid = 0;
     QString host;
     QString application;
-    return !lock.getLockInfo(&pid, &host, &application) && lock.removeStaleLockFile();
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(lock.fileName()).constData(), &info) != 0 ||
+        ::time(nullptr) - info.st_mtime < ownerlessLockAgeSeconds)
+        return false;
+    return lock.removeStaleLockFile();
 }
 
 } // namespace
 
-bool FolderLock::tryLock()
+FolderLock::FolderLock(const QString& folder) : FolderLock(std::filesystem::path(QFile::encodeName(folder).toStdString())) {}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFolder(folder))
 {
-    if (lock_.isLocked() || lock_.tryLock(0))
-        return true;
-    if (lock_.error() != QLockFile::LockFailedError)
-        return false;
-    // QLockFile takes over a dead copy's lock under a lock file of its own, which can be left the same way.
-    QLockFile takeOverLock(lockFilePath() + QStringLiteral(".rmlock"));
-    const bool lockCleared = removeOwnerlessLockFile(lock_);
-    const bool takeOverCleared = removeOwnerlessLockFile(takeOverLock);
-    return (lockCleared || takeOverCleared) && lock_.tryLock(0);
+    const std::string bytes = folder_.string();
+    QString lockPath = QFile::decodeName(QByteArray::fromStdString((folder_ / lockFileName().toStdString()).string()));
+    // Qt spells file names in UTF-8: a folder whose name is not is reached through a descriptor of it.
+    if (QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(bytes))).toStdString() != bytes) {
+        folderFd_ = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd_ >= 0)
+            lockPath = QStringLiteral("/proc/self/fd/%1/%2").arg(folderFd_).arg(lockFileName());
+    }
+    lock_ = std::make_unique<QLockFile>(lockPath);
+    // A running copy never refreshes its lock, so age says nothing; only a dead owner makes it stale.
+    lock_->setStaleLockTime(0);
 }
 
-QString FolderLock::lockFilePath() const
+FolderLock::~FolderLock()
 {
-    return QDir(folder_).filePath(lockFileName());
+    lock_.reset();
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
+
+bool FolderLock::tryLock()
+{
+    if (lock_->isLocked())
+        return true;
+    // QLockFile reads what it finds there: a FIFO would hang it, and a folder or an unreadable file would
+    // pass for another copy's lock.
+    oddLockFile_.clear();
+    const std::string path = QFile::encodeName(lock_->fileName()).toStdString();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            oddLockFile_ = QStringLiteral("El archivo de bloqueo %1 es %2, no un archivo de bloqueo de Zalvo; "
+                                          "quítelo de la carpeta para poder usarla")
+                               .arg(lockFilePath(), QString::fromStdString(kindOfFile(info.st_mode)));
+            return false;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            oddLockFile_ = QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
+                                          "o dele permiso de lectura para poder usarla")
+                               .arg(lockFilePath(), errno == EACCES ? QStringLiteral("permiso denegado")
+                                                                    : QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        ::close(fd);
+    }
+    if (lock_->tryLock(0))
+        return true;
+    if (lock_->error() != QLockFile::LockFailedError)
+        return false;
+    // QLockFile takes over a dead copy's lock under a lock file of its own, which can be left the same way.
+    QLockFile takeOverLock(lock_->fileName() + QStringLiteral(".rmlock"));
+    const bool lockCleared = removeOwnerlessLockFile(*lock_);
+    const bool takeOverCleared = removeOwnerlessLockFile(takeOverLock);
+    return (lockCleared || takeOverCleared) && lock_->tryLock(0);
+}
+
+bool FolderLock::isLocked() const { return lock_->isLocked(); }
+
+QLockFile::LockError FolderLock::error() const
+{
+    return oddLockFile_.isEmpty() ? lock_->error() : QLockFile::UnknownError;
+}
+
+QString FolderLock::folder() const { return displayed(folder_); }
+
+QString FolderLock::lockFilePath() const { return displayed(folder_ / lockFileName().toStdString()); }
 
 QString FolderLock::refusalMessage() const
 {
-    if (lock_.error() == QLockFile::LockFailedError)
+    if (!oddLockFile_.isEmpty())
+        return oddLockFile_;
+    if (lock_->error() == QLockFile::LockFailedError)
         return QStringLiteral("Zalvo ya se está ejecutando en esta carpeta (%1). "
                               "Ciérrelo antes de abrir otra copia.")
-            .arg(QDir::toNativeSeparators(folder_));
-    return QStringLiteral("No se puede crear el archivo %1").arg(QDir::toNativeSeparators(lockFilePath()));
+            .arg(folder());
+    return QStringLiteral("No se puede crear el archivo %1").arg(lockFilePath());
 }

@@ -3,21 +3,31 @@
 #include <QLockFile>
 #include <QString>
 
+#include <filesystem>
+#include <memory>
+
 // Keeps one copy of the program per working folder: while a FolderLock holds its folder, the lock file
 // ".zalvo.lock" there names this process. A lock left by a copy that died (its process no longer runs)
-// is taken over. Qt Core only, so that the command-line companion can take the same lock.
+// is taken over. Qt Core only, so that the command-line companion can take the same lock. Any folder
+// name the system accepts works, also one that is not UTF-8.
 class FolderLock {
 public:
     explicit FolderLock(const QString& folder);
+    explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
-    // Takes the folder without waiting; false when another live copy holds it or the lock file cannot
-    // be written. A refused attempt changes no file.
+    // Takes the folder without waiting; false when another live copy holds it, or the lock file cannot
+    // be written or is not a lock file (a folder, a FIFO, an unreadable file). A refused attempt changes
+    // no file.
     bool tryLock();
-    bool isLocked() const { return lock_.isLocked(); }
-    // Why the last tryLock() failed: LockFailedError when another live copy holds the folder.
-    QLockFile::LockError error() const { return lock_.error(); }
+    bool isLocked() const;
+    // Why the last tryLock() failed: LockFailedError only when another live copy holds the folder.
+    QLockFile::LockError error() const;
 
-    QString folder() const { return folder_; }
+    // For messages (a name that is not UTF-8 shows with replacement characters).
+    QString folder() const;
     QString lockFilePath() const;
     // What to tell the user after tryLock() failed, in Spanish.
     QString refusalMessage() const;
@@ -25,6 +35,8 @@ public:
     static QString lockFileName() { return QStringLiteral(".zalvo.lock"); }
 
 private:
-    QString folder_;
-    QLockFile lock_;
+    std::filesystem::path folder_;
+    int folderFd_ = -1; // keeps a folder whose name Qt cannot spell reachable through /proc/self/fd
+    std::unique_ptr<QLockFile> lock_;
+    QString oddLockFile_; // set when the lock file is something a lock file cannot be
 };

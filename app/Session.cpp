@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 
-Session::Session(const QString& folder, WindowRegistry::Opener opener)
-    : lock_(folder),
+#include <QFile>
+
+Session::Session(const std::filesystem::path& folder, WindowRegistry::Opener opener)
+    : locks_(folder),
       copyKeeper_(std::chrono::system_clock::now,
                   [](const std::string& message) {
                       // Shown once the save has finished, not in the middle of it.
@@ -23,13 +25,25 @@ Session::Session(const QString& folder, WindowRegistry::Opener opener)
 
 std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::Opener opener)
 {
+    return start(std::filesystem::path(QFile::encodeName(folder).toStdString()), std::move(opener));
+}
+
+std::unique_ptr<Session> Session::start(const std::filesystem::path& folder, WindowRegistry::Opener opener)
+{
     std::unique_ptr<Session> session(new Session(folder, std::move(opener)));
-    if (!session->lock_.tryLock()) {
-        showMessage(MessageKind::Error, session->lock_.refusalMessage());
+    if (!session->locks_.tryLock()) {
+        const WriterLocks& locks = session->locks_;
+        showMessage(MessageKind::Error,
+                    locks.refusedWorkingFolder() || !locks.refusedByAnotherCopy()
+                        ? locks.refusalMessage()
+                        : QStringLiteral("Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos "
+                                         "de datos a los que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
+                              .arg(locks.refusedFolder()));
         return nullptr;
     }
-    // Only now that the folder is ours: a save killed half-way left its temporary file behind.
-    removeLeftoverTempFiles(folder.toStdString());
+    // Only now that the folders are ours: a save killed half-way left its temporary file behind.
+    for (const auto& held : session->locks_.heldFolders())
+        removeLeftoverTempFiles(held.string());
     registerProgramWindows(session->windows_);
     session->mainWindow_ = std::make_unique<TFZalvo>(session->windows_);
     session->windows_.createAll(session->mainWindow_.get());

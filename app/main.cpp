@@ -2,13 +2,13 @@
 #include "app/UnidadZalvo.h"
 #include "app/ZalvoApplication.h"
 
-#include <QDir>
+#include <filesystem>
 
 int main(int argc, char* argv[])
 {
     ZalvoApplication application(argc, argv);
     // The data files live in the working folder, so that is the folder one copy at a time may use.
-    const auto session = Session::start(QDir::currentPath());
+    const auto session = Session::start(std::filesystem::current_path());
     if (!session)
         return 1;
     session->mainWindow().show();

@@ -35,6 +35,15 @@ int usageFailure(std::ostream& err, const std::string& message) {
     return exitUsage;
 }
 
+// A command whose output could not be written (a full disk, a closed pipe) has failed, whatever it did.
+int outputWritten(std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (out)
+        return status;
+    err << "Error de escritura: no se pudo escribir la salida de la orden.\n";
+    return exitFailed;
+}
+
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -42,7 +51,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::size_t next = 0;
     if (next < args.size() && (args[next] == "-h" || args[next] == "--help")) {
         out << usageText();
-        return exitOk;
+        return outputWritten(out, err, exitOk);
     }
     if (next < args.size() && args[next] == "-C") {
         if (next + 1 >= args.size())
@@ -81,7 +90,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ~KeeperInstalled() { CopyKeeper::replaceForProcess(nullptr); }
     } keeperInstalled(keeper);
     try {
-        return command->run(context);
+        return outputWritten(out, err, command->run(context));
     } catch (const UsageError& error) {
         return usageFailure(err, error.what());
     } catch (const EFileError& error) {

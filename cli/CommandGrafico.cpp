@@ -6,6 +6,7 @@
 #include "charts/core/YearlyTotals.h"
 #include "charts/ui/ChartImage.h"
 #include "cli/Commands.h"
+#include "data/OutputFile.h"
 #include "data/TMemTable.h"
 #include "data/ValueText.h"
 
@@ -65,6 +66,9 @@ void printYearTable(const TMemTable& years, std::ostream& out) {
 
 int runGrafico(CommandContext& context) {
     const GraficoArguments args = parseArguments(context.args);
+    // A name the picture may not replace is refused before anything is computed or printed.
+    if (args.png)
+        refuseOutputName(*args.png, ".");
     ChartSelection selection;
     ChartStyle style = ChartStyle::income();
     if (args.kind == "ingresos") {

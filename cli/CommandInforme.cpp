@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "cli/Commands.h"
+#include "data/OutputFile.h"
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportPipeline.h"
@@ -65,6 +66,8 @@ int runInforme(CommandContext& context) {
                                                      : "el informe " + parameters[0] + " pide dos fechas");
     if (pdfFile.empty())
         throw UsageError("falta --pdf FICHERO");
+    // A name the PDF may not replace is refused before the extract is written.
+    refuseOutputName(pdfFile, ".");
 
     // The same tables as the dialog and the report window, with the same regional settings.
     const RegionalSettings settings = RegionalSettings::fromSystemLocale();
@@ -87,7 +90,7 @@ int runInforme(CommandContext& context) {
                           layout.measurer = &measurer;
                           const LaidOutReport report =
                               layoutReport(std::make_shared<const ReportTemplate>(choice->design()), *reportTable, layout);
-                          writeReportPdf(report, QString::fromLocal8Bit(pdfFile.c_str()));
+                          writeReportPdf(report, pdfFile);
                           rows = report.detailRows;
                           pages = static_cast<int>(report.pages.size());
                       });

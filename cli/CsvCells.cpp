@@ -21,7 +21,8 @@ void appendCsvCell(std::string& row, std::string_view text, char separator) {
 }
 
 bool needsFormulaGuard(std::string_view text) {
-    return !text.empty() && std::string_view("=+-@'").find(text[0]) != std::string_view::npos;
+    // TAB and CR too: a spreadsheet skips them and reads the formula behind.
+    return !text.empty() && std::string_view("=+-@'\t\r").find(text[0]) != std::string_view::npos;
 }
 
 std::string guardedAgainstFormula(std::string text) {

@@ -21,7 +21,7 @@ struct CsvStyle {
 // Appends one cell: quoted when it holds the separator, a double quote, CR or LF, with quotes doubled.
 void appendCsvCell(std::string& row, std::string_view utf8Text, char separator = ',');
 // Whether a spreadsheet would take a text for a formula, or the text could be a guarded one: it starts
-// with =, +, -, @ or '.
+// with =, +, -, @, ', TAB or CR.
 bool needsFormulaGuard(std::string_view utf8Text);
 // A text that needsFormulaGuard() gets a leading "'", so every guarded cell can be told apart.
 std::string guardedAgainstFormula(std::string utf8Text);

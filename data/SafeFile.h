@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+
+#include "data/TempFile.h"
 
 // The system calls a save goes through; tests replace them to fail at a chosen byte or call.
 class FileOps {
@@ -19,11 +22,14 @@ public:
     static void replaceSystem(FileOps* ops);
 };
 
-// Writes a file so that it is either replaced whole or left as it was: the bytes go to a temporary
-// file beside the target, which is flushed to disk and renamed over the target by commit().
-// Failures throw EFileError with the program's message ("No se puede crear el archivo %s" with
-// `displayName`, "Error de escritura"); the temporary file is then removed. Before the target of one of
-// the data files is replaced, commit() keeps its version through CopyKeeper::forProcess().
+// Writes a data file so that it is either replaced whole or left as it was: the bytes go to a new
+// temporary file beside the target (see TempFile), which is flushed to disk and renamed over the target by
+// commit(). A data file reached through links is saved through them: the file at the end is replaced, its
+// permission bits kept. Only a regular file is replaced: a link loop, a folder, a FIFO or a device is
+// refused. Failures throw EFileError with the program's message ("No se puede crear el archivo %s" with
+// `displayName`, "Error de escritura", or what the file really is); the temporary file is then removed.
+// Before the target of one of the data files is replaced, commit() keeps its version through
+// CopyKeeper::forProcess().
 class SafeFileWriter {
 public:
     SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops = FileOps::system());
@@ -35,18 +41,8 @@ public:
     void commit();
 
 private:
-    void abandon();
-
     FileOps& ops_;
     std::string path_;
     std::string target_;
-    std::string displayName_;
-    std::string tempPath_;
-    int fd_ = -1;
-    bool committed_ = false;
+    std::unique_ptr<TempFile> file_;
 };
-
-// Our temporary files are named ".<target>.zalvo-tmp-XXXXXX"; these tell them apart from anything else.
-bool isLeftoverTempFileName(std::string_view fileName);
-// Removes the temporary files a killed save left in a folder, and nothing else. Returns how many.
-int removeLeftoverTempFiles(const std::string& folder);

@@ -133,6 +133,9 @@ public:
     // and leaves LoadIncomplete() true until the table is closed or a later load reads a file whole.
     void SaveTextFile(const std::string& fileName) const;
     void SaveTextFile(const std::string& fileName, FileOps& ops) const;
+    // The same file as an output (the report extract): never written through a link nor over a data
+    // file of `workingFolder` (see OutputFile).
+    void SaveTextOutput(const std::string& fileName, const std::string& workingFolder) const;
     void LoadTextFile(const std::string& fileName);
     bool LoadIncomplete() const { return loadIncomplete_; }
 

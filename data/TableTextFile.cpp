@@ -7,6 +7,8 @@
 
 #include "data/Errors.h"
 #include "data/LineReader.h"
+#include "data/FileKinds.h"
+#include "data/OutputFile.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
@@ -201,8 +203,8 @@ bool holdsDefinitionSection(int fd) {
 
 class TableTextWriter {
 public:
-    static void save(const TMemTable& table, const std::string& fileName, FileOps& ops) {
-        SafeFileWriter file(fileName, fileName, ops);
+    // `File`: a SafeFileWriter (data files) or an OutputFile (outputs such as the report extract).
+    template <class File> static void save(const TMemTable& table, File& file) {
         auto& mutableTable = const_cast<TMemTable&>(table); // only the notification counter changes
         mutableTable.DisableControls();
         struct Resume {
@@ -304,7 +306,13 @@ private:
 void TMemTable::SaveTextFile(const std::string& fileName) const { SaveTextFile(fileName, FileOps::system()); }
 
 void TMemTable::SaveTextFile(const std::string& fileName, FileOps& ops) const {
-    TableTextWriter::save(*this, fileName, ops);
+    SafeFileWriter file(fileName, fileName, ops);
+    TableTextWriter::save(*this, file);
+}
+
+void TMemTable::SaveTextOutput(const std::string& fileName, const std::string& workingFolder) const {
+    OutputFile file(fileName, workingFolder);
+    TableTextWriter::save(*this, file);
 }
 
 // ---- reading ----
@@ -314,9 +322,7 @@ public:
     TableTextReader(TMemTable& table, const std::string& fileName) : table_(table), fileName_(fileName) {}
 
     void load() {
-        const int fd = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw EFileError(formatMessage(msgCannotOpenFile, {fileName_}));
+        const int fd = openDataFileForReading(fileName_);
         LineReader lines(fd);
         table_.DisableControls();
         table_.loading_ = true;

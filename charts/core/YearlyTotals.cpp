@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "charts/core/ChartMessages.h"
 #include "charts/core/ChartTables.h"
+#include "data/FileKinds.h"
 #include "data/Errors.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
@@ -88,7 +88,7 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
 
     emptyTable(years);
     emptyTable(movements);
-    if (std::filesystem::exists(movementsFile))
+    if (dataFileExists(movementsFile))
         movements.LoadTextFile(movementsFile);
 
     // Only writable years inside the range collect sums.

@@ -1,13 +1,13 @@
 #include "charts/ui/ChartImage.h"
 
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPainter>
 
 #include <memory>
 
 #include "charts/ui/BarChartPainter.h"
-#include "data/Errors.h"
-#include "data/TableMessages.h"
+#include "widgets/QtOutputFile.h"
 
 QImage renderChartImage(const std::vector<ChartBar>& bars, const ChartStyle& style,
                         const RegionalSettings& settings, QSize size) {
@@ -34,6 +34,5 @@ void writeChartPng(const TMemTable& years, const ChartStyle& style, const Region
         qInstallMessageHandler(previous);
     }
     const QImage image = renderChartImage(barsOfYearTable(years), style, settings);
-    if (!image.save(QString::fromLocal8Bit(fileName.c_str()), "PNG"))
-        throw EFileError(formatMessage(msgCannotCreateFile, {fileName}));
+    writeOutputFile(fileName, [&](QIODevice& device) { return image.save(&device, "PNG"); });
 }

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include <filesystem>
 #include <optional>
 
 #include "charts/core/ChartSelection.h"
@@ -12,6 +11,7 @@
 #include "charts/ui/YearEdit.h"
 
 #include <QPushButton>
+#include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
@@ -67,11 +67,11 @@ TGraficoProductos::TGraficoProductos(QWidget* parent)
 }
 
 void TGraficoProductos::FormCreate(QObject*) {
-    if (std::filesystem::exists(DataFiles::Products)) {
+    if (dataFileExists(DataFiles::Products)) {
         TablaProductos.LoadTextFile(DataFiles::Products);
         TablaProductos.SortDefault(mtcoCaseInsensitive);
     }
-    if (std::filesystem::exists(DataFiles::Movements))
+    if (dataFileExists(DataFiles::Movements))
         TablaMovimientos.LoadTextFile(DataFiles::Movements);
     CalcularGrafico();
 }

@@ -1,15 +1,14 @@
 #include "entries/core/MovementFile.h"
 
-#include <filesystem>
-
 #include "data/DataFileGuard.h"
+#include "data/FileKinds.h"
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 
 void reloadMovements(TMemTable& movements, const std::string& fileName) {
     movements.Close();
-    if (std::filesystem::exists(fileName))
+    if (dataFileExists(fileName))
         movements.LoadTextFile(fileName);
     if (!movements.Active()) {
         movements.DropFields();
@@ -29,7 +28,7 @@ void openWithProductFields(TMemTable& products) {
 } // namespace
 
 void loadCatalogue(TMemTable& products, const std::string& fileName) {
-    if (!std::filesystem::exists(fileName))
+    if (!dataFileExists(fileName))
         return;
     try {
         products.LoadTextFile(fileName);

@@ -1,9 +1,9 @@
 #include "reports/core/ReportExtraction.h"
 
 #include <cmath>
-#include <filesystem>
 #include <unordered_map>
 
+#include "data/FileKinds.h"
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/TableMessages.h"
@@ -58,7 +58,7 @@ void emptyExtract(TMemTable& extract) {
 
 void reloadTable(TMemTable& table, const std::string& fileName) {
     table.Close();
-    if (std::filesystem::exists(fileName))
+    if (dataFileExists(fileName))
         table.LoadTextFile(fileName);
     table.Open();
 }

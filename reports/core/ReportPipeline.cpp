@@ -32,7 +32,8 @@ void runReportPipeline(ReportKind kind, const ReportParameters& parameters, Repo
         buildProductRows(tables.movements, *tables.products, tables.extract, parameters.first);
         break;
     }
-    tables.extract.SaveTextFile(extractFile);
+    // The extract is the report's own output: a link named movtemp.DATA is replaced, never followed.
+    tables.extract.SaveTextOutput(extractFile, folder.empty() ? "." : folder.string());
 
     reportTable.Close();
     reportTable.LoadTextFile(extractFile);

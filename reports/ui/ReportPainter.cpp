@@ -1,7 +1,7 @@
 #include "reports/ui/ReportPainter.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -9,9 +9,8 @@
 
 #include <string>
 
-#include "data/Errors.h"
-#include "data/TableMessages.h"
 #include "reports/ui/QtTextMeasurer.h"
+#include "widgets/QtOutputFile.h"
 
 namespace {
 
@@ -95,17 +94,9 @@ QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPe
     return image;
 }
 
-void writeReportPdf(const LaidOutReport& report, const QString& fileName) {
-    const QString partial = fileName + QStringLiteral(".partial");
-    const auto cannotCreate = [&] {
-        QFile::remove(partial);
-        throw EFileError(formatMessage(msgCannotCreateFile, {fileName.toStdString()}));
-    };
-    QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        cannotCreate();
-    {
-        QPdfWriter writer(&file);
+void writeReportPdf(const LaidOutReport& report, const std::string& fileName) {
+    writeOutputFile(fileName, [&](QIODevice& device) {
+        QPdfWriter writer(&device);
         const PageSetup& setup = report.layoutTemplate->page;
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
@@ -114,20 +105,17 @@ void writeReportPdf(const LaidOutReport& report, const QString& fileName) {
         writer.setCreator(QStringLiteral("Zalvo"));
         QPainter painter;
         if (!painter.begin(&writer))
-            cannotCreate();
+            return false;
         const double scale = writer.resolution() / millimetresPerInch;
         for (int page = 0; page < static_cast<int>(report.pages.size()); ++page) {
             if (page > 0)
                 writer.newPage();
             paintReportPage(painter, report, page, scale);
         }
-        painter.end();
-    }
-    const bool written = file.error() == QFileDevice::NoError && file.flush();
-    file.close();
-    if (!written)
-        cannotCreate();
-    QFile::remove(fileName);
-    if (!QFile::rename(partial, fileName))
-        cannotCreate();
+        return painter.end();
+    });
+}
+
+void writeReportPdf(const LaidOutReport& report, const QString& fileName) {
+    writeReportPdf(report, QFile::encodeName(fileName).toStdString());
 }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <string>
+
 #include "reports/core/ReportLayout.h"
 
 class QPainter;
@@ -14,6 +16,9 @@ void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageInd
 // A page as an image of the given resolution, white behind the page.
 QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPerInch);
 
-// Writes every page to a PDF file, replacing it only once the whole document is written; throws
-// ZalvoError ("No se puede crear el archivo ...") when it cannot be written.
+// Writes every page to a PDF file as an output (see writeOutputFile: a new file renamed over the name once
+// the whole document is written, never over a data file or through a link); throws ZalvoError
+// ("No se puede crear el archivo ...") when it cannot be written. The std::string form takes the name's
+// bytes as the system has them.
 void writeReportPdf(const LaidOutReport& report, const QString& fileName);
+void writeReportPdf(const LaidOutReport& report, const std::string& fileName);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -157,6 +159,58 @@ TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows)
     EXPECT_EQ(programWindow("FZalvo"), nullptr);
     EXPECT_EQ(about, nullptr);
     EXPECT_TRUE(FolderLock(folder.path()).tryLock());
+}
+
+// A copy also holds the folder where its data files really live when they are links to another folder,
+// so that two folders linked to one file never both write.
+TEST_F(FolderLockTest, ASessionAlsoHoldsTheFolderWhereALinkedDataFileLives)
+{
+    QTemporaryDir shared;
+    write(QDir(shared.path()).filePath(QStringLiteral("Movimientos.DATA")), "datos");
+    QFile::link(QDir(shared.path()).filePath(QStringLiteral("Movimientos.DATA")),
+                QDir(folder.path()).filePath(QStringLiteral("Movimientos.DATA")));
+    {
+        FolderLock otherCopy(shared.path());
+        ASSERT_TRUE(otherCopy.tryLock());
+        const auto refused = Session::start(folder.path(), [](QWidget&) {});
+        EXPECT_EQ(refused, nullptr);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos de datos a los "
+                                 "que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
+                      .arg(QDir::toNativeSeparators(QDir(shared.path()).absolutePath())));
+        EXPECT_TRUE(FolderLock(folder.path()).tryLock()); // nothing held after a refusal
+    }
+    auto session = Session::start(folder.path(), [](QWidget&) {});
+    ASSERT_NE(session, nullptr);
+    EXPECT_FALSE(FolderLock(shared.path()).tryLock());
+    session.reset();
+    EXPECT_TRUE(FolderLock(shared.path()).tryLock());
+}
+
+TEST_F(FolderLockTest, ALockFileThatIsAFolderIsReportedAsSuchAndAnyFolderNameWorks)
+{
+    QDir(folder.path()).mkdir(FolderLock::lockFileName());
+    EXPECT_EQ(Session::start(folder.path(), [](QWidget&) {}), nullptr);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("El archivo de bloqueo %1 es una carpeta, no un archivo de bloqueo de Zalvo; quítelo de la "
+                             "carpeta para poder usarla")
+                  .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(FolderLock::lockFileName()))));
+
+    // A name that is not UTF-8, which Qt cannot spell.
+    const std::filesystem::path odd = std::filesystem::path(folder.path().toStdString()) / "granja-\xF1\xFF";
+    std::filesystem::create_directory(odd);
+    {
+        auto session = Session::start(odd, [](QWidget&) {});
+        ASSERT_NE(session, nullptr);
+        EXPECT_TRUE(std::filesystem::is_regular_file(odd / ".zalvo.lock"));
+        FolderLock second(odd);
+        EXPECT_FALSE(second.tryLock());
+        EXPECT_EQ(second.error(), QLockFile::LockFailedError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(odd / ".zalvo.lock"));
+    std::filesystem::remove_all(odd); // QTemporaryDir cannot spell its name
 }
 
 }  // namespace

@@ -155,6 +155,13 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& path) {
     return {bigEndian(16), bigEndian(20)};
 }
 
+TEST_F(CliGrafico, AYearTableThatCannotBeWrittenFails) {
+    useMixedMovements();
+    const auto result = runProgram(ZALVO_CLI_PATH, {"grafico", "gastos", "2020"}, folder_.string(), "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error de escritura: no se pudo escribir la salida de la orden.\n");
+}
+
 TEST_F(CliGrafico, PngOfTheChartAtItsWindowSize) {
     useMixedMovements();
     for (const std::vector<std::string>& args :

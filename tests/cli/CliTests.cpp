@@ -28,7 +28,7 @@ TEST(CliVerificar, ReportsRecordsAndFieldsOfEachFile) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "Movimientos.DATA: 2 registros; " + movementFields + "\n"
                           "Productos.DATA: 3 registros; campos NOMBRE, TIPO\n"
-                          "Textos.DATA: 8 registros; " + movementFields + "\n");
+                          "Textos.DATA: 10 registros; " + movementFields + "\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -98,6 +98,9 @@ TEST(CliExportar, QuotingAccentsNullsNumbersAndFormulaGuard) {
         "29/02/2000,G,'+34 600,,,,\r\n"
         "01/02/2003,G,'-descuento,,,,\r\n"
         "01/02/2003,G,'@usuario,,,,\r\n"
+        // a TAB or CR ahead of a formula is guarded too (the CR forces quoting)
+        "01/02/2003,G,'\t=1+2,,,,\r\n"
+        "01/02/2003,G,\"'\r=1+2\",,,,\r\n"
         // an empty text is an empty cell like a NULL
         ",,,,,,\r\n"
         // a short line leaves the missing fields NULL; "=" inside a text is harmless
@@ -133,6 +136,23 @@ TEST(CliExportar, FullOutputDeviceIsAWriteError) {
     const auto result = runProgram(ZALVO_CLI_PATH, {"exportar", "Movimientos.DATA"}, fixtures, "/dev/full");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error de escritura\n");
+}
+
+TEST(CliOutput, EveryCommandWhoseOutputCannotBeWrittenFails) {
+    const std::string outputLost = "Error de escritura: no se pudo escribir la salida de la orden.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } const cases[] = {
+        {{"verificar", "Movimientos.DATA", "Productos.DATA"}, outputLost},
+        {{"--help"}, outputLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto result = runProgram(ZALVO_CLI_PATH, c.args, fixtures, "/dev/full");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err);
+    }
 }
 
 TEST(CliUsage, WrongCommandLinesExitWithTwoAndShowTheUsage) {

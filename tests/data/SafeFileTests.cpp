@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "TableFixtures.h"
 #include "TempFolder.h"
 #include "data/Errors.h"
+#include "data/FileKinds.h"
+#include "data/OutputFile.h"
 #include "data/SafeFile.h"
 
 namespace {
@@ -121,6 +125,108 @@ TEST(SafeSave, LeftoverTemporaryFilesAreRemovedAndNothingElse) {
     EXPECT_EQ(removeLeftoverTempFiles(folder.path().string()), 2);
     EXPECT_EQ(filesIn(folder), 4);
     EXPECT_TRUE(std::filesystem::exists(folder.file("Movimientos.DATA")));
+}
+
+TEST(SafeSave, LeftoverTemporaryFilesOfLiveWritersStay) {
+    TempFolder folder;
+    // A writer at work: its own file, named after it and locked while it is written.
+    TempFile live(folder.path().string(), "movtemp.DATA", "movtemp.DATA", FileOps::system());
+    live.write("a medias");
+    const std::string deadPid = std::to_string(std::stoll(readBytes("/proc/sys/kernel/pid_max")) + 1);
+    writeBytes(folder.file(".Movimientos.DATA.zalvo-tmp-" + deadPid + "-a1B2c3"), "x");
+    writeBytes(folder.file(".Movimientos.DATA.zalvo-tmp-" + std::to_string(getpid()) + "-a1B2c3"), "x");
+    writeBytes(folder.file(".Movimientos.DATA.zalvo-tmp-12x-a1B2c3"), "x"); // not our name
+    EXPECT_EQ(removeLeftoverTempFiles(folder.path().string()), 1);
+    EXPECT_EQ(filesIn(folder), 3);
+    EXPECT_FALSE(std::filesystem::exists(folder.file(".Movimientos.DATA.zalvo-tmp-" + deadPid + "-a1B2c3")));
+    live.commitOver(folder.file("movtemp.DATA"));
+    EXPECT_EQ(readBytes(folder.file("movtemp.DATA")), "a medias");
+}
+
+TEST(DataFiles, OnlyRegularFilesAreReadAndNoneBlocks) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("fifo.DATA").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.file("carpeta.DATA"));
+    std::filesystem::create_symlink("self.DATA", folder.file("self.DATA"));
+    std::filesystem::create_symlink("b.DATA", folder.file("a.DATA"));
+    std::filesystem::create_symlink("a.DATA", folder.file("b.DATA"));
+    std::filesystem::create_symlink("/dev/null", folder.file("null.DATA"));
+    struct Case {
+        const char* name;
+        const char* says;
+    } const cases[] = {
+        {"fifo.DATA", "es una tubería con nombre (FIFO), no un archivo de datos"},
+        {"carpeta.DATA", "es una carpeta, no un archivo de datos"},
+        {"self.DATA", "es un enlace simbólico que apunta a sí mismo"},
+        {"a.DATA", "es un enlace simbólico que apunta a sí mismo (o a un ciclo de enlaces)"},
+        {"null.DATA", "es un dispositivo, no un archivo de datos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = "El archivo " + folder.file(c.name) + " " + c.says;
+        auto says = [&](auto call) {
+            try {
+                call();
+                ADD_FAILURE() << "not refused";
+            } catch (const EFileError& error) {
+                EXPECT_EQ(std::string(error.what()).rfind(expected, 0), 0u) << error.what();
+            }
+        };
+        says([&] { dataFileExists(folder.file(c.name)); });
+        says([&] { TMemTable("T").LoadTextFile(folder.file(c.name)); });
+        says([&] { productsTable(1)->SaveTextFile(folder.file(c.name)); });
+    }
+    EXPECT_FALSE(dataFileExists(folder.file("falta.DATA")));
+    std::filesystem::create_symlink("falta.DATA", folder.file("colgando.DATA"));
+    EXPECT_FALSE(dataFileExists(folder.file("colgando.DATA")));
+    // A save through a dangling link creates its target and keeps the link.
+    productsTable(1)->SaveTextFile(folder.file("colgando.DATA"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("colgando.DATA")));
+    EXPECT_TRUE(dataFileExists(folder.file("falta.DATA")));
+    EXPECT_EQ(std::filesystem::symlink_status(folder.file("fifo.DATA")).type(), std::filesystem::file_type::fifo);
+}
+
+TEST(OutputFiles, ReplaceALinkAtTheirNameAndNeverADataFile) {
+    TempFolder folder;
+    TempFolder elsewhere;
+    writeBytes(folder.file("Movimientos.DATA"), "movimientos");
+    writeBytes(elsewhere.file("catalogo.DATA"), "productos");
+    std::filesystem::create_symlink(elsewhere.file("catalogo.DATA"), folder.file("Productos.DATA"));
+    std::filesystem::create_symlink("Movimientos.DATA", folder.file("movtemp.DATA"));
+    std::filesystem::create_directory(folder.file("carpeta"));
+    const std::string working = folder.path().string();
+
+    productsTable(2)->SaveTextOutput(folder.file("movtemp.DATA"), working);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("movtemp.DATA")));
+    EXPECT_EQ(readBytes(folder.file("Movimientos.DATA")), "movimientos");
+    TMemTable loaded("T");
+    loaded.LoadTextFile(folder.file("movtemp.DATA"));
+    EXPECT_EQ(loaded.RecordCount(), 2);
+
+    struct Case {
+        std::string name;
+        std::string says;
+    } const cases[] = {
+        {folder.file("Movimientos.DATA"), "es el archivo de datos Movimientos.DATA y se perdería"},
+        {folder.file("carpeta/../Movimientos.DATA"), "es el archivo de datos Movimientos.DATA y se perdería"},
+        {folder.file("Productos.DATA"), "es el archivo de datos Productos.DATA y se perdería"},
+        {elsewhere.file("catalogo.DATA"), "es el archivo de datos Productos.DATA y se perdería"},
+        {folder.file("carpeta"), "es una carpeta"},
+        {"/dev/null", "es un dispositivo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            OutputFile output(c.name, working);
+            ADD_FAILURE() << "not refused";
+        } catch (const EFileError& error) {
+            EXPECT_EQ(std::string(error.what()), "No se puede crear el archivo " + c.name + ": " + c.says + ". Elija otro nombre.");
+        }
+    }
+    EXPECT_EQ(readBytes(folder.file("Movimientos.DATA")), "movimientos");
+    EXPECT_EQ(readBytes(elsewhere.file("catalogo.DATA")), "productos");
+    EXPECT_EQ(filesIn(folder), 4);
+    EXPECT_EQ(filesIn(elsewhere), 1);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir
             environment.push_back(text);
     }
     for (const auto& [name, value] : extra)
-        environment.push_back(name + "=" + value);
+        if (name != runAsUser)
+            environment.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (std::string& text : environment)
         envp.push_back(text.data());
@@ -76,6 +77,11 @@ CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir
         dup2(errFd, STDERR_FILENO);
         if (fileSizeLimit >= 0)
             limitFileSize(fileSizeLimit);
+        if (const auto user = extra.find(runAsUser); user != extra.end()) {
+            const auto id = static_cast<uid_t>(std::stoul(user->second));
+            if (setgid(id) != 0 || setuid(id) != 0)
+                _exit(126);
+        }
         execve(ZALVO_CLI_PATH, argv.data(), envp.data());
         _exit(127);
     }
@@ -119,6 +125,21 @@ ChildResult CliChild::wait() {
         result.err = readBytes(errPath_);
     }
     return result;
+}
+
+ChildResult runCliWithin(const std::vector<std::string>& args, const fs::path& workDir, int seconds,
+                         const Environment& extra) {
+    CliChild child(args, workDir, extra);
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+            return child.wait();
+        usleep(10000);
+    }
+    child.kill();
+    ChildResult hung = child.wait();
+    hung.err += "(killed after " + std::to_string(seconds) + " s)";
+    return hung;
 }
 
 ChildResult runCli(const std::vector<std::string>& args, const fs::path& workDir, const Environment& extra,

@@ -45,6 +45,15 @@ private:
 ChildResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                    const Environment& extra = {}, long fileSizeLimit = -1);
 
+// Runs zalvo-cli, killing it when it has not ended after `seconds` (its err then says so): for files
+// that would make it hang.
+ChildResult runCliWithin(const std::vector<std::string>& args, const std::filesystem::path& workDir, int seconds,
+                         const Environment& extra = {});
+
+// An `extra` variable that is not passed on: the child runs as this user number (the tests run as root,
+// which reads any file).
+inline const std::string runAsUser = "ZALVO_TEST_RUN_AS_UID";
+
 // Makes writes beyond `bytes` fail in this process with EFBIG, as on a full disk.
 void limitFileSize(long bytes);
 

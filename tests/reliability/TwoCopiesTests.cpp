@@ -1,4 +1,6 @@
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,12 +156,78 @@ TEST_F(TwoCopies, AnEmptyLockFileLeftByACopyKilledWhileCreatingItIsTakenOver) {
         EXPECT_EQ(refused.status, 1);
         EXPECT_NE(refused.err.find(inUse), std::string::npos) << refused.err;
         close(creator);
+        // Just created, it may be the file of a copy that has not locked it yet: not taken.
+        const ChildResult fresh = runCli(writingCommands[0], folder.path());
+        EXPECT_EQ(fresh.status, 1);
+        EXPECT_NE(fresh.err.find(inUse), std::string::npos) << fresh.err;
+        fs::last_write_time(folder.path() / c.emptyFile, fs::file_time_type::clock::now() - std::chrono::minutes(1));
 
         const ChildResult result = runCli(writingCommands[0], folder.path());
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock"));
         EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock.rmlock"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two folders whose movement files are links to one file: each loop's saves must all be kept, so the
+// two writers must exclude each other although each works in its own folder.
+TEST(LinkedFolders, TwoLoopsOfEntriesThroughTwoLinksToOneFileKeepEveryRecord) {
+    ScratchFolder shared;
+    ScratchFolder first;
+    ScratchFolder second;
+    writeBytes(shared.path() / "Movimientos.DATA", movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
+    for (const ScratchFolder* folder : {&first, &second})
+        fs::create_symlink(shared.path() / "Movimientos.DATA", folder->path() / "Movimientos.DATA");
+
+    constexpr int entriesPerLoop = 200;
+    auto loop = [](const fs::path& folder, const std::string& text, std::string& failure) {
+        for (int saved = 0; saved < entriesPerLoop && failure.empty();) {
+            const ChildResult result = runCli({"gasto", "02/01/2024", text + std::to_string(saved), "1"}, folder);
+            if (result.status == 0)
+                ++saved;
+            else if (result.err.find(inUse) == std::string::npos)
+                failure = result.err; // only "in use" may refuse an entry, and then it is tried again
+        }
+    };
+    std::string firstFailure;
+    std::string secondFailure;
+    std::thread other([&] { loop(second.path(), "segunda ", secondFailure); });
+    loop(first.path(), "primera ", firstFailure);
+    other.join();
+    EXPECT_EQ(firstFailure, "");
+    EXPECT_EQ(secondFailure, "");
+
+    const std::string file = readBytes(shared.path() / "Movimientos.DATA");
+    for (const char* text : {"primera ", "segunda "})
+        for (int i = 0; i < entriesPerLoop; ++i)
+            EXPECT_NE(file.find("\"" + std::string(text) + std::to_string(i) + "\""), std::string::npos) << text << i;
+    const ChildResult checked = runCli({"verificar", "Movimientos.DATA"}, shared.path());
+    EXPECT_NE(checked.out.find(": " + std::to_string(1 + 2 * entriesPerLoop) + " registros"), std::string::npos)
+        << checked.out;
+    for (const ScratchFolder* folder : {&first, &second, &shared})
+        EXPECT_FALSE(fs::exists(folder->path() / ".zalvo.lock"));
+}
+
+// The same through the program: a copy whose data file lives in a folder held by another copy is refused.
+TEST(LinkedFolders, ACommandIsRefusedWhileTheFolderWhereItsDataFileLivesIsHeld) {
+    ScratchFolder shared;
+    ScratchFolder working;
+    const std::string old = movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""});
+    writeBytes(shared.path() / "real.DATA", old);
+    fs::create_symlink(shared.path() / "real.DATA", working.path() / "Movimientos.DATA");
+    FolderLock program(QString::fromStdString(shared.path().string()));
+    ASSERT_TRUE(program.tryLock());
+
+    const ChildResult result = runCli(writingCommands[0], working.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "zalvo-cli: La carpeta " + fs::canonical(shared.path()).string() + " " + inUse +
+                              " No se ha guardado nada.\n");
+    EXPECT_EQ(readBytes(shared.path() / "real.DATA"), old);
+    EXPECT_FALSE(fs::exists(working.path() / ".zalvo.lock")); // the working folder's lock went too
 }
 
 } // namespace

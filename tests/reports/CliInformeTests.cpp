@@ -103,3 +103,14 @@ TEST(ZalvoCliInforme, ExponentFormSumPrintsOnOneLine) {
     // Once in the detail row, once as the sum.
     EXPECT_EQ(found, 2) << boxes;
 }
+
+TEST(ZalvoCliInforme, CountsThatCannotBeWrittenFail) {
+    TempFolder folder;
+    copyFixtureData(folder, {"Movimientos.DATA", "Productos.DATA"});
+    std::string output;
+    const int status = runCommand("QT_QPA_PLATFORM=offscreen " + std::string(ZALVO_CLI_PATH) + " -C " +
+                                      folder.path().string() + " informe movimientos 2024 --pdf informe.pdf 2>&1 >/dev/full",
+                                  output);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(output.find("Error de escritura: no se pudo escribir la salida de la orden.\n"), std::string::npos) << output;
+}
