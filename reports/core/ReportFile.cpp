@@ -1,6 +1,5 @@
 #include "reports/core/ReportFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,12 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "data/Errors.h"
-#include "data/RecordLayouts.h"
+#include "data/OutputFile.h"
 #include "data/TableMessages.h"
 #include "reports/core/ReportMessages.h"
 
@@ -343,55 +338,6 @@ LaidOutReport parse(std::string_view text) {
     return report;
 }
 
-// Refuses an output name that is not ours to replace: a directory, device or FIFO, or one of the data
-// files of the working folder. A link is fine: the rename replaces the link itself.
-void checkOutputName(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return;
-    if (S_ISLNK(status.st_mode))
-        return;
-    if (!S_ISREG(status.st_mode))
-        throw EFileError(formatMessage(msgCannotCreateFile, {path}));
-    std::error_code ignored;
-    for (const char* dataFile : {DataFiles::Movements, DataFiles::Products})
-        if (std::filesystem::equivalent(path, dataFile, ignored))
-            throw EFileError(formatMessage(msgCannotCreateFile, {path}));
-}
-
-// Stand-in for the program's shared output writer: a new file, created exclusively beside the target
-// under the program's temporary-file pattern (so a killed write is cleaned up at the next start),
-// flushed to disk and renamed over the target.
-void writeOutput(const std::string& path, std::string_view bytes) {
-    checkOutputName(path);
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".zalvo-tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw EFileError(formatMessage(msgCannotCreateFile, {path}));
-    bool written = true;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t step = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (step < 0 && errno == EINTR)
-            continue;
-        written = step > 0;
-        if (written)
-            done += static_cast<std::size_t>(step);
-    }
-    written = written && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        throw EFileError(formatMessage(msgCannotCreateFile, {path}));
-    }
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-}
-
 } // namespace
 
 std::string reportFileText(const LaidOutReport& report) {
@@ -440,7 +386,9 @@ LaidOutReport reportFromFileText(std::string_view text, const std::string& displ
 }
 
 void saveReportFile(const LaidOutReport& report, const std::string& path) {
-    writeOutput(path, reportFileText(report));
+    OutputFile output(path, ".");
+    output.write(reportFileText(report));
+    output.commit();
 }
 
 LaidOutReport loadReportFile(const std::string& path) {
