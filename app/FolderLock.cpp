@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,23 +30,38 @@ QString displayed(const std::filesystem::path& path) {
 }
 
 // A copy killed between creating a lock file and writing its process number into it leaves a file that
-// names nobody, which QLockFile never finds stale. Such a file is removed when no process holds it locked
+// names nobody, which QLockFile never finds stale. Such a file is removed once nobody holds it locked
 // (flock; removeStaleLockFile() checks) and it is old enough: its creator locks it only just after
-// creating it, and a file taken from it in between would leave two copies each holding the folder.
+// creating it, and a file taken from it in between would leave two copies each holding the folder. A
+// younger one is watched until it is old enough, gets an owner or goes.
 constexpr int ownerlessLockAgeSeconds = 2;
+
+bool heldByItsCreator(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
 
 bool removeOwnerlessLockFile(QLockFile& lock)
 {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (lock.getLockInfo(&pid, &host, &application))
-        return false;
-    struct stat info {};
-    if (::lstat(QFile::encodeName(lock.fileName()).constData(), &info) != 0 ||
-        ::time(nullptr) - info.st_mtime < ownerlessLockAgeSeconds)
-        return false;
-    return lock.removeStaleLockFile();
+    const std::string path = QFile::encodeName(lock.fileName()).toStdString();
+    for (;;) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (lock.getLockInfo(&pid, &host, &application) || heldByItsCreator(path))
+            return false;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            return true; // gone: the folder may be free
+        if (::time(nullptr) - info.st_mtime >= ownerlessLockAgeSeconds)
+            return lock.removeStaleLockFile();
+        ::usleep(50'000);
+    }
 }
 
 } // namespace

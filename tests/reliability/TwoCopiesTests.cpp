@@ -156,11 +156,8 @@ TEST_F(TwoCopies, AnEmptyLockFileLeftByACopyKilledWhileCreatingItIsTakenOver) {
         EXPECT_EQ(refused.status, 1);
         EXPECT_NE(refused.err.find(inUse), std::string::npos) << refused.err;
         close(creator);
-        // Just created, it may be the file of a copy that has not locked it yet: not taken.
-        const ChildResult fresh = runCli(writingCommands[0], folder.path());
-        EXPECT_EQ(fresh.status, 1);
-        EXPECT_NE(fresh.err.find(inUse), std::string::npos) << fresh.err;
-        fs::last_write_time(folder.path() / c.emptyFile, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+        // Just created, it may be the file of a copy that has not locked it yet: it is taken only once it
+        // is old enough, so the command waits for that rather than fail.
 
         const ChildResult result = runCli(writingCommands[0], folder.path());
         EXPECT_EQ(result.status, 0) << result.err;
