@@ -88,6 +88,11 @@ bool dataFileExists(const std::string& path) {
     return true;
 }
 
+bool nothingAt(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 int openDataFileForReading(const std::string& path) {
     // Looked at first, so that not even the open of a device or FIFO happens; fstat below catches a swap.
     refuseOddFile(path, true);

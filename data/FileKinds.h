@@ -10,6 +10,10 @@
 // Throws EFileError for a link that leads back to itself, a folder, a FIFO, a device or a socket.
 bool dataFileExists(const std::string& path);
 
+// True only when nothing is at `path` (a dangling link included). A folder, FIFO or link loop there is
+// not "nothing": loading it fails with its own message, and the table then holds the file as unread.
+bool nothingAt(const std::string& path);
+
 // Opens a data file for reading: O_NONBLOCK, so a FIFO cannot hang the open, then checked with fstat.
 // Returns the descriptor (blocking again); throws EFileError ("No se puede abrir el archivo %s", or what
 // the file really is).

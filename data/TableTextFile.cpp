@@ -322,7 +322,14 @@ public:
     TableTextReader(TMemTable& table, const std::string& fileName) : table_(table), fileName_(fileName) {}
 
     void load() {
-        const int fd = openDataFileForReading(fileName_);
+        int fd = -1;
+        try {
+            fd = openDataFileForReading(fileName_);
+        } catch (...) {
+            // Nothing of the file is in the table: saving it would replace a file nobody could read.
+            table_.loadIncomplete_ = true;
+            throw;
+        }
         LineReader lines(fd);
         table_.DisableControls();
         table_.loading_ = true;

@@ -28,7 +28,9 @@ void openWithProductFields(TMemTable& products) {
 } // namespace
 
 void loadCatalogue(TMemTable& products, const std::string& fileName) {
-    if (!dataFileExists(fileName))
+    // Only a missing catalogue is an empty one; a folder or FIFO in its place fails in the load below,
+    // which leaves the table unsaveable until the file is mended and read again.
+    if (nothingAt(fileName))
         return;
     try {
         products.LoadTextFile(fileName);

@@ -481,7 +481,10 @@ protected:
 INSTANTIATE_TEST_SUITE_P(
     , ProgramWithBadCatalogue,
     ::testing::Values(
-        BadCatalogue{"directory", "", "error: Error de lectura del archivo Productos.DATA", {}},
+        BadCatalogue{"directory", "",
+                     "error: El archivo Productos.DATA es una carpeta, no un archivo de datos. No se lee ni se "
+                     "reemplaza.",
+                     {}},
         BadCatalogue{"unknownType", lowerCaseType(),
                      "error: Unknown field type (string) in CSV file. (TIPO=string,1,\"TIPO\",\"\",1)", {}},
         BadCatalogue{"unreadableValue", priceColumnCatalogue,
