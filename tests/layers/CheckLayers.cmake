@@ -30,8 +30,10 @@ endforeach()
 
 # The few headers a layer uses across the rule, each with its reason. Form: "<layer>|<header>".
 set(exceptions
-    # The one-copy-per-folder lock (Qt Core, its own library): every program holds it.
+    # The one-copy-per-folder lock (Qt Core, its own library): every program holds it, with the locks
+    # of the folders where linked data files live.
     "cli|app/FolderLock.h"
+    "cli|app/WriterLocks.h"
     "copies|app/FolderLock.h"
     # zalvo-copias is a second window program; it starts like Zalvo, with the same last-resort handler.
     "copies|app/ZalvoApplication.h"
