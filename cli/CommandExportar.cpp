@@ -4,10 +4,10 @@
 
 #include "cli/Commands.h"
 #include "cli/CsvCells.h"
-#include "cli/OutputBytes.h"
 #include "cli/TableFile.h"
 #include "cli/XlsxExport.h"
 #include "data/Errors.h"
+#include "data/OutputFile.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
@@ -71,12 +71,18 @@ void writeCsv(const TMemTable& table, const CsvStyle& style, std::ostream& out) 
 } // namespace
 
 // The whole file is read before anything is written, so a file that fails to load gives no output.
+// A workbook is an output: a name it may not replace is refused before the work starts.
 int runExportar(CommandContext& context) {
     const ExportArguments arguments = readArguments(context.args);
+    if (arguments.workbook)
+        refuseOutputName(*arguments.workbook, ".");
     const auto table = loadTableFile(arguments.file);
     if (arguments.workbook) {
         const std::string sheet = std::filesystem::path(arguments.file).stem().string();
-        writeOutputBytes(*arguments.workbook, xlsxWorkbookOf(*table, sheet.empty() ? "Hoja1" : sheet));
+        const std::string bytes = xlsxWorkbookOf(*table, sheet.empty() ? "Hoja1" : sheet);
+        OutputFile workbook(*arguments.workbook, ".");
+        workbook.write(bytes);
+        workbook.commit();
         return exitOk;
     }
     writeCsv(*table, arguments.style, context.out);

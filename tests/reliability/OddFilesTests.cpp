@@ -169,9 +169,7 @@ TEST_F(OddFiles, CleanUpRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
         close(fd);
 }
 
-#ifdef ZALVO_CLI_HAS_WINDOW_COMMANDS
-
-// An output (the report extract, a PDF, a PNG) replaces nothing but itself.
+// An output (the report extract, a PDF, a PNG, a workbook) replaces nothing but itself.
 TEST_F(OddFiles, ALinkAtAnOutputsNameIsReplacedNeverFollowed) {
     ScratchFolder elsewhere;
     writeBytes(elsewhere.path() / "ajeno.txt", "de otro");
@@ -179,7 +177,14 @@ TEST_F(OddFiles, ALinkAtAnOutputsNameIsReplacedNeverFollowed) {
         const char* name;
         fs::path target;
         std::vector<std::string> args;
-    } const cases[] = {
+    };
+    const std::vector<std::string> workbook = {"exportar", "Movimientos.DATA", "--xlsx", "hoja.xlsx"};
+    std::vector<Case> cases = {
+        {"hoja.xlsx", "Movimientos.DATA", workbook},
+        {"hoja.xlsx", elsewhere.path() / "ajeno.txt", workbook},
+    };
+#ifdef ZALVO_CLI_HAS_WINDOW_COMMANDS
+    cases.insert(cases.end(), {
         {"movtemp.DATA", "Movimientos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
         {"movtemp.DATA",
          elsewhere.path() / "ajeno.txt",
@@ -187,7 +192,8 @@ TEST_F(OddFiles, ALinkAtAnOutputsNameIsReplacedNeverFollowed) {
         {"informe.pdf", "Productos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
         {"informe.pdf.partial", "Productos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
         {"grafico.png", "Movimientos.DATA", {"grafico", "ingresos", "2020", "--png", "grafico.png"}},
-    };
+    });
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::create_symlink(c.target, at(c.name));
@@ -198,8 +204,10 @@ TEST_F(OddFiles, ALinkAtAnOutputsNameIsReplacedNeverFollowed) {
         EXPECT_EQ(readBytes(elsewhere.path() / "ajeno.txt"), "de otro");
         const std::string output = c.args.at(c.args.size() - 1);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at(output)))) << output;
+        if (output == "hoja.xlsx")
+            EXPECT_EQ(readBytes(at(output)).substr(0, 2), "PK"); // a zip: the workbook itself
         EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
-        for (const char* name : {"movtemp.DATA", "informe.pdf", "informe.pdf.partial", "grafico.png"})
+        for (const char* name : {"movtemp.DATA", "informe.pdf", "informe.pdf.partial", "grafico.png", "hoja.xlsx"})
             fs::remove(at(name));
     }
 }
@@ -227,9 +235,12 @@ TEST_F(OddFiles, AnOutputNamingADataFileADeviceAFolderOrAFifoIsRefused) {
         {"/dev/null", "es un dispositivo"},
     };
     for (const Case& c : cases) {
-        for (const auto& args :
-             std::vector<std::vector<std::string>>{{"informe", "movimientos", "2024", "--pdf", c.name},
-                                                   {"grafico", "gastos", "2020", "--png", c.name}}) {
+        std::vector<std::vector<std::string>> commands = {{"exportar", "Movimientos.DATA", "--xlsx", c.name}};
+#ifdef ZALVO_CLI_HAS_WINDOW_COMMANDS
+        commands.push_back({"informe", "movimientos", "2024", "--pdf", c.name});
+        commands.push_back({"grafico", "gastos", "2020", "--png", c.name});
+#endif
+        for (const auto& args : commands) {
             SCOPED_TRACE(c.name + " " + args[0]);
             const ChildResult result = runCliWithin(args, folder.path(), 60);
             EXPECT_EQ(result.status, 1) << result.err;
@@ -245,7 +256,5 @@ TEST_F(OddFiles, AnOutputNamingADataFileADeviceAFolderOrAFifoIsRefused) {
         }
     }
 }
-
-#endif
 
 } // namespace
