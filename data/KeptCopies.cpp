@@ -15,6 +15,7 @@
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/SafeFile.h"
+#include "data/TempFile.h"
 
 namespace fs = std::filesystem;
 
@@ -191,55 +192,47 @@ bool linkImpossible(int error) {
            error == ENOSYS;
 }
 
-// Copies `from` to `to` through a temporary file in `to`'s folder, so a copy is whole or absent.
-// Returns 0 or the errno of the failure.
-int copyWhole(const std::string& from, const fs::path& to, FileOps& ops) {
-    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        return errno;
-    std::string hidden(1, '.');
-    hidden += to.filename().string();
-    hidden += ".zalvo-tmp-XXXXXX";
-    std::string pattern = (to.parent_path() / hidden).string();
-    const int target = ::mkstemp(pattern.data());
-    if (target < 0) {
-        const int error = errno;
-        ::close(source);
-        return error;
-    }
-    int error = 0;
+// Copies the rest of `source` into `target`; returns 0 or the errno of the failure.
+int copyBytes(int source, int target, FileOps& ops) {
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(source, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            error = errno;
-            break;
-        }
+        if (got < 0)
+            return errno;
         if (got == 0)
-            break;
-        for (ssize_t done = 0; done < got && error == 0;) {
+            return 0;
+        for (ssize_t done = 0; done < got;) {
             const ssize_t written = ops.write(target, buffer + done, static_cast<std::size_t>(got - done));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                error = written < 0 ? errno : ENOSPC;
-            else
-                done += written;
+                return written < 0 ? errno : ENOSPC;
+            done += written;
         }
-        if (error != 0)
-            break;
+    }
+}
+
+// Copies `from` to `to` through a temporary file in `to`'s folder, so a copy is whole or absent, and one
+// killed half-way is a dead writer's leftover for the next clean-up. Returns 0 or the errno of the failure.
+int copyWhole(const std::string& from, const fs::path& to, FileOps& ops) {
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return errno;
+    int error = 0;
+    try {
+        TempFile copy(to.parent_path().string(), to.filename().string(), to.string(), ops);
+        error = copyBytes(source, copy.descriptor(), ops);
+        // Flushed here, where the cause of a failure is still known; the commit's own flush is then quick.
+        if (error == 0 && ops.fsync(copy.descriptor()) != 0)
+            error = errno;
+        if (error == 0)
+            copy.commitOver(to.string());
+    } catch (const EFileError&) {
+        error = errno != 0 ? errno : EIO;
     }
     ::close(source);
-    if (error == 0 && ops.fsync(target) != 0)
-        error = errno;
-    if (::close(target) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ops.rename(pattern.c_str(), to.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(pattern.c_str());
     return error;
 }
 
