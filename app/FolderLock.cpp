@@ -36,8 +36,7 @@ QString displayed(const std::filesystem::path& path) {
 // younger one is watched until it is old enough, gets an owner or goes.
 constexpr int ownerlessLockAgeSeconds = 2;
 
-bool heldByItsCreator(const std::string& path)
-{
+bool heldByItsCreator(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -46,8 +45,7 @@ bool heldByItsCreator(const std::string& path)
     return held;
 }
 
-bool removeOwnerlessLockFile(QLockFile& lock)
-{
+bool removeOwnerlessLockFile(QLockFile& lock) {
     const std::string path = QFile::encodeName(lock.fileName()).toStdString();
     for (;;) {
         qint64 pid = 0;
@@ -66,12 +64,13 @@ bool removeOwnerlessLockFile(QLockFile& lock)
 
 } // namespace
 
-FolderLock::FolderLock(const QString& folder) : FolderLock(std::filesystem::path(QFile::encodeName(folder).toStdString())) {}
+FolderLock::FolderLock(const QString& folder)
+    : FolderLock(std::filesystem::path(QFile::encodeName(folder).toStdString())) {}
 
-FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFolder(folder))
-{
+FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFolder(folder)) {
     const std::string bytes = folder_.string();
-    QString lockPath = QFile::decodeName(QByteArray::fromStdString((folder_ / lockFileName().toStdString()).string()));
+    QString lockPath =
+        QFile::decodeName(QByteArray::fromStdString((folder_ / lockFileName().toStdString()).string()));
     // Qt spells file names in UTF-8: a folder whose name is not is reached through a descriptor of it.
     if (QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(bytes))).toStdString() != bytes) {
         folderFd_ = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -83,15 +82,13 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFo
     lock_->setStaleLockTime(0);
 }
 
-FolderLock::~FolderLock()
-{
+FolderLock::~FolderLock() {
     lock_.reset();
     if (folderFd_ >= 0)
         ::close(folderFd_);
 }
 
-bool FolderLock::tryLock()
-{
+bool FolderLock::tryLock() {
     if (lock_->isLocked())
         return true;
     // QLockFile reads what it finds there: a FIFO would hang it, and a folder or an unreadable file would
@@ -101,17 +98,19 @@ bool FolderLock::tryLock()
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            oddLockFile_ = QStringLiteral("El archivo de bloqueo %1 es %2, no un archivo de bloqueo de Zalvo; "
-                                          "quítelo de la carpeta para poder usarla")
-                               .arg(lockFilePath(), QString::fromStdString(kindOfFile(info.st_mode)));
+            oddLockFile_ =
+                QStringLiteral("El archivo de bloqueo %1 es %2, no un archivo de bloqueo de Zalvo; "
+                               "quítelo de la carpeta para poder usarla")
+                    .arg(lockFilePath(), QString::fromStdString(kindOfFile(info.st_mode)));
             return false;
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            oddLockFile_ = QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
-                                          "o dele permiso de lectura para poder usarla")
-                               .arg(lockFilePath(), errno == EACCES ? QStringLiteral("permiso denegado")
-                                                                    : QString::fromLocal8Bit(std::strerror(errno)));
+            oddLockFile_ =
+                QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
+                               "o dele permiso de lectura para poder usarla")
+                    .arg(lockFilePath(), errno == EACCES ? QStringLiteral("permiso denegado")
+                                                         : QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         ::close(fd);
@@ -127,19 +126,23 @@ bool FolderLock::tryLock()
     return (lockCleared || takeOverCleared) && lock_->tryLock(0);
 }
 
-bool FolderLock::isLocked() const { return lock_->isLocked(); }
+bool FolderLock::isLocked() const {
+    return lock_->isLocked();
+}
 
-QLockFile::LockError FolderLock::error() const
-{
+QLockFile::LockError FolderLock::error() const {
     return oddLockFile_.isEmpty() ? lock_->error() : QLockFile::UnknownError;
 }
 
-QString FolderLock::folder() const { return displayed(folder_); }
+QString FolderLock::folder() const {
+    return displayed(folder_);
+}
 
-QString FolderLock::lockFilePath() const { return displayed(folder_ / lockFileName().toStdString()); }
+QString FolderLock::lockFilePath() const {
+    return displayed(folder_ / lockFileName().toStdString());
+}
 
-QString FolderLock::refusalMessage() const
-{
+QString FolderLock::refusalMessage() const {
     if (!oddLockFile_.isEmpty())
         return oddLockFile_;
     if (lock_->error() == QLockFile::LockFailedError)

@@ -16,21 +16,50 @@ namespace {
 
 // Written in UTF-8 here and stored as Windows-1252, as the program keeps texts.
 constexpr std::array productNames = {
-    "Trigo", "Maíz", "Cebada", "Avena", "Centeno", "Patatas \"nuevas\"", "Tomates, pera", "Piñones",
-    "Alfalfa", "Garbanzos", "Judías verdes", "Leche de cabra", "Queso curado 50%", "Huevos camperos",
-    "Miel de azahar", "Aceitunas, \"manzanilla\"", "Almendras", "Lentejas pardinas", "Uva tempranillo",
-    "Cordero lechal", "Pimientos del piquillo", "Calabacín", "Melón", "Sandía", "Girasol",
+    "Trigo",
+    "Maíz",
+    "Cebada",
+    "Avena",
+    "Centeno",
+    "Patatas \"nuevas\"",
+    "Tomates, pera",
+    "Piñones",
+    "Alfalfa",
+    "Garbanzos",
+    "Judías verdes",
+    "Leche de cabra",
+    "Queso curado 50%",
+    "Huevos camperos",
+    "Miel de azahar",
+    "Aceitunas, \"manzanilla\"",
+    "Almendras",
+    "Lentejas pardinas",
+    "Uva tempranillo",
+    "Cordero lechal",
+    "Pimientos del piquillo",
+    "Calabacín",
+    "Melón",
+    "Sandía",
+    "Girasol",
 };
 constexpr std::array expenseNames = {
-    "Gasóleo agrícola", "Piensos, vacas", "Reparación del tractor", "Semillas \"certificadas\"",
-    "Seguro agrario", "Abono nitrogenado 27%", "Veterinario", "Luz de la nave",
+    "Gasóleo agrícola",
+    "Piensos, vacas",
+    "Reparación del tractor",
+    "Semillas \"certificadas\"",
+    "Seguro agrario",
+    "Abono nitrogenado 27%",
+    "Veterinario",
+    "Luz de la nave",
 };
 constexpr std::array incomeNames = {
-    "Subvención PAC", "Alquiler \"nave\", 50%", "Venta de paja", "Ayuda al regadío",
+    "Subvención PAC",
+    "Alquiler \"nave\", 50%",
+    "Venta de paja",
+    "Ayuda al regadío",
 };
 
-template <std::size_t N>
-std::vector<FileText> toWindows1252(const std::array<const char*, N>& names) {
+template <std::size_t N> std::vector<FileText> toWindows1252(const std::array<const char*, N>& names) {
     std::vector<FileText> out;
     for (const char* name : names)
         out.push_back(FileText::fromUtf8(name));

@@ -71,5 +71,8 @@ void appendScaling(benchmark::State& state) {
 
 BENCHMARK(sortProducts)->Name("Table/SortDefaultProducts")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(appendAndPost)->Name("Table/AppendPost")->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(appendScaling)->Name("Table/AppendScaling")->UseManualTime()->Iterations(3)
+BENCHMARK(appendScaling)
+    ->Name("Table/AppendScaling")
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -49,9 +49,8 @@ void writeCsv(const StockOnHand& stock, std::ostream& out) {
              formatGeneral15(intake.broughtIn), formatGeneral15(intake.sold), formatGeneral15(intake.left),
              ""});
     for (const ProductStock& total : stock.products)
-        row({"TOTAL", guardedAgainstFormula(total.product.toUtf8()),
-             formatGeneral15(total.broughtIn), formatGeneral15(total.sold), formatGeneral15(total.left),
-             total.unitName});
+        row({"TOTAL", guardedAgainstFormula(total.product.toUtf8()), formatGeneral15(total.broughtIn),
+             formatGeneral15(total.sold), formatGeneral15(total.left), total.unitName});
 }
 
 void writeText(const StockOnHand& stock, std::ostream& out) {

@@ -49,8 +49,9 @@ FileText tableText(const std::string& utf8, std::size_t fieldSize, const char* w
     FileText text = FileText::fromUtf8(utf8);
     const std::string_view bytes = text.bytes();
     if (bytes.size() > fieldSize)
-        throw ZalvoError(std::string(what) + " tiene " + std::to_string(bytes.size()) + " caracteres y solo caben " +
-                         std::to_string(fieldSize) + ": no se ha guardado nada.");
+        throw ZalvoError(std::string(what) + " tiene " + std::to_string(bytes.size()) +
+                         " caracteres y solo caben " + std::to_string(fieldSize) +
+                         ": no se ha guardado nada.");
     if (bytes.find('\0') != std::string_view::npos)
         throw ZalvoError(std::string(what) + " no puede llevar el carácter nulo.");
     return text;

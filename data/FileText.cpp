@@ -8,6 +8,10 @@ FileText FileText::fromBytes(std::string bytes) {
     return text;
 }
 
-FileText FileText::fromUtf8(std::string_view utf8) { return fromBytes(utf8ToWindows1252(utf8)); }
+FileText FileText::fromUtf8(std::string_view utf8) {
+    return fromBytes(utf8ToWindows1252(utf8));
+}
 
-std::string FileText::toUtf8() const { return windows1252ToUtf8(bytes()); }
+std::string FileText::toUtf8() const {
+    return windows1252ToUtf8(bytes());
+}

@@ -32,7 +32,9 @@ public:
     bool empty() const { return bytes().empty(); }
 
     friend bool operator==(const FileText& a, const FileText& b) { return a.bytes() == b.bytes(); }
-    friend std::strong_ordering operator<=>(const FileText& a, const FileText& b) { return a.bytes() <=> b.bytes(); }
+    friend std::strong_ordering operator<=>(const FileText& a, const FileText& b) {
+        return a.bytes() <=> b.bytes();
+    }
 
 private:
     // A constant keeps its bytes where the program holds them; any other text owns its copy.

@@ -8,7 +8,8 @@
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
 
-TField::TField(TMemTable& table, FieldDef def) : table_(table), def_(std::move(def)), kind_(valueKindOf(def_.type)) {}
+TField::TField(TMemTable& table, FieldDef def)
+    : table_(table), def_(std::move(def)), kind_(valueKindOf(def_.type)) {}
 
 int TField::DisplayWidth() const {
     if (DisplayWidthSetting > 0)
@@ -16,9 +17,13 @@ int TField::DisplayWidth() const {
     return kind_ == ValueKind::Text ? def_.size : 10;
 }
 
-FieldValue TField::Value() const { return table_.currentValue(index_); }
+FieldValue TField::Value() const {
+    return table_.currentValue(index_);
+}
 
-bool TField::IsNull() const { return Value().isNull; }
+bool TField::IsNull() const {
+    return Value().isNull;
+}
 
 void TField::setValue(FieldValue value) {
     if (!table_.Active())
@@ -86,7 +91,8 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
         }
         const auto number = parseDecimal(text, settings.decimalSeparator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloatForField, {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(msgInvalidFloatForField,
+                                              {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
         out.isNull = false;
         out.number = *number;
         return;
@@ -96,10 +102,12 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
             out.clear();
             return;
         }
-        const std::optional<std::int64_t> number =
-            def_.type == FieldType::LargeInt ? parseInt64(text) : std::optional<std::int64_t>(parseInt32(text));
+        const std::optional<std::int64_t> number = def_.type == FieldType::LargeInt
+                                                       ? parseInt64(text)
+                                                       : std::optional<std::int64_t>(parseInt32(text));
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(msgInvalidIntegerForField,
+                                              {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
         out.isNull = false;
         out.integer = *number;
         return;
@@ -107,7 +115,9 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
     }
 }
 
-FileText TField::AsString() const { return textOf(Value(), table_.Settings()); }
+FileText TField::AsString() const {
+    return textOf(Value(), table_.Settings());
+}
 
 void TField::SetAsString(const FileText& text) {
     if (!table_.Active())
@@ -130,7 +140,8 @@ double TField::AsFloat() const {
     default: {
         const auto number = parseDecimal(value.text, table_.Settings().decimalSeparator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloatForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(
+                msgInvalidFloatForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
         return *number;
     }
     }
@@ -171,7 +182,8 @@ std::int64_t TField::AsInteger() const {
     default: {
         const auto number = parseInt64(value.text);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(value.text),
+                                                                          windows1252ToUtf8(DisplayName())}));
         return *number;
     }
     }

@@ -80,7 +80,8 @@ public:
 };
 class TDateField : public TField {
 public:
-    TDateField(TMemTable& table, std::string name) : TField(table, FieldDef{std::move(name), FieldType::Date, 0, false}) {}
+    TDateField(TMemTable& table, std::string name)
+        : TField(table, FieldDef{std::move(name), FieldType::Date, 0, false}) {}
 };
 class TFloatField : public TField {
 public:

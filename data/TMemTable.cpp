@@ -17,7 +17,8 @@ struct TMemTable::Layout {
     struct Slot {
         ValueKind kind;
         bool variable;
-        std::uint32_t offset; // fixed: byte offset in the fixed values; variable: ordinal among the variable fields
+        std::uint32_t
+            offset; // fixed: byte offset in the fixed values; variable: ordinal among the variable fields
     };
     std::vector<Slot> slots;
     std::vector<std::uint32_t> fixedBytesBefore; // [n]: bytes of the fixed values of the first n fields
@@ -53,12 +54,14 @@ struct TMemTable::Layout {
         return stored;
     }
     static std::uint32_t fixedStart(std::uint32_t stored) { return 4 + (stored + 7) / 8; }
-    std::uint32_t variableStart(std::uint32_t stored) const { return fixedStart(stored) + fixedBytesBefore[stored]; }
+    std::uint32_t variableStart(std::uint32_t stored) const {
+        return fixedStart(stored) + fixedBytesBefore[stored];
+    }
 };
 
 struct TMemTable::Storage {
     std::vector<std::unique_ptr<char[]>> places; // index = place - base; null when vacated
-    std::vector<std::uint32_t> vacated;           // most recently vacated last
+    std::vector<std::uint32_t> vacated;          // most recently vacated last
     std::uint32_t base = 0;
 
     std::uint32_t nextPlace() const { return base + static_cast<std::uint32_t>(places.size()); }
@@ -92,7 +95,8 @@ struct TMemTable::Snapshot {
         return place - base < placeCount && std::find(vacated.begin(), vacated.end(), place) == vacated.end();
     }
     bool isReleased(std::uint32_t place) const {
-        return std::any_of(released.begin(), released.end(), [&](const auto& entry) { return entry.first == place; });
+        return std::any_of(released.begin(), released.end(),
+                           [&](const auto& entry) { return entry.first == place; });
     }
 };
 
@@ -102,7 +106,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i]))
             return false;
     }
@@ -133,7 +139,9 @@ TMemTable::TMemTable(std::string name, RegionalSettings settings)
 
 TMemTable::~TMemTable() = default;
 
-void TMemTable::fail(const std::string& message) const { throw ZalvoError(name_ + ": " + message); }
+void TMemTable::fail(const std::string& message) const {
+    throw ZalvoError(name_ + ": " + message);
+}
 
 void TMemTable::requireActive() const {
     if (!Active())
@@ -167,7 +175,9 @@ TField& TMemTable::FieldByName(std::string_view name) {
     fail(formatMessage(msgFieldNotFound, {windows1252ToUtf8(name)}));
 }
 
-void TMemTable::rebuildLayout() { layout_ = std::make_unique<Layout>(fields_); }
+void TMemTable::rebuildLayout() {
+    layout_ = std::make_unique<Layout>(fields_);
+}
 
 void TMemTable::clearStorage() {
     storage_ = std::make_unique<Storage>();
@@ -206,7 +216,9 @@ void TMemTable::BeginTransaction() {
     snapshot_ = std::move(snapshot);
 }
 
-void TMemTable::CommitTransaction() { snapshot_.reset(); }
+void TMemTable::CommitTransaction() {
+    snapshot_.reset();
+}
 
 void TMemTable::RollbackTransaction() {
     if (!snapshot_)
@@ -302,7 +314,9 @@ int TMemTable::CurrentIndex() const {
     return cursor_;
 }
 
-int TMemTable::PendingInsertIndex() const { return state_ == TDataSetState::dsInsert ? insertIndex_ : -1; }
+int TMemTable::PendingInsertIndex() const {
+    return state_ == TDataSetState::dsInsert ? insertIndex_ : -1;
+}
 
 std::uint32_t TMemTable::PlaceOfCurrent() const {
     if (CurrentIndex() < 0)
@@ -488,7 +502,8 @@ void TMemTable::setPendingValue(int field, FieldValue value) {
 
 FieldValue TMemTable::ValueAt(int index, int field) const {
     const auto& order = currentOrder();
-    if (!Active() || index < 0 || static_cast<std::size_t>(index) >= order.size() || field < 0 || field >= FieldCount())
+    if (!Active() || index < 0 || static_cast<std::size_t>(index) >= order.size() || field < 0 ||
+        field >= FieldCount())
         return {};
     return decodeField(order[static_cast<std::size_t>(index)], field);
 }
@@ -592,8 +607,12 @@ void TMemTable::beginInsert(bool append) {
     notify(TableEvent::State);
 }
 
-void TMemTable::Append() { beginInsert(true); }
-void TMemTable::Insert() { beginInsert(false); }
+void TMemTable::Append() {
+    beginInsert(true);
+}
+void TMemTable::Insert() {
+    beginInsert(false);
+}
 
 void TMemTable::Edit() {
     requireActive();
@@ -799,19 +818,24 @@ void TMemTable::SortDefault(TMemTableCompareOptions options) {
         order.push_back(entry.second);
     sortOrder_ = std::move(order);
     if (current)
-        cursor_ = static_cast<int>(std::find(sortOrder_->begin(), sortOrder_->end(), *current) - sortOrder_->begin());
+        cursor_ = static_cast<int>(std::find(sortOrder_->begin(), sortOrder_->end(), *current) -
+                                   sortOrder_->begin());
     notify(TableEvent::Data);
 }
 
 // ---- notifications ----
 
-void TMemTable::addObserver(TableObserver* observer) { observers_.push_back(observer); }
+void TMemTable::addObserver(TableObserver* observer) {
+    observers_.push_back(observer);
+}
 
 void TMemTable::removeObserver(TableObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void TMemTable::DisableControls() { ++controlsDisabled_; }
+void TMemTable::DisableControls() {
+    ++controlsDisabled_;
+}
 
 void TMemTable::EnableControls() {
     if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && eventsPending_) {

@@ -6,8 +6,8 @@
 #include <fcntl.h>
 
 #include "data/Errors.h"
-#include "data/LineReader.h"
 #include "data/FileKinds.h"
+#include "data/LineReader.h"
 #include "data/OutputFile.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
@@ -303,7 +303,9 @@ private:
     }
 };
 
-void TMemTable::SaveTextFile(const std::string& fileName) const { SaveTextFile(fileName, FileOps::system()); }
+void TMemTable::SaveTextFile(const std::string& fileName) const {
+    SaveTextFile(fileName, FileOps::system());
+}
 
 void TMemTable::SaveTextFile(const std::string& fileName, FileOps& ops) const {
     SafeFileWriter file(fileName, fileName, ops);
@@ -438,7 +440,8 @@ private:
         const std::string& typeName = item(0);
         const auto type = acceptedFieldType(typeName);
         if (!type)
-            throw EMemTableError(formatMessage(msgUnknownFieldType, {windows1252ToUtf8(typeName), windows1252ToUtf8(text)}));
+            throw EMemTableError(
+                formatMessage(msgUnknownFieldType, {windows1252ToUtf8(typeName), windows1252ToUtf8(text)}));
         const auto number = [](const std::string& digits) {
             const auto parsed = parseInt32(digits);
             if (!parsed)
@@ -474,8 +477,8 @@ private:
             table_.cursor_ = table_.rowOrder_.empty() ? -1 : 0;
             if (table_.sortOrder_ && !table_.rowOrder_.empty()) {
                 const auto& order = *table_.sortOrder_;
-                table_.cursor_ = static_cast<int>(std::find(order.begin(), order.end(), table_.rowOrder_.front()) -
-                                                  order.begin());
+                table_.cursor_ = static_cast<int>(
+                    std::find(order.begin(), order.end(), table_.rowOrder_.front()) - order.begin());
             }
             table_.bof_ = true;
             table_.eof_ = table_.rowOrder_.empty();
@@ -488,4 +491,6 @@ private:
     const std::string& fileName_;
 };
 
-void TMemTable::LoadTextFile(const std::string& fileName) { TableTextReader(*this, fileName).load(); }
+void TMemTable::LoadTextFile(const std::string& fileName) {
+    TableTextReader(*this, fileName).load();
+}

@@ -261,7 +261,8 @@ QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int
             return column.Title;
         const int field = fieldOfColumn(section);
         // Field names are Windows-1252 like the file that defines them.
-        return QString::fromStdString(windows1252ToUtf8(field >= 0 ? table()->Fields(field).DisplayName() : column.FieldName));
+        return QString::fromStdString(
+            windows1252ToUtf8(field >= 0 ? table()->Fields(field).DisplayName() : column.FieldName));
     }
     case Qt::TextAlignmentRole:
         return (column.TitleAlignment | Qt::AlignVCenter).toInt();

@@ -12,7 +12,9 @@ ChartSelection incomeSelection(std::string_view classText) {
     return {std::nullopt, {}, false, std::nullopt};
 }
 
-ChartSelection expenseSelection() { return {FileText(MovementType::Expense), "PRECIOTOT", false, std::nullopt}; }
+ChartSelection expenseSelection() {
+    return {FileText(MovementType::Expense), "PRECIOTOT", false, std::nullopt};
+}
 
 ChartSelection productSelection(std::optional<FileText> productName) {
     return {FileText(MovementType::Intake), "PESO", true, std::move(productName)};

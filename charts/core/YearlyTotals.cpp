@@ -8,8 +8,8 @@
 
 #include "charts/core/ChartMessages.h"
 #include "charts/core/ChartTables.h"
-#include "data/FileKinds.h"
 #include "data/Errors.h"
+#include "data/FileKinds.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/ValueText.h"
@@ -50,7 +50,8 @@ std::optional<std::int64_t> dayNumberOf(const TField& field, const FieldValue& v
     }
 }
 
-std::optional<double> numberOf(const TField& field, const FieldValue& value, const RegionalSettings& settings) {
+std::optional<double> numberOf(const TField& field, const FieldValue& value,
+                               const RegionalSettings& settings) {
     if (value.isNull)
         return std::nullopt;
     switch (field.Kind()) {
@@ -69,20 +70,25 @@ std::optional<double> numberOf(const TField& field, const FieldValue& value, con
 }
 
 // The field's value as an optional stored text.
-std::optional<FileText> textOf(const TField& field, const FieldValue& value, const RegionalSettings& settings) {
+std::optional<FileText> textOf(const TField& field, const FieldValue& value,
+                               const RegionalSettings& settings) {
     if (value.isNull)
         return std::nullopt;
-    if (field.Kind() == ValueKind::Text || field.Kind() == ValueKind::Opaque || field.Kind() == ValueKind::Binary)
+    if (field.Kind() == ValueKind::Text || field.Kind() == ValueKind::Opaque ||
+        field.Kind() == ValueKind::Binary)
         return FileText::fromBytes(value.text);
     return field.textOf(value, settings);
 }
 
-bool isWritableYear(std::int64_t year) { return year >= 1 && year <= 9999; }
+bool isWritableYear(std::int64_t year) {
+    return year >= 1 && year <= 9999;
+}
 
 } // namespace
 
-void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText, const ChartSelection& selection,
-                         TMemTable& movements, TMemTable& years, const std::string& movementsFile) {
+void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
+                         const ChartSelection& selection, TMemTable& movements, TMemTable& years,
+                         const std::string& movementsFile) {
     const std::int64_t firstYear = readYear(desdeText);
     const std::int64_t lastYear = readYear(hastaText);
 

@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 TGraficoIngresos::TGraficoIngresos(QWidget* parent)
-    : ChartWindow(parent, QStringLiteral("GraficoIngresos"), QStringLiteral("Grafico Ingresos"), clientHeight, 48, 440,
-                  ChartStyle::income()) {
+    : ChartWindow(parent, QStringLiteral("GraficoIngresos"), QStringLiteral("Grafico Ingresos"), clientHeight,
+                  48, 440, ChartStyle::income()) {
     ClaseGrafico = new QComboBox(this);
     ClaseGrafico->setObjectName(QStringLiteral("ClaseGrafico"));
     ClaseGrafico->setEditable(true);
@@ -31,7 +31,9 @@ TGraficoIngresos::TGraficoIngresos(QWidget* parent)
     setTabOrder(ClaseGrafico, BotonSalir);
 }
 
-void TGraficoIngresos::FormCreate(QObject*) { computeChart(); }
+void TGraficoIngresos::FormCreate(QObject*) {
+    computeChart();
+}
 
 void TGraficoIngresos::computeChart() {
     computeYearlyTotals(AnioDesde->text().toStdString(), AnioHasta->text().toStdString(),

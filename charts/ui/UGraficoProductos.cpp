@@ -10,11 +10,11 @@
 #include "charts/ui/TDBChart.h"
 #include "charts/ui/YearEdit.h"
 
-#include <QPushButton>
 #include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
+#include <QPushButton>
 
 namespace {
 
@@ -78,7 +78,8 @@ void TGraficoProductos::FormCreate(QObject*) {
 
 void TGraficoProductos::CalcularGrafico() {
     computeYearlyTotals(AnioDesde->text().toStdString(), AnioHasta->text().toStdString(),
-                        productSelection(currentText(TablaProductos, "NOMBRE")), TablaMovimientos, TablaTemporal);
+                        productSelection(currentText(TablaProductos, "NOMBRE")), TablaMovimientos,
+                        TablaTemporal);
     TipoUnidad->setText(QString::fromUtf8(unitLabelText(currentText(TablaProductos, "TIPO"))));
     Grafico->RefreshData();
 }

@@ -5,8 +5,8 @@
 #include "entries/core/MovementFile.h"
 #include "entries/core/NewMovement.h"
 
-void recordIntake(TMemTable& movements, std::string_view dateText, double quantity, const FileText& productName,
-                  const std::string& fileName) {
+void recordIntake(TMemTable& movements, std::string_view dateText, double quantity,
+                  const FileText& productName, const std::string& fileName) {
     recordMovement(movements, dateText, MovementType::Intake, productName, "PESO", quantity, fileName);
 }
 

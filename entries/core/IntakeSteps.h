@@ -10,8 +10,8 @@ class TMemTable;
 // Records an intake of `quantity` of the product named `productName` (empty when the catalogue is
 // empty) on the date typed as `dateText`, and saves the whole movement table to
 // `fileName`. An invalid date or a failed save raises its error and leaves the table as it was.
-void recordIntake(TMemTable& movements, std::string_view dateText, double quantity, const FileText& productName,
-                  const std::string& fileName);
+void recordIntake(TMemTable& movements, std::string_view dateText, double quantity,
+                  const FileText& productName, const std::string& fileName);
 
 // The product name the intake copies: the current product's NOMBRE, or the empty text.
 FileText currentProductName(TMemTable& products);

@@ -1,8 +1,8 @@
 #include "entries/core/MovementFile.h"
 
 #include "data/DataFileGuard.h"
-#include "data/FileKinds.h"
 #include "data/Errors.h"
+#include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 
@@ -56,13 +56,15 @@ void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileNam
 
 void requireWholeFile(const TMemTable& table, const std::string& fileName) {
     if (table.LoadIncomplete())
-        throw ZalvoError("El archivo " + fileName +
-                         " no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo "
-                         "leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y "
-                         "vuelva a abrir la ventana: entonces se leerá de nuevo.");
+        throw ZalvoError(
+            "El archivo " + fileName +
+            " no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo "
+            "leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y "
+            "vuelva a abrir la ventana: entonces se leerá de nuevo.");
 }
 
-void requireSavable(const TMemTable& table, const std::string& fileName, const std::vector<FieldDef>& layout) {
+void requireSavable(const TMemTable& table, const std::string& fileName,
+                    const std::vector<FieldDef>& layout) {
     requireWholeFile(table, fileName);
     requireReplaceableFile(fileName);
     requireLayout(table, layout, fileName);

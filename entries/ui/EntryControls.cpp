@@ -16,7 +16,9 @@ namespace {
 constexpr int frameWidth = 4;
 constexpr int titleHeight = 22;
 
-QFont editFont() { return QFont(QStringLiteral("Courier New"), 10); }
+QFont editFont() {
+    return QFont(QStringLiteral("Courier New"), 10);
+}
 
 QFont boldWindowFont() {
     QFont font(QStringLiteral("MS Sans Serif"), 8);
@@ -78,7 +80,9 @@ QPushButton* cancelButton(QDialog* window, const QRect& place) {
     return button;
 }
 
-QString todayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString todayText() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 void setUpWindow(QDialog& window, const QString& caption, QSize clientSize, TitleButtons buttons) {
     window.setWindowTitle(caption);
@@ -95,8 +99,12 @@ QSize clientSizeForOuter(QSize outerSize) {
     return {outerSize.width() - 2 * frameWidth, outerSize.height() - 2 * frameWidth - titleHeight};
 }
 
-void setOuterSize(QDialog& window, QSize outerSize) { window.setFixedSize(clientSizeForOuter(outerSize)); }
+void setOuterSize(QDialog& window, QSize outerSize) {
+    window.setFixedSize(clientSizeForOuter(outerSize));
+}
 
-std::string dateText(const MaskedEdit& edit) { return edit.text().toStdString(); }
+std::string dateText(const MaskedEdit& edit) {
+    return edit.text().toStdString();
+}
 
 } // namespace EntryControls

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "data/FileKinds.h"
 #include "data/Errors.h"
+#include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "data/TableMessages.h"
 #include "data/ValueText.h"
@@ -98,7 +98,8 @@ void extractBetweenDates(TMemTable& movements, TMemTable& extract, const std::st
     }
 }
 
-void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract, const std::string& yearText) {
+void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract,
+                      const std::string& yearText) {
     // One pass over the movements gives every name's sum; each name's additions happen in movement order,
     // so every product gets the same double as a scan of its own would.
     std::unordered_map<std::string, double> sumByName;

@@ -25,4 +25,5 @@ void extractMovementsOfYear(TMemTable& movements, TMemTable& extract, const std:
 void extractBetweenDates(TMemTable& movements, TMemTable& extract, const std::string& fromText,
                          const std::string& toText, std::initializer_list<std::string_view> types);
 // Products report: one row per product in catalogue order with the intakes of the year bearing its name.
-void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract, const std::string& yearText);
+void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract,
+                      const std::string& yearText);

@@ -83,8 +83,8 @@ TEST(YearlyTotals, BoundaryDaysBelongToTheirYear) {
                         chartFixture("mixed"));
     ASSERT_EQ(tables.years.RecordCount(), 10);
     EXPECT_EQ(tables.years.ValueAt(0, 0).integer, 2004);
-    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 100);  // 31/12/2004 only
-    EXPECT_EQ(tables.years.ValueAt(1, 1).number, 50);   // 01/01 12.5 + 31/12 7.5 + "trigo" 30
+    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 100); // 31/12/2004 only
+    EXPECT_EQ(tables.years.ValueAt(1, 1).number, 50);  // 01/01 12.5 + 31/12 7.5 + "trigo" 30
     EXPECT_EQ(tables.years.ValueAt(9, 0).integer, 2013);
 }
 
@@ -109,7 +109,8 @@ TEST(YearlyTotals, ReloadsTheMovementTableEveryTime) {
     ChartTables tables;
     computeYearlyTotals("2000", "2009", incomeSelection("Otros"), tables.movements, tables.years, file);
     EXPECT_EQ(tables.movements.RecordCount(), 4);
-    std::filesystem::copy_file(chartFixture("mixed"), file, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(chartFixture("mixed"), file,
+                               std::filesystem::copy_options::overwrite_existing);
     EXPECT_NO_THROW(
         computeYearlyTotals("2000", "2009", expenseSelection(), tables.movements, tables.years, file));
     EXPECT_EQ(tables.movements.RecordCount(), 15);
@@ -177,8 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return expenseSelection(); }, "Conversión de variante inválida",
                     "2000;0\n2001;10\n2002;0\n"},
         FailureCase{"UnreadableFileWritesNoRow", "unreadable", "2000", "2009",
-                    [] { return expenseSelection(); }, "Unknown field type (Fecha) in CSV file. (FECHA=Fecha,0,\"FECHA\",\"\",10)", ""},
-        FailureCase{"YearTotalPastTheLargestNumber", "overflow", "2000", "2009", [] { return expenseSelection(); },
+                    [] { return expenseSelection(); },
+                    "Unknown field type (Fecha) in CSV file. (FECHA=Fecha,0,\"FECHA\",\"\",10)", ""},
+        FailureCase{"YearTotalPastTheLargestNumber", "overflow", "2000", "2009",
+                    [] { return expenseSelection(); },
                     "El total del año 2003 es demasiado grande para representarlo en el gráfico.",
                     "2000;0\n2001;10\n2002;0\n"},
         FailureCase{"LetterInStartYear", "mixed", "20a5", "2014", [] { return expenseSelection(); },
@@ -230,8 +233,8 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
         const char* codes[] = {"I", "V", "O", "G"};
         for (int i = 0; i < 3000; ++i) {
             source.Append();
-            source.FieldByName("FECHA").SetAsDate(*makeDay(1998 + static_cast<int>(random() % 14),
-                                                           1 + random() % 12, 1 + random() % 28));
+            source.FieldByName("FECHA").SetAsDate(
+                *makeDay(1998 + static_cast<int>(random() % 14), 1 + random() % 12, 1 + random() % 28));
             source.FieldByName("TIPO").SetAsString(FileText::fromBytes(codes[random() % 4]));
             source.FieldByName("DESC").SetAsString(FileText::fromBytes(random() % 2 ? "Trigo" : "Avena"));
             source.FieldByName("PESO").SetAsFloat(std::ldexp(static_cast<double>(random()), -20));
@@ -241,8 +244,8 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
         source.SaveTextFile(file);
     }
     ChartTables tables;
-    for (const ChartSelection& selection :
-         {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"), productSelection(FileText("Trigo"))}) {
+    for (const ChartSelection& selection : {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"),
+                                            productSelection(FileText("Trigo"))}) {
         computeYearlyTotals("2000", "2009", selection, tables.movements, tables.years, file);
         const TMemTable& m = tables.movements;
         for (int row = 0; row < 10; ++row) {

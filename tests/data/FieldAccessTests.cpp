@@ -63,7 +63,8 @@ TEST_F(MovementFields, InvalidTextIsRefusedWithTheFieldMessageAndKeepsThePending
         EXPECT_STREQ(error.what(), "'12a' no es un valor de coma flotante válido para el campo 'PESO'");
     }
     try {
-        field("PESO").SetAsString(FileText::fromBytes("12\xBA")); // Windows-1252 text is quoted in UTF-8 in the message
+        field("PESO").SetAsString(
+            FileText::fromBytes("12\xBA")); // Windows-1252 text is quoted in UTF-8 in the message
         FAIL();
     } catch (const ZalvoError& error) {
         EXPECT_STREQ(error.what(), "'12º' no es un valor de coma flotante válido para el campo 'PESO'");

@@ -12,8 +12,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-template <typename F>
-std::string errorOf(F&& action) {
+template <typename F> std::string errorOf(F&& action) {
     try {
         action();
     } catch (const std::exception& error) {
@@ -47,7 +46,8 @@ TEST(RecordTableStates, EditRightAfterAppendKeepsTheNewRecordPending) {
 TEST(RecordTableStates, ClosedTableRefusesOperationsAndReadsNull) {
     TMemTable table("TablaMovimientos");
     table.addFields(RecordLayouts::movement());
-    const std::string closed = "TablaMovimientos: No se puede realizar esta operación en una fuente de datos cerrada";
+    const std::string closed =
+        "TablaMovimientos: No se puede realizar esta operación en una fuente de datos cerrada";
     EXPECT_EQ(errorOf([&] { table.Append(); }), closed);
     EXPECT_EQ(errorOf([&] { table.Insert(); }), closed);
     EXPECT_EQ(errorOf([&] { table.Edit(); }), closed);
@@ -151,7 +151,8 @@ TEST(RecordTableStorage, PlaceNumbersRunOutAtTheLimitAndCloseRestartsThem) {
     table->setNextPlaceForTesting(TMemTable::placeLimit - 1);
     appendProduct(*table, "last");
     table->Append();
-    EXPECT_EQ(errorOf([&] { table->Post(); }), "Bookmark counter is out of range. Please close and reopen table.");
+    EXPECT_EQ(errorOf([&] { table->Post(); }),
+              "Bookmark counter is out of range. Please close and reopen table.");
     EXPECT_EQ(table->State(), TDataSetState::dsInsert);
     table->Close();
     table->Open();
@@ -346,7 +347,8 @@ TEST(RecordTableTransaction, RollbackPutsEveryChangeBackExactly) {
              t.FieldByName("NOMBRE").SetAsString("Alfalfa");
              t.Post();
          }},
-        {"edit moves within the sort", sortedCatalogueWithGaps, [&](TMemTable& t) { editCurrent(t, "Arroz"); }},
+        {"edit moves within the sort", sortedCatalogueWithGaps,
+         [&](TMemTable& t) { editCurrent(t, "Arroz"); }},
         {"edit twice, then append", catalogueInRowOrder,
          [&](TMemTable& t) {
              editCurrent(t, "Avena negra");
@@ -366,13 +368,15 @@ TEST(RecordTableTransaction, RollbackPutsEveryChangeBackExactly) {
              appendProduct(t, "Zanahoria");
              t.Delete();
          }},
-        {"sort again descending", sortedCatalogueWithGaps, [](TMemTable& t) { t.SortDefault(mtcoDescending); }},
+        {"sort again descending", sortedCatalogueWithGaps,
+         [](TMemTable& t) { t.SortDefault(mtcoDescending); }},
         {"left pending", catalogueInRowOrder,
          [](TMemTable& t) {
              t.Append();
              t.FieldByName("NOMBRE").SetAsString("Zanahoria");
          }},
-        {"pending at the start posted", [] {
+        {"pending at the start posted",
+         [] {
              auto t = catalogueInRowOrder();
              t->Edit();
              t->FieldByName("TIPO").SetAsString("K");

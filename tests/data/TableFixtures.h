@@ -8,7 +8,8 @@
 #include "data/TMemTable.h"
 
 // Small helpers shared by the data tests: tables of the program's layouts and quick record entry.
-inline std::unique_ptr<TMemTable> openTable(const std::vector<FieldDef>& layout, const std::string& name = "Tabla") {
+inline std::unique_ptr<TMemTable> openTable(const std::vector<FieldDef>& layout,
+                                            const std::string& name = "Tabla") {
     auto table = std::make_unique<TMemTable>(name);
     table->addFields(layout);
     table->Open();
@@ -31,7 +32,9 @@ inline std::vector<std::string> columnValues(const TMemTable& table, int field =
     return values;
 }
 
-inline std::string currentName(TMemTable& table) { return std::string(table.Fields(0).AsString().bytes()); }
+inline std::string currentName(TMemTable& table) {
+    return std::string(table.Fields(0).AsString().bytes());
+}
 
 class RecordingObserver : public TableObserver {
 public:
@@ -53,10 +56,11 @@ inline std::string describeTable(TMemTable& table) {
     text += "\norder:";
     for (int i = 0; i < table.RecordCount(); ++i)
         text += " " + std::to_string(table.PlaceAt(i));
-    text += "\ncursor " + std::to_string(table.CurrentIndex()) + " bof " + std::to_string(table.Bof()) + " eof " +
-            std::to_string(table.Eof()) + " state " + std::to_string(static_cast<int>(table.State())) +
-            " modified " + std::to_string(table.Modified()) + " pending at " +
-            std::to_string(table.PendingInsertIndex()) + " sorted " + std::to_string(table.HasDefaultSort());
+    text += "\ncursor " + std::to_string(table.CurrentIndex()) + " bof " + std::to_string(table.Bof()) +
+            " eof " + std::to_string(table.Eof()) + " state " +
+            std::to_string(static_cast<int>(table.State())) + " modified " +
+            std::to_string(table.Modified()) + " pending at " + std::to_string(table.PendingInsertIndex()) +
+            " sorted " + std::to_string(table.HasDefaultSort());
     for (int field = 0; field < table.FieldCount(); ++field)
         text.append(" ").append(table.Fields(field).AsString().bytes());
     return text;

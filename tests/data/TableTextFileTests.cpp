@@ -3,9 +3,9 @@
 
 #include "TableFixtures.h"
 #include "TempFolder.h"
+#include "data/Errors.h"
 #include "tests/common/DataFileHeaders.h"
 #include "tests/common/ForeignFiles.h"
-#include "data/Errors.h"
 
 using ::testing::ElementsAre;
 
@@ -15,8 +15,9 @@ using namespace std::chrono;
 
 const std::string& movementHeader = data_file_headers::movements;
 
-const std::string workedExample = movementHeader + "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",\r\n"
-                                                   "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"\r\n";
+const std::string workedExample = movementHeader +
+                                  "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",\r\n"
+                                  "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"\r\n";
 
 struct Movement {
     std::optional<Day> date;
@@ -104,7 +105,8 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     auto table = openTable(RecordLayouts::movement());
     const std::string tricky = "l\xEDnea 1\r\nl\xEDnea 2, \"comillas\" 100% %c %n";
     appendMovement(*table, {Day{2001y / March / 5}, "O", tricky, 1.0 / 3.0, -2400.75, 1e-7, 1e20});
-    appendMovement(*table, {std::nullopt, "G", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    appendMovement(*table,
+                   {std::nullopt, "G", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     appendMovement(*table, {Day{9999y / December / 31}, "", "", 0, 0, 0, 0});
     table->SaveTextFile(path);
     const std::string bytes = readBytes(path);
@@ -289,7 +291,8 @@ TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
 TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
     TMemTable table("T");
     for (int i = 0; i < 300; ++i)
-        table.addField({"F" + std::to_string(i), i % 3 == 0 ? FieldType::Float : FieldType::String, 8, false});
+        table.addField(
+            {"F" + std::to_string(i), i % 3 == 0 ? FieldType::Float : FieldType::String, 8, false});
     table.Open();
     const std::vector<std::vector<int>> filled = {{}, {0}, {1}, {0, 299}, {150}, {298, 299}};
     for (const auto& fields : filled) {
@@ -347,15 +350,16 @@ TEST_F(TableTextFile, MalformedFilesGiveTheProgramErrors) {
          "Unknown field type (Cursor) in CSV file. (A=Cursor,0,\"A\",\"\",10)", -1},
         {"size not a number", defStart + "\"A=String,dos,\"\"A\"\",\"\"\"\",2\"\r\n",
          "'dos' no es un valor entero válido", -1},
-        {"width not a number", defStart + "\"A=String,2,\"\"A\"\",\"\"\"\",x1\"\r\n", "'x1' no es un valor entero válido",
-         -1},
+        {"width not a number", defStart + "\"A=String,2,\"\"A\"\",\"\"\"\",x1\"\r\n",
+         "'x1' no es un valor entero válido", -1},
         {"three items", defStart + "\"A=String,2,\"\"A\"\"\"\r\n", "Indice de lista fuera de rango (3)", -1},
         {"no items", defStart + "\"A=\"\r\n", "Indice de lista fuera de rango (0)", -1},
         {"impossible date", movementHeader + good + "\"31/02/2024\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5\"\r\n",
          "'31/02/2024' no es una fecha válida", 1},
         {"day zero", movementHeader + "\"00/01/2000\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5\"\r\n",
          "'00/01/2000' no es una fecha válida", 0},
-        {"not a number", movementHeader + good + good + "\"05/03/2001\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5,5\"\r\n",
+        {"not a number",
+         movementHeader + good + good + "\"05/03/2001\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5,5\"\r\n",
          "'5,5' no es un valor de coma flotante válido para el campo 'PRECIOTOT'", 2},
     };
     for (const auto& c : cases) {
@@ -373,7 +377,9 @@ TEST_F(TableTextFile, MalformedFilesGiveTheProgramErrors) {
 }
 
 TEST_F(TableTextFile, FailureInsideDefinitionsKeepsTheFieldsDefinedSoFar) {
-    writeBytes(path, "\"@@TABLEDEF START@@\"\r\n\"A=String,2,\"\"A\"\",\"\"\"\",2\"\r\n\"B=Bogus,0,\"\"B\"\",\"\"\"\",10\"\r\n");
+    writeBytes(path,
+               "\"@@TABLEDEF "
+               "START@@\"\r\n\"A=String,2,\"\"A\"\",\"\"\"\",2\"\r\n\"B=Bogus,0,\"\"B\"\",\"\"\"\",10\"\r\n");
     TMemTable table("T");
     EXPECT_THROW(table.LoadTextFile(path), EMemTableError);
     EXPECT_FALSE(table.Active());
@@ -398,7 +404,8 @@ TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
     TMemTable table("T");
     table.LoadTextFile(path);
     EXPECT_EQ(table.FieldCount(), 0);
-    const std::string header = "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n";
+    const std::string header =
+        "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n";
     table.SaveTextFile(path);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.substr(0, header.size()), header);
@@ -406,7 +413,8 @@ TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
 }
 
 TEST_F(TableTextFile, LinesOfAnyLengthAreRead) {
-    std::string bytes = "\"@@TABLEDEF START@@\"\r\n\"M=Memo,0,\"\"M\"\",\"\"\"\",10\"\r\n\"@@TABLEDEF END@@\"\r\n\"M\",\r\n\"";
+    std::string bytes = "\"@@TABLEDEF START@@\"\r\n\"M=Memo,0,\"\"M\"\",\"\"\"\",10\"\r\n\"@@TABLEDEF "
+                        "END@@\"\r\n\"M\",\r\n\"";
     const std::string big(3'000'000, 'q');
     bytes += big + "\"";
     writeBytes(path, bytes);

@@ -63,7 +63,8 @@ TEST_F(ProgramRun, EditingGridDeletesConsecutiveRowsWhereverTheEditorIs) {
                     // The movement that followed is current, highlighted where the indicator is.
                     const int expected = start.deleted[0] < 4 - deletion ? start.deleted[0] : 3 - deletion;
                     EXPECT_EQ(grid->currentIndex().row(), expected);
-                    EXPECT_EQ(child<TDataSource>(editing, "DataMovimientos")->DataSet()->CurrentIndex(), expected);
+                    EXPECT_EQ(child<TDataSource>(editing, "DataMovimientos")->DataSet()->CurrentIndex(),
+                              expected);
                 }
                 EXPECT_EQ(questions, QStringList{});
                 click(editing, "BotonAceptar");

@@ -137,8 +137,8 @@ TEST(ReportExtraction, ProductRowsSumIntakesOfTheYearByExactNameInCatalogueOrder
     ReportRun report(ReportKind::Products);
     copyFixtureData(report.folder, {"Movimientos.DATA", "Productos.DATA"});
     EXPECT_THAT(report.run("2024"),
-                ElementsAre("Trigo|5,5|Kil\xF3gramos", "Ma\xEDz|0,123456789012346|Unidades", "Avena|0|Kil\xF3gramos",
-                            "Trigo|5,5|Kil\xF3gramos", "Trigo |0|Kil\xF3gramos"));
+                ElementsAre("Trigo|5,5|Kil\xF3gramos", "Ma\xEDz|0,123456789012346|Unidades",
+                            "Avena|0|Kil\xF3gramos", "Trigo|5,5|Kil\xF3gramos", "Trigo |0|Kil\xF3gramos"));
     expectMatchesGolden(readBytes(report.extractFile()), "movtemp-productos-2024.DATA");
 }
 
@@ -203,7 +203,8 @@ TEST(ReportExtraction, AnUnconvertibleLastDateIsNeverReadWhenEveryMovementIsEarl
 }
 
 TEST(ReportExtraction, AMovementWithoutDateFailsEveryReport) {
-    for (ReportKind kind : {ReportKind::Movements, ReportKind::Income, ReportKind::Expenses, ReportKind::Products}) {
+    for (ReportKind kind :
+         {ReportKind::Movements, ReportKind::Income, ReportKind::Expenses, ReportKind::Products}) {
         ReportRun report(kind);
         copyFixtureData(report.folder, {"Productos.DATA"});
         writeBytes(report.folder.file("Movimientos.DATA"),
@@ -241,8 +242,9 @@ TEST(ReportExtraction, AProductSumPastTheLargestNumberStopsTheRunNamingTheProduc
         report.run("2030");
         ADD_FAILURE() << "no failure";
     } catch (const ZalvoError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "La cantidad de Trigo en el informe \"Informe Productos\" es demasiado grande para imprimirla.");
+        EXPECT_EQ(
+            std::string(error.what()),
+            "La cantidad de Trigo en el informe \"Informe Productos\" es demasiado grande para imprimirla.");
     }
     EXPECT_FALSE(report.previewed);
 }

@@ -198,7 +198,8 @@ TEST_F(GridFixture, TheIndicatorColumnShowsAMarkOnTheCurrentRowOnly) {
     QApplication::processEvents();
     const QImage picture = grid->grab().toImage();
     const auto darkPixelsInRow = [&](int row) {
-        const int top = grid->verticalHeader()->sectionViewportPosition(row) + grid->horizontalHeader()->height();
+        const int top =
+            grid->verticalHeader()->sectionViewportPosition(row) + grid->horizontalHeader()->height();
         const int height = grid->verticalHeader()->sectionSize(row);
         int dark = 0;
         for (int y = top + 2; y < top + height - 2; ++y)
@@ -250,8 +251,9 @@ TEST_F(GridFixture, HighlightIndicatorAndCurrentRecordStayOnOneRow) {
         EXPECT_EQ(table->CurrentIndex(), row);
         EXPECT_EQ(grid->currentIndex().row(), row);
         EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()});
-        EXPECT_EQ(indicatorOf(row), table->State() == TDataSetState::dsBrowse ? MemTableModel::CurrentIndicator
-                                                                                : MemTableModel::EditIndicator);
+        EXPECT_EQ(indicatorOf(row), table->State() == TDataSetState::dsBrowse
+                                        ? MemTableModel::CurrentIndicator
+                                        : MemTableModel::EditIndicator);
         for (int other = 0; other < grid->model()->rowCount(); ++other)
             if (other != row) {
                 EXPECT_EQ(indicatorOf(other), MemTableModel::NoIndicator) << other;

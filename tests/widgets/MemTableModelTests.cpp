@@ -55,7 +55,8 @@ struct ModelFixture : ::testing::Test {
                 const int f = model.fieldOfColumn(c);
                 const bool showsPending =
                     isPending || (table->State() == TDataSetState::dsEdit && record == table->CurrentIndex());
-                const FileText expected = showsPending ? table->Fields(f).AsString() : table->TextAt(record, f);
+                const FileText expected =
+                    showsPending ? table->Fields(f).AsString() : table->TextAt(record, f);
                 EXPECT_EQ(model.index(row, c).data().toString().toStdString(), expected.toUtf8())
                     << "row " << row << " column " << c;
             }
