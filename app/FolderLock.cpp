@@ -35,6 +35,8 @@ QString displayed(const std::filesystem::path& path) {
 // creating it, and a file taken from it in between would leave two copies each holding the folder. A
 // younger one is watched until it is old enough, gets an owner or goes.
 constexpr int ownerlessLockAgeSeconds = 2;
+// Each level is left only by a copy killed while taking over the level below from another dead one.
+constexpr int maxTakeOverLevels = 4;
 
 bool heldByItsCreator(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -105,7 +107,8 @@ bool FolderLock::tryLock() {
             return false;
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        // Gone in between: its holder has just let the folder go.
+        if (fd < 0 && errno != ENOENT) {
             oddLockFile_ =
                 QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
                                "o dele permiso de lectura para poder usarla")
@@ -113,17 +116,24 @@ bool FolderLock::tryLock() {
                                                          : QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
     if (lock_->tryLock(0))
         return true;
     if (lock_->error() != QLockFile::LockFailedError)
         return false;
-    // QLockFile takes over a dead copy's lock under a lock file of its own, which can be left the same way.
-    QLockFile takeOverLock(lock_->fileName() + QStringLiteral(".rmlock"));
-    const bool lockCleared = removeOwnerlessLockFile(*lock_);
-    const bool takeOverCleared = removeOwnerlessLockFile(takeOverLock);
-    return (lockCleared || takeOverCleared) && lock_->tryLock(0);
+    // QLockFile takes over a dead copy's lock under a lock file of its own (".rmlock"), and a dead taker's
+    // under another (".rmlock.rmlock"), and so on: any of them can be left by a copy killed while creating
+    // it.
+    bool cleared = removeOwnerlessLockFile(*lock_);
+    QString takeOverName = lock_->fileName();
+    for (int level = 0; level < maxTakeOverLevels; ++level) {
+        takeOverName += QStringLiteral(".rmlock");
+        QLockFile takeOverLock(takeOverName);
+        cleared = removeOwnerlessLockFile(takeOverLock) || cleared;
+    }
+    return cleared && lock_->tryLock(0);
 }
 
 bool FolderLock::isLocked() const {

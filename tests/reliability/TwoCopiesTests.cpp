@@ -143,13 +143,17 @@ TEST_F(TwoCopies, AnEmptyLockFileLeftByACopyKilledWhileCreatingItIsTakenOver) {
     // happens to the folder's lock, and to the file under which a dead copy's lock is being taken over.
     const std::string deadCopy = std::to_string(std::stoll(readBytes("/proc/sys/kernel/pid_max")) + 1) +
                                  "\nzalvo-cli\n" + QSysInfo::machineHostName().toStdString() + "\n";
+    // A dead copy's lock is taken over under ".rmlock", a dead taker's under ".rmlock.rmlock".
     struct Case {
         const char* emptyFile;
-        std::string folderLock;
-    } const cases[] = {{".zalvo.lock", ""}, {".zalvo.lock.rmlock", deadCopy}};
+        std::vector<const char*> deadCopysFiles;
+    } const cases[] = {{".zalvo.lock", {}},
+                       {".zalvo.lock.rmlock", {".zalvo.lock"}},
+                       {".zalvo.lock.rmlock.rmlock", {".zalvo.lock", ".zalvo.lock.rmlock"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.emptyFile);
-        writeBytes(folder.path() / ".zalvo.lock", c.folderLock);
+        for (const char* name : c.deadCopysFiles)
+            writeBytes(folder.path() / name, deadCopy);
         writeBytes(folder.path() / c.emptyFile, "");
         // While its creator lives it holds the file locked, before writing anything into it.
         const int creator = open((folder.path() / c.emptyFile).c_str(), O_RDWR);
@@ -165,6 +169,7 @@ TEST_F(TwoCopies, AnEmptyLockFileLeftByACopyKilledWhileCreatingItIsTakenOver) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock"));
         EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock.rmlock"));
+        EXPECT_FALSE(fs::exists(folder.path() / ".zalvo.lock.rmlock.rmlock"));
     }
 }
 
