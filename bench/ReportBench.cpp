@@ -42,7 +42,7 @@ std::filesystem::path reportFolder() {
 std::string middleYear() {
     TMemTable movements("TablaMovimientos");
     movements.LoadTextFile((reportFolder() / DataFiles::Movements).string());
-    movements.MoveTo(movements.RecordCount() / 2);
+    movements.moveTo(movements.RecordCount() / 2);
     return std::to_string(yearOf(movements.FieldByName("FECHA").AsDate()));
 }
 

@@ -18,7 +18,7 @@ void sortProducts(benchmark::State& state) {
     // Each call builds the sort afresh from storage order, as SortDefault always does.
     for (auto _ : state) {
         table.SortDefault(mtcoCaseInsensitive);
-        benchmark::DoNotOptimize(table.CurrentIndex());
+        benchmark::DoNotOptimize(table.currentIndex());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -62,7 +62,7 @@ void writeCsv(const TMemTable& table, const CsvStyle& style, std::ostream& out) 
         for (int f = 0; f < table.FieldCount(); ++f) {
             if (f > 0)
                 row.push_back(style.separator);
-            appendCsvCell(row, csvCellText(table.Fields(f), table.ValueAt(r, f), style), style.separator);
+            appendCsvCell(row, csvCellText(table.Fields(f), table.valueAt(r, f), style), style.separator);
         }
         row += "\r\n";
         out << row;

@@ -59,7 +59,7 @@ GraficoArguments parseArguments(const std::vector<std::string>& args) {
 
 void printYearTable(const TMemTable& years, std::ostream& out) {
     for (int row = 0; row < years.RecordCount(); ++row)
-        out << years.ValueAt(row, 0).integer << ';' << formatGeneral15(years.ValueAt(row, 1).number) << '\n';
+        out << years.valueAt(row, 0).integer << ';' << formatGeneral15(years.valueAt(row, 1).number) << '\n';
 }
 
 } // namespace

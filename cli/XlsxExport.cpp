@@ -66,7 +66,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
         for (int r = 0; r < records; ++r)
             width = std::max(
                 width,
-                static_cast<double>(utf8Characters(csvCellText(table.Fields(f), table.ValueAt(r, f)))) + 2);
+                static_cast<double>(utf8Characters(csvCellText(table.Fields(f), table.valueAt(r, f)))) + 2);
         width = std::min(width, widestColumn);
     }
 
@@ -109,7 +109,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
         const auto row = static_cast<lxw_row_t>(r + 1);
         for (int f = 0; f < fields; ++f) {
             const TField& field = table.Fields(f);
-            const FieldValue value = table.ValueAt(r, f);
+            const FieldValue value = table.valueAt(r, f);
             const auto column = static_cast<lxw_col_t>(f);
             if (value.isNull)
                 continue;

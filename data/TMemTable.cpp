@@ -308,29 +308,29 @@ void TMemTable::DropFields() {
     notify(TableEvent::Layout);
 }
 
-int TMemTable::CurrentIndex() const {
+int TMemTable::currentIndex() const {
     if (!Active() || currentOrder().empty())
         return -1;
     return cursor_;
 }
 
-int TMemTable::PendingInsertIndex() const {
+int TMemTable::pendingInsertIndex() const {
     return state_ == TDataSetState::dsInsert ? insertIndex_ : -1;
 }
 
-std::uint32_t TMemTable::PlaceOfCurrent() const {
-    if (CurrentIndex() < 0)
+std::uint32_t TMemTable::placeOfCurrent() const {
+    if (currentIndex() < 0)
         fail(msgEmptyDataSet);
     return currentOrder()[static_cast<std::size_t>(cursor_)];
 }
 
-int TMemTable::IndexOfPlace(std::uint32_t place) const {
+int TMemTable::indexOfPlace(std::uint32_t place) const {
     const auto& order = currentOrder();
     const auto found = std::find(order.begin(), order.end(), place);
     return found == order.end() ? -1 : static_cast<int>(found - order.begin());
 }
 
-std::vector<std::uint32_t> TMemTable::StoragePlaces() const {
+std::vector<std::uint32_t> TMemTable::storagePlaces() const {
     std::vector<std::uint32_t> places;
     places.reserve(rowOrder_.size());
     for (std::size_t i = 0; i < storage_->places.size(); ++i)
@@ -500,7 +500,7 @@ void TMemTable::setPendingValue(int field, FieldValue value) {
     notify(TableEvent::Record);
 }
 
-FieldValue TMemTable::ValueAt(int index, int field) const {
+FieldValue TMemTable::valueAt(int index, int field) const {
     const auto& order = currentOrder();
     if (!Active() || index < 0 || static_cast<std::size_t>(index) >= order.size() || field < 0 ||
         field >= FieldCount())
@@ -508,8 +508,8 @@ FieldValue TMemTable::ValueAt(int index, int field) const {
     return decodeField(order[static_cast<std::size_t>(index)], field);
 }
 
-FileText TMemTable::TextAt(int index, int field) const {
-    return Fields(field).textOf(ValueAt(index, field), settings_);
+FileText TMemTable::textAt(int index, int field) const {
+    return Fields(field).textOf(valueAt(index, field), settings_);
 }
 
 // ---- navigation and editing ----
@@ -577,7 +577,7 @@ void TMemTable::Last() {
     notify(TableEvent::Current);
 }
 
-void TMemTable::MoveTo(int index) {
+void TMemTable::moveTo(int index) {
     requireActive();
     endPendingEdit();
     const int count = RecordCount();
@@ -802,13 +802,13 @@ void TMemTable::SortDefault(TMemTableCompareOptions options) {
     if (!Active())
         return;
     const std::optional<std::uint32_t> current =
-        CurrentIndex() >= 0 ? std::optional(currentOrder()[static_cast<std::size_t>(cursor_)]) : std::nullopt;
+        currentIndex() >= 0 ? std::optional(currentOrder()[static_cast<std::size_t>(cursor_)]) : std::nullopt;
     SortOptions = options;
     sortKeyIndexes_.clear();
     for (const auto& name : splitSortFields(SortFields))
         sortKeyIndexes_.push_back(FieldByName(name).Index());
     std::vector<std::pair<std::string, std::uint32_t>> keyed;
-    for (std::uint32_t place : StoragePlaces())
+    for (std::uint32_t place : storagePlaces())
         keyed.emplace_back(sortKeyOf(place), place);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [&](const auto& a, const auto& b) { return compareSortKeys(a.first, b.first) < 0; });

@@ -215,7 +215,7 @@ public:
         std::string out;
         out.reserve(flushThreshold + 4096);
         appendHeader(table, out);
-        const auto places = table.Active() ? table.StoragePlaces() : std::vector<std::uint32_t>{};
+        const auto places = table.Active() ? table.storagePlaces() : std::vector<std::uint32_t>{};
         std::vector<FieldValue> values;
         const RegionalSettings conventions = RegionalSettings::fileConventions();
         for (std::size_t r = 0; r < places.size(); ++r) {
@@ -471,7 +471,7 @@ private:
         table_.loading_ = false;
         if (table_.Active()) {
             // Orderings are rebuilt once: the row order is the storage order, i.e. the file's.
-            table_.rowOrder_ = table_.StoragePlaces();
+            table_.rowOrder_ = table_.storagePlaces();
             if (table_.sortOrder_)
                 table_.SortDefault(table_.SortOptions);
             table_.cursor_ = table_.rowOrder_.empty() ? -1 : 0;

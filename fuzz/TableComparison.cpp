@@ -69,6 +69,6 @@ void requireSameTables(const TMemTable& first, const TMemTable& second, FloatAgr
                  std::to_string(second.RecordCount()));
     for (int r = 0; r < first.RecordCount(); ++r)
         for (int f = 0; f < first.FieldCount(); ++f)
-            requireSameValue(first.Fields(f), first.ValueAt(r, f), second.ValueAt(r, f), floats,
+            requireSameValue(first.Fields(f), first.valueAt(r, f), second.valueAt(r, f), floats,
                              "record " + std::to_string(r) + " field " + std::to_string(f));
 }

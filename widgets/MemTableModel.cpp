@@ -64,8 +64,8 @@ MemTableModel::Shown MemTableModel::snapshot() const {
     if (!t || !t->Active())
         return shown;
     shown.records = t->RecordCount();
-    shown.pending = t->PendingInsertIndex();
-    shown.current = t->CurrentIndex();
+    shown.pending = t->pendingInsertIndex();
+    shown.current = t->currentIndex();
     shown.state = t->State();
     return shown;
 }
@@ -164,7 +164,7 @@ void MemTableModel::makeCurrent(int row) {
     TMemTable* t = table();
     if (!t || !t->Active() || row < 0 || row >= shown_.rows())
         return;
-    const int pending = t->PendingInsertIndex();
+    const int pending = t->pendingInsertIndex();
     if (row == pending)
         return;
     // Remember the record asked for: posting may move the pending one within a sorted table.
@@ -177,16 +177,16 @@ void MemTableModel::makeCurrent(int row) {
         t->Modified() ? t->Post() : t->Cancel();
         break;
     case TDataSetState::dsEdit:
-        if (row == t->CurrentIndex())
+        if (row == t->currentIndex())
             return;
         t->Modified() ? t->Post() : t->Cancel();
         break;
     default:
         break;
     }
-    const int target = t->IndexOfPlace(targetPlace);
-    if (target >= 0 && target != t->CurrentIndex())
-        t->MoveTo(target);
+    const int target = t->indexOfPlace(targetPlace);
+    if (target >= 0 && target != t->currentIndex())
+        t->moveTo(target);
 }
 
 int MemTableModel::rowCount(const QModelIndex& parent) const {
@@ -207,9 +207,9 @@ QString MemTableModel::cellText(const RowRef& ref, int field) const {
         return t->State() == TDataSetState::dsInsert ? shownText(f.AsString()) : QString();
     case RowKind::Record:
         // The record being edited shows what has been typed into it so far.
-        if (t->State() == TDataSetState::dsEdit && ref.record == t->CurrentIndex())
+        if (t->State() == TDataSetState::dsEdit && ref.record == t->currentIndex())
             return shownText(f.AsString());
-        return shownText(t->TextAt(ref.record, field));
+        return shownText(t->textAt(ref.record, field));
     case RowKind::None:
         break;
     }

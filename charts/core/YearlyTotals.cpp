@@ -118,7 +118,7 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
 
         for (int row = 0; row < count; ++row) {
             const auto index = static_cast<std::size_t>(row);
-            const auto day = dayNumberOf(fecha, movements.ValueAt(row, fecha.Index()), settings);
+            const auto day = dayNumberOf(fecha, movements.valueAt(row, fecha.Index()), settings);
             if (!day) {
                 firstHasDate = firstHasDate && row != 0;
                 firstWithoutDate = index;
@@ -126,10 +126,10 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
             }
             if (!tipo || *day < lowest || *day > highest)
                 continue;
-            const auto code = textOf(*tipo, movements.ValueAt(row, tipo->Index()), settings);
+            const auto code = textOf(*tipo, movements.valueAt(row, tipo->Index()), settings);
             if (!code || *code != *selection.tipo)
                 continue;
-            if (desc && textOf(*desc, movements.ValueAt(row, desc->Index()), settings) != selection.desc)
+            if (desc && textOf(*desc, movements.valueAt(row, desc->Index()), settings) != selection.desc)
                 continue;
             const int year = yearOf(Day{std::chrono::days{*day}});
             YearSum& sum = sums[static_cast<std::size_t>(year - slotFirst)];
@@ -140,7 +140,7 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
                 sum.failure = Failure::NoAddedField;
                 continue;
             }
-            const auto value = numberOf(*added, movements.ValueAt(row, added->Index()), settings);
+            const auto value = numberOf(*added, movements.valueAt(row, added->Index()), settings);
             if (!value) {
                 sum.failureAt = index;
                 sum.failure = Failure::NoAddedValue;
@@ -150,7 +150,7 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
         }
     } else if (count > 0) {
         // No writable year in the range: only the first movement is ever examined.
-        firstHasDate = !movements.ValueAt(0, movements.FieldByName("FECHA").Index()).isNull;
+        firstHasDate = !movements.valueAt(0, movements.FieldByName("FECHA").Index()).isNull;
     }
 
     TField& anio = years.FieldByName("ANIO");

@@ -25,6 +25,6 @@ std::vector<ChartBar> barsOfYearTable(const TMemTable& years) {
     bars.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row)
         bars.push_back(
-            {QString::fromStdString(years.TextAt(row, anio).toUtf8()), years.ValueAt(row, valor).number});
+            {QString::fromStdString(years.textAt(row, anio).toUtf8()), years.valueAt(row, valor).number});
     return bars;
 }

@@ -13,7 +13,7 @@ TGraficoGastos::TGraficoGastos(QWidget* parent)
     setTabOrder(AnioHasta, BotonSalir);
 }
 
-void TGraficoGastos::FormCreate(QObject*) {
+void TGraficoGastos::FormCreate() {
     computeChart();
 }
 

@@ -24,14 +24,14 @@ TGraficoIngresos::TGraficoIngresos(QWidget* parent)
     ClaseGrafico->setCurrentIndex(0);
     ClaseGrafico->setGeometry(320, 8, 145, 21);
     connect(ClaseGrafico, &QComboBox::currentTextChanged, this,
-            [this] { runHandler([this] { FormCreate(ClaseGrafico); }); });
+            [this] { runHandler([this] { FormCreate(); }); });
 
     setTabOrder(AnioDesde, AnioHasta);
     setTabOrder(AnioHasta, ClaseGrafico);
     setTabOrder(ClaseGrafico, BotonSalir);
 }
 
-void TGraficoIngresos::FormCreate(QObject*) {
+void TGraficoIngresos::FormCreate() {
     computeChart();
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // A field of the current product as an optional stored text; nothing without a current product.
 std::optional<FileText> currentText(TMemTable& table, const char* field) {
-    if (table.CurrentIndex() < 0)
+    if (table.currentIndex() < 0)
         return std::nullopt;
     const FieldValue value = table.FieldByName(field).Value();
     if (value.isNull)
@@ -66,7 +66,7 @@ TGraficoProductos::TGraficoProductos(QWidget* parent)
     setTabOrder(BotonSalir, Producto);
 }
 
-void TGraficoProductos::FormCreate(QObject*) {
+void TGraficoProductos::FormCreate() {
     if (dataFileExists(DataFiles::Products)) {
         TablaProductos.LoadTextFile(DataFiles::Products);
         TablaProductos.SortDefault(mtcoCaseInsensitive);
@@ -84,6 +84,6 @@ void TGraficoProductos::CalcularGrafico() {
     Grafico->RefreshData();
 }
 
-void TGraficoProductos::ProductoCellClick(int) {
+void TGraficoProductos::ProductoCellClick() {
     runHandler([this] { CalcularGrafico(); });
 }

@@ -36,7 +36,7 @@ void loadCatalogue(TMemTable& products, const std::string& fileName) {
         products.LoadTextFile(fileName);
     } catch (...) {
         // A load that failed in the definitions leaves the table closed with part of the file's fields:
-        // the window still works on an empty catalogue, which stays unsaveable (LoadIncomplete).
+        // the window still works on an empty catalogue, which stays unsaveable (loadIncomplete).
         if (!products.Active())
             openWithProductFields(products);
         // What was read is shown in name order all the same.
@@ -47,7 +47,7 @@ void loadCatalogue(TMemTable& products, const std::string& fileName) {
 }
 
 void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileName) {
-    if (!products.LoadIncomplete())
+    if (!products.loadIncomplete())
         return;
     products.Close();
     openWithProductFields(products);
@@ -55,7 +55,7 @@ void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileNam
 }
 
 void requireWholeFile(const TMemTable& table, const std::string& fileName) {
-    if (table.LoadIncomplete())
+    if (table.loadIncomplete())
         throw ZalvoError(
             "El archivo " + fileName +
             " no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo "

@@ -111,7 +111,7 @@ private:
         for (Sum& sum : sums_) {
             if (sum.field < 0)
                 continue;
-            const FieldValue value = table_.ValueAt(row, sum.field);
+            const FieldValue value = table_.valueAt(row, sum.field);
             if (value.isNull)
                 continue;
             switch (table_.Fields(sum.field).Kind()) {
@@ -158,7 +158,7 @@ private:
             if (row < 0 || field < 0)
                 return {};
             const TField& object = table_.Fields(field);
-            const FileText text = object.textOf(table_.ValueAt(row, field), context_.settings);
+            const FileText text = object.textOf(table_.valueAt(row, field), context_.settings);
             return object.Kind() == ValueKind::Text ? text.toUtf8() : std::string(text.bytes());
         }
         case ElementKind::Expression:

@@ -195,23 +195,23 @@ TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
     // Sorted ignoring case, with the first product of the file current and charted.
     TMemTable& products = *child<TDataSource>(window, "DataProductos")->DataSet();
     ASSERT_EQ(products.RecordCount(), 3);
-    EXPECT_EQ(products.TextAt(0, 0).bytes(), "Avena");
-    EXPECT_EQ(products.TextAt(2, 0).bytes(), "Trigo");
-    EXPECT_EQ(products.CurrentIndex(), 2);
+    EXPECT_EQ(products.textAt(0, 0).bytes(), "Avena");
+    EXPECT_EQ(products.textAt(2, 0).bytes(), "Trigo");
+    EXPECT_EQ(products.currentIndex(), 2);
     EXPECT_EQ(chart(window)->bars()[4].value, 100);
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));
 
     ComputationCounter computations(yearTable(window));
     child<TDBGrid>(window, "Producto")->setFocus();
     QTest::keyClick(child<TDBGrid>(window, "Producto"), Qt::Key_Up);
-    EXPECT_EQ(products.CurrentIndex(), 1);
+    EXPECT_EQ(products.currentIndex(), 1);
     EXPECT_EQ(computations.count, 0);
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));
 
     const QRect avena = child<TDBGrid>(window, "Producto")
                             ->visualRect(child<TDBGrid>(window, "Producto")->model()->index(0, 0));
     QTest::mouseClick(child<TDBGrid>(window, "Producto")->viewport(), Qt::LeftButton, {}, avena.center());
-    EXPECT_EQ(products.CurrentIndex(), 0);
+    EXPECT_EQ(products.currentIndex(), 0);
     EXPECT_EQ(computations.count, 1);
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "Unidades");
     EXPECT_EQ(chart(window)->bars()[4].value, 0);

@@ -82,10 +82,10 @@ TEST(YearlyTotals, BoundaryDaysBelongToTheirYear) {
     computeYearlyTotals("2004", "2013", incomeSelection("Ingreso Productos"), tables.movements, tables.years,
                         chartFixture("mixed"));
     ASSERT_EQ(tables.years.RecordCount(), 10);
-    EXPECT_EQ(tables.years.ValueAt(0, 0).integer, 2004);
-    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 100); // 31/12/2004 only
-    EXPECT_EQ(tables.years.ValueAt(1, 1).number, 50);  // 01/01 12.5 + 31/12 7.5 + "trigo" 30
-    EXPECT_EQ(tables.years.ValueAt(9, 0).integer, 2013);
+    EXPECT_EQ(tables.years.valueAt(0, 0).integer, 2004);
+    EXPECT_EQ(tables.years.valueAt(0, 1).number, 100); // 31/12/2004 only
+    EXPECT_EQ(tables.years.valueAt(1, 1).number, 50);  // 01/01 12.5 + 31/12 7.5 + "trigo" 30
+    EXPECT_EQ(tables.years.valueAt(9, 0).integer, 2013);
 }
 
 TEST(YearlyTotals, WithoutFileTenRowsOfZeroAndAnEmptyMovementTable) {
@@ -114,7 +114,7 @@ TEST(YearlyTotals, ReloadsTheMovementTableEveryTime) {
     EXPECT_NO_THROW(
         computeYearlyTotals("2000", "2009", expenseSelection(), tables.movements, tables.years, file));
     EXPECT_EQ(tables.movements.RecordCount(), 15);
-    EXPECT_EQ(tables.years.ValueAt(5, 1).number, 99.99);
+    EXPECT_EQ(tables.years.valueAt(5, 1).number, 99.99);
 }
 
 TEST(YearlyTotals, EndBelowStartLeavesTheYearTableEmpty) {
@@ -132,11 +132,11 @@ TEST(YearlyTotals, YearsBelowOneHundredAreTakenLiterally) {
     computeYearlyTotals("5", "14", incomeSelection("Otros"), tables.movements, tables.years,
                         chartFixture("year-five"));
     ASSERT_EQ(tables.years.RecordCount(), 10);
-    EXPECT_EQ(tables.years.ValueAt(0, 0).integer, 5);
-    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 7);
+    EXPECT_EQ(tables.years.valueAt(0, 0).integer, 5);
+    EXPECT_EQ(tables.years.valueAt(0, 1).number, 7);
     computeYearlyTotals("2005", "2014", incomeSelection("Otros"), tables.movements, tables.years,
                         chartFixture("year-five"));
-    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 11);
+    EXPECT_EQ(tables.years.valueAt(0, 1).number, 11);
 }
 
 // What each failure says and which rows stay posted.
@@ -207,10 +207,10 @@ TEST(YearlyTotals, OutOfRangeYearsWithoutMovementsGetZeroRows) {
     computeYearlyTotals("9995", "10004", expenseSelection(), tables.movements, tables.years,
                         folder.file("Movimientos.DATA"));
     ASSERT_EQ(tables.years.RecordCount(), 10);
-    EXPECT_EQ(tables.years.ValueAt(9, 0).integer, 10004);
+    EXPECT_EQ(tables.years.valueAt(9, 0).integer, 10004);
     computeYearlyTotals("-9", "0", expenseSelection(), tables.movements, tables.years,
                         folder.file("Movimientos.DATA"));
-    EXPECT_EQ(tables.years.ValueAt(0, 0).integer, -9);
+    EXPECT_EQ(tables.years.valueAt(0, 0).integer, -9);
     EXPECT_EQ(tables.years.RecordCount(), 10);
 }
 
@@ -254,14 +254,14 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
             const std::int64_t last = makeDay(year, 12, 31)->time_since_epoch().count();
             double total = 0;
             for (int r = 0; r < m.RecordCount(); ++r) {
-                const std::int64_t day = m.ValueAt(r, 0).integer;
-                if (day < first || day > last || m.ValueAt(r, 1).text != selection.tipo->bytes())
+                const std::int64_t day = m.valueAt(r, 0).integer;
+                if (day < first || day > last || m.valueAt(r, 1).text != selection.tipo->bytes())
                     continue;
-                if (selection.matchDesc && m.ValueAt(r, 2).text != selection.desc->bytes())
+                if (selection.matchDesc && m.valueAt(r, 2).text != selection.desc->bytes())
                     continue;
-                total += m.ValueAt(r, selection.addedField == "PESO" ? 3 : 6).number;
+                total += m.valueAt(r, selection.addedField == "PESO" ? 3 : 6).number;
             }
-            EXPECT_EQ(tables.years.ValueAt(row, 1).number, total) << year;
+            EXPECT_EQ(tables.years.valueAt(row, 1).number, total) << year;
         }
     }
 }

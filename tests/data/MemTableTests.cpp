@@ -102,46 +102,46 @@ TEST(RecordTableStorage, AppendAfterDeleteReusesTheVacatedPlace) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete();
     EXPECT_EQ(currentName(*table), "C"); // the following record becomes current
     appendProduct(*table, "D");
     EXPECT_THAT(columnValues(*table), ElementsAre("A", "C", "D"));
-    EXPECT_THAT(table->StoragePlaces(), ElementsAre(0u, 1u, 2u));
+    EXPECT_THAT(table->storagePlaces(), ElementsAre(0u, 1u, 2u));
     // Storage order is A, D, C: D sits in B's old place.
-    table->MoveTo(2);
-    EXPECT_EQ(table->PlaceOfCurrent(), 1u);
+    table->moveTo(2);
+    EXPECT_EQ(table->placeOfCurrent(), 1u);
 }
 
 TEST(RecordTableStorage, MostRecentlyVacatedPlaceIsReusedFirst) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C", "D"})
         appendProduct(*table, name);
-    table->MoveTo(0);
+    table->moveTo(0);
     table->Delete(); // place 0
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete(); // C, place 2
     appendProduct(*table, "E");
-    EXPECT_EQ(table->PlaceOfCurrent(), 2u);
+    EXPECT_EQ(table->placeOfCurrent(), 2u);
     appendProduct(*table, "F");
-    EXPECT_EQ(table->PlaceOfCurrent(), 0u);
+    EXPECT_EQ(table->placeOfCurrent(), 0u);
     appendProduct(*table, "G");
-    EXPECT_EQ(table->PlaceOfCurrent(), 4u);
+    EXPECT_EQ(table->placeOfCurrent(), 4u);
 }
 
 TEST(RecordTableStorage, PackRenumbersAndNewRecordsGoLast) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C", "D"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete();
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete();
     table->Pack();
-    EXPECT_THAT(table->StoragePlaces(), ElementsAre(0u, 1u));
+    EXPECT_THAT(table->storagePlaces(), ElementsAre(0u, 1u));
     EXPECT_EQ(currentName(*table), "A");
     appendProduct(*table, "E");
-    EXPECT_EQ(table->PlaceOfCurrent(), 2u);
+    EXPECT_EQ(table->placeOfCurrent(), 2u);
     table->Delete();
     EXPECT_THAT(columnValues(*table), ElementsAre("A", "D"));
 }
@@ -157,16 +157,16 @@ TEST(RecordTableStorage, PlaceNumbersRunOutAtTheLimitAndCloseRestartsThem) {
     table->Close();
     table->Open();
     appendProduct(*table, "again");
-    EXPECT_EQ(table->PlaceOfCurrent(), 0u);
+    EXPECT_EQ(table->placeOfCurrent(), 0u);
 }
 
 TEST(RecordTableOrder, InsertGoesBeforeTheCurrentRecordInRowOrder) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Insert();
-    EXPECT_EQ(table->PendingInsertIndex(), 1);
+    EXPECT_EQ(table->pendingInsertIndex(), 1);
     table->FieldByName("NOMBRE").SetAsString("X");
     table->Post();
     EXPECT_THAT(columnValues(*table), ElementsAre("A", "X", "B", "C"));
@@ -178,7 +178,7 @@ TEST(RecordTableOrder, CaseInsensitiveSortUsesSpanishCollation) {
     table->SortFields = "NOMBRE";
     for (const char* name : {"trigo", "Avena", "ma\xEDz"})
         appendProduct(*table, name);
-    table->MoveTo(0);
+    table->moveTo(0);
     table->SortDefault(mtcoCaseInsensitive);
     EXPECT_THAT(columnValues(*table), ElementsAre("Avena", "ma\xEDz", "trigo"));
     EXPECT_EQ(currentName(*table), "trigo"); // the current record stays current
@@ -188,7 +188,7 @@ TEST(RecordTableOrder, CaseInsensitiveSortUsesSpanishCollation) {
     EXPECT_EQ(currentName(*table), "trigo");
     table->Close();
     table->Open();
-    EXPECT_FALSE(table->HasDefaultSort());
+    EXPECT_FALSE(table->hasDefaultSort());
 }
 
 TEST(RecordTableOrder, SortKeepsNullFirstAndHonoursDescending) {
@@ -212,12 +212,12 @@ TEST(RecordTableOrder, EditedRecordMovesToItsNewPlaceInTheSort) {
     for (const char* name : {"Avena", "Cebada", "Trigo"})
         appendProduct(*table, name);
     table->SortDefault(mtcoCaseInsensitive);
-    table->MoveTo(0);
+    table->moveTo(0);
     table->Edit();
     table->FieldByName("NOMBRE").SetAsString("Zanahoria");
     table->Post();
     EXPECT_THAT(columnValues(*table), ElementsAre("Cebada", "Trigo", "Zanahoria"));
-    EXPECT_EQ(table->CurrentIndex(), 0); // the cursor keeps its position
+    EXPECT_EQ(table->currentIndex(), 0); // the cursor keeps its position
     EXPECT_EQ(currentName(*table), "Cebada");
 }
 
@@ -267,7 +267,7 @@ TEST(RecordTableCursor, DeletingTheLastRecordMakesTheNewLastCurrent) {
     EXPECT_EQ(currentName(*table), "A");
     table->Delete();
     EXPECT_TRUE(table->Eof());
-    EXPECT_EQ(table->CurrentIndex(), -1);
+    EXPECT_EQ(table->currentIndex(), -1);
 }
 
 TEST(RecordTableNotifications, SuspendedWhileControlsAreDisabledThenSentOnce) {
@@ -299,7 +299,7 @@ std::string placesTakenNext(TMemTable& table) {
     std::string text;
     for (const char* name : {"Y1", "Y2", "Y3"}) {
         appendProduct(table, name);
-        text += std::to_string(table.PlaceOfCurrent()) + " ";
+        text += std::to_string(table.placeOfCurrent()) + " ";
     }
     return text + describeTable(table);
 }
@@ -311,11 +311,11 @@ std::unique_ptr<TMemTable> sortedCatalogueWithGaps() {
     for (const char* name : {"trigo", "Avena", "maíz", "Cebada", "Centeno", "Mijo"})
         appendProduct(*table, name);
     table->SortDefault(mtcoCaseInsensitive);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete(); // Cebada
-    table->MoveTo(3);
+    table->moveTo(3);
     table->Delete(); // Mijo
-    table->MoveTo(2);
+    table->moveTo(2);
     return table;
 }
 
@@ -323,7 +323,7 @@ std::unique_ptr<TMemTable> catalogueInRowOrder() {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"trigo", "Avena", "maíz"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     return table;
 }
 

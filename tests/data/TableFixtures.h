@@ -28,7 +28,7 @@ inline void appendProduct(TMemTable& table, const std::string& name, const std::
 inline std::vector<std::string> columnValues(const TMemTable& table, int field = 0) {
     std::vector<std::string> values;
     for (int i = 0; i < table.RecordCount(); ++i)
-        values.emplace_back(table.TextAt(i, field).bytes());
+        values.emplace_back(table.textAt(i, field).bytes());
     return values;
 }
 
@@ -46,21 +46,21 @@ public:
 // cursor and flags, the state and the pending values.
 inline std::string describeTable(TMemTable& table) {
     std::string text;
-    for (std::uint32_t place : table.StoragePlaces()) {
-        const int index = table.IndexOfPlace(place);
+    for (std::uint32_t place : table.storagePlaces()) {
+        const int index = table.indexOfPlace(place);
         text += std::to_string(place) + ":";
         for (int field = 0; field < table.FieldCount(); ++field)
-            text.append(table.TextAt(index, field).bytes()).append("|");
+            text.append(table.textAt(index, field).bytes()).append("|");
         text += " ";
     }
     text += "\norder:";
     for (int i = 0; i < table.RecordCount(); ++i)
         text += " " + std::to_string(table.PlaceAt(i));
-    text += "\ncursor " + std::to_string(table.CurrentIndex()) + " bof " + std::to_string(table.Bof()) +
+    text += "\ncursor " + std::to_string(table.currentIndex()) + " bof " + std::to_string(table.Bof()) +
             " eof " + std::to_string(table.Eof()) + " state " +
             std::to_string(static_cast<int>(table.State())) + " modified " +
-            std::to_string(table.Modified()) + " pending at " + std::to_string(table.PendingInsertIndex()) +
-            " sorted " + std::to_string(table.HasDefaultSort());
+            std::to_string(table.Modified()) + " pending at " + std::to_string(table.pendingInsertIndex()) +
+            " sorted " + std::to_string(table.hasDefaultSort());
     for (int field = 0; field < table.FieldCount(); ++field)
         text.append(" ").append(table.Fields(field).AsString().bytes());
     return text;

@@ -115,14 +115,14 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     TMemTable loaded("T");
     loaded.LoadTextFile(path);
     ASSERT_EQ(loaded.RecordCount(), 3);
-    EXPECT_EQ(loaded.ValueAt(0, 2).text, tricky);
-    EXPECT_EQ(loaded.ValueAt(0, 3).number, std::stod("0.333333333333333"));
-    EXPECT_EQ(loaded.ValueAt(0, 4).number, -2400.75);
+    EXPECT_EQ(loaded.valueAt(0, 2).text, tricky);
+    EXPECT_EQ(loaded.valueAt(0, 3).number, std::stod("0.333333333333333"));
+    EXPECT_EQ(loaded.valueAt(0, 4).number, -2400.75);
     for (int f = 0; f < 7; ++f)
-        EXPECT_EQ(loaded.ValueAt(1, f).isNull, f != 1) << f;
-    EXPECT_FALSE(loaded.ValueAt(2, 2).isNull); // empty text stays an empty text
-    EXPECT_EQ(loaded.ValueAt(2, 2).text, "");
-    EXPECT_EQ(loaded.TextAt(2, 0).bytes(), "31/12/9999");
+        EXPECT_EQ(loaded.valueAt(1, f).isNull, f != 1) << f;
+    EXPECT_FALSE(loaded.valueAt(2, 2).isNull); // empty text stays an empty text
+    EXPECT_EQ(loaded.valueAt(2, 2).text, "");
+    EXPECT_EQ(loaded.textAt(2, 0).bytes(), "31/12/9999");
     loaded.SaveTextFile(folder.file("again.DATA"));
     EXPECT_EQ(readBytes(folder.file("again.DATA")), bytes);
 }
@@ -168,11 +168,11 @@ TEST_F(TableTextFile, RecordLinesWithFewerOrMoreValues) {
     TMemTable table("T");
     table.LoadTextFile(path);
     ASSERT_EQ(table.RecordCount(), 3);
-    EXPECT_TRUE(table.ValueAt(0, 2).isNull);
-    EXPECT_TRUE(table.ValueAt(0, 6).isNull);
-    EXPECT_EQ(table.ValueAt(1, 6).number, 4);
-    EXPECT_TRUE(table.ValueAt(2, 5).isNull);
-    EXPECT_EQ(table.ValueAt(2, 6).number, 4);
+    EXPECT_TRUE(table.valueAt(0, 2).isNull);
+    EXPECT_TRUE(table.valueAt(0, 6).isNull);
+    EXPECT_EQ(table.valueAt(1, 6).number, 4);
+    EXPECT_TRUE(table.valueAt(2, 5).isNull);
+    EXPECT_EQ(table.valueAt(2, 6).number, 4);
 }
 
 TEST_F(TableTextFile, LenientReadingOfUnclosedQuotesUnknownEscapesAndTextOutsideQuotes) {
@@ -181,12 +181,12 @@ TEST_F(TableTextFile, LenientReadingOfUnclosedQuotesUnknownEscapesAndTextOutside
     TMemTable table("T");
     table.LoadTextFile(path);
     ASSERT_EQ(table.RecordCount(), 2);
-    EXPECT_EQ(table.ValueAt(0, 2).text, "50%x y %");
-    EXPECT_EQ(table.ValueAt(0, 3).number, 1);
+    EXPECT_EQ(table.valueAt(0, 2).text, "50%x y %");
+    EXPECT_EQ(table.valueAt(0, 3).number, 1);
     // After a closing quote exactly one character is skipped: "unk" is ignored, then the comma is a NULL.
-    EXPECT_TRUE(table.ValueAt(0, 4).isNull);
-    EXPECT_EQ(table.ValueAt(0, 5).number, 2);
-    EXPECT_EQ(table.ValueAt(1, 2).text, "sin cierre, \"sigue");
+    EXPECT_TRUE(table.valueAt(0, 4).isNull);
+    EXPECT_EQ(table.valueAt(0, 5).number, 2);
+    EXPECT_EQ(table.valueAt(1, 2).text, "sin cierre, \"sigue");
 }
 
 TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {
@@ -217,11 +217,11 @@ TEST_F(TableTextFile, LoadReplacesFieldsAndRecordsAndMakesTheFirstRecordCurrent)
     table->SortFields = "NOMBRE";
     table->SortDefault(mtcoCaseInsensitive);
     table->LoadTextFile(path);
-    EXPECT_FALSE(table->HasDefaultSort());
+    EXPECT_FALSE(table->hasDefaultSort());
     EXPECT_EQ(table->FieldCount(), 7);
     EXPECT_EQ(table->RecordCount(), 2);
     EXPECT_EQ(table->FieldByName("TIPO").AsString().bytes(), "I");
-    EXPECT_FALSE(table->LoadIncomplete());
+    EXPECT_FALSE(table->loadIncomplete());
 }
 
 TEST_F(TableTextFile, FileWithoutDefinitionsAppendsToAnOpenTableAndFailsOnAClosedOne) {
@@ -261,9 +261,9 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     loaded.LoadTextFile(path);
     EXPECT_EQ(loaded.FieldDefs(), table.FieldDefs());
     for (int f = 0; f < 4; ++f)
-        EXPECT_EQ(loaded.ValueAt(0, f).text, table.ValueAt(0, f).text) << f;
-    EXPECT_EQ(loaded.TextAt(0, 0).bytes(), bytes);
-    EXPECT_EQ(loaded.ValueAt(0, 2).integer, -9000000000LL);
+        EXPECT_EQ(loaded.valueAt(0, f).text, table.valueAt(0, f).text) << f;
+    EXPECT_EQ(loaded.textAt(0, 0).bytes(), bytes);
+    EXPECT_EQ(loaded.valueAt(0, 2).integer, -9000000000LL);
 }
 
 TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
@@ -281,7 +281,7 @@ TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
         writeBytes(path, bytes);
         TMemTable table("T");
         table.LoadTextFile(path);
-        ASSERT_FALSE(table.LoadIncomplete()) << name;
+        ASSERT_FALSE(table.loadIncomplete()) << name;
         const std::string saved = folder.file("saved.DATA");
         table.SaveTextFile(saved);
         EXPECT_EQ(readBytes(saved), bytes) << name;
@@ -309,8 +309,8 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
         for (int f = 0; f < 300; ++f) {
             const auto& fields = filled[static_cast<std::size_t>(r)];
             const bool set = std::find(fields.begin(), fields.end(), f) != fields.end();
-            EXPECT_EQ(loaded.TextAt(r, f).bytes(), set ? std::to_string(f) : "") << r << " " << f;
-            EXPECT_EQ(loaded.ValueAt(r, f).isNull, !set) << r << " " << f;
+            EXPECT_EQ(loaded.textAt(r, f).bytes(), set ? std::to_string(f) : "") << r << " " << f;
+            EXPECT_EQ(loaded.valueAt(r, f).isNull, !set) << r << " " << f;
         }
     const std::string saved = folder.file("saved.DATA");
     loaded.SaveTextFile(saved);
@@ -330,7 +330,7 @@ TEST_F(TableTextFile, DefinitionFlagsLabelsAndWidthsAreRead) {
     EXPECT_TRUE(field.ReadOnly);
     EXPECT_FALSE(field.Visible);
     EXPECT_TRUE(field.Def().required);
-    EXPECT_EQ(table.ValueAt(0, 0).text, "abcde"); // read-only fields still load, cut to size
+    EXPECT_EQ(table.valueAt(0, 0).text, "abcde"); // read-only fields still load, cut to size
 }
 
 struct BadFile {
@@ -366,7 +366,7 @@ TEST_F(TableTextFile, MalformedFilesGiveTheProgramErrors) {
         writeBytes(path, c.body);
         TMemTable table("T");
         EXPECT_EQ(loadError(path, table), c.message) << c.what;
-        EXPECT_TRUE(table.LoadIncomplete()) << c.what;
+        EXPECT_TRUE(table.loadIncomplete()) << c.what;
         if (c.recordsKept < 0) {
             EXPECT_FALSE(table.Active()) << c.what; // stopped inside the definitions
         } else {
@@ -393,10 +393,10 @@ TEST_F(TableTextFile, MissingFileCannotBeOpenedAndAWholeLoadClearsTheIncompleteM
               "No se puede abrir el archivo " + folder.file("nada.DATA"));
     writeBytes(path, movementHeader + "\"xx\",\r\n");
     EXPECT_NE(loadError(path, table), "(loaded)");
-    EXPECT_TRUE(table.LoadIncomplete());
+    EXPECT_TRUE(table.loadIncomplete());
     writeBytes(path, workedExample);
     table.LoadTextFile(path);
-    EXPECT_FALSE(table.LoadIncomplete());
+    EXPECT_FALSE(table.loadIncomplete());
 }
 
 TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
@@ -420,7 +420,7 @@ TEST_F(TableTextFile, LinesOfAnyLengthAreRead) {
     writeBytes(path, bytes);
     TMemTable table("T");
     table.LoadTextFile(path);
-    EXPECT_EQ(table.ValueAt(0, 0).text, big);
+    EXPECT_EQ(table.valueAt(0, 0).text, big);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ protected:
     TMemTable movements{"TablaMovimientos"};
 
     void reload() { reloadMovements(movements, file); }
-    void selectRow(int index) { movements.MoveTo(index); }
+    void selectRow(int index) { movements.moveTo(index); }
 };
 
 TEST_F(EntrySteps, ExpenseCreatesTheFileAndTheTwinsDifferOnlyInType) {
@@ -359,7 +359,7 @@ TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
     appendProduct(*catalogue, "avena", "K");
     appendProduct(*catalogue, "Borrar");
     appendProduct(*catalogue, "Berza");
-    catalogue->MoveTo(2); // Borrar
+    catalogue->moveTo(2); // Borrar
     catalogue->Delete();
     catalogue->Insert(); // left untouched: not saved
     applyCatalogue(*catalogue, products);
@@ -386,7 +386,7 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
         std::function<void(TMemTable&, const std::string&)> step;
     };
     const auto editing = [](TMemTable& t) {
-        t.MoveTo(0);
+        t.moveTo(0);
         t.Delete();
         t.Edit();
         t.FieldByName("DESC").SetAsString("Abono NPK"); // left pending: the step posts it
@@ -397,7 +397,7 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
          &movementsFile,
          {},
          [](TMemTable& t, const std::string& f) { recordIntake(t, "05/03/2020", 3, "Trigo", f); }},
-        {"sale", true, &movementsFile, [](TMemTable& t) { t.MoveTo(0); },
+        {"sale", true, &movementsFile, [](TMemTable& t) { t.moveTo(0); },
          [](TMemTable& t, const std::string& f) {
              ASSERT_EQ(recordSale(t, 2, 1.5, "06/03/2020", f), SaleResult::Recorded);
          }},
@@ -408,7 +408,7 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
          [](TMemTable& t, const std::string& f) {
              recordOtherMovement(t, "07/03/2020", "Paja", 12, "O", f);
          }},
-        {"expense", true, &movementsFile, [](TMemTable& t) { t.MoveTo(1); },
+        {"expense", true, &movementsFile, [](TMemTable& t) { t.moveTo(1); },
          [](TMemTable& t, const std::string& f) {
              recordOtherMovement(t, "08/03/2020", "Gasoil", 30, "G", f);
          }},

@@ -135,7 +135,7 @@ std::optional<std::string> readerError(const fs::path& path, const std::string& 
     } catch (const std::exception& error) {
         return std::string(error.what());
     }
-    if (table.LoadIncomplete())
+    if (table.loadIncomplete())
         return std::string("incomplete without an error");
     return std::nullopt;
 }

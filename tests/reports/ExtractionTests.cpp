@@ -17,7 +17,7 @@ std::vector<std::string> rowsOf(const TMemTable& table) {
     for (int row = 0; row < table.RecordCount(); ++row) {
         std::string line;
         for (int field = 0; field < table.FieldCount(); ++field)
-            line.append(field ? "|" : "").append(table.TextAt(row, field).bytes());
+            line.append(field ? "|" : "").append(table.textAt(row, field).bytes());
         rows.push_back(line);
     }
     return rows;
@@ -86,9 +86,9 @@ TEST(ReportExtraction, NumbersCopiedThroughTheirTextKeepFifteenDigits) {
     const TMemTable& table = *report.reportTable;
     bool found = false;
     for (int row = 0; row < table.RecordCount(); ++row)
-        if (table.TextAt(row, 2).bytes() == "Ma\xEDz") {
+        if (table.textAt(row, 2).bytes() == "Ma\xEDz") {
             found = true;
-            EXPECT_EQ(table.ValueAt(row, 3).number, 0.123456789012346);
+            EXPECT_EQ(table.valueAt(row, 3).number, 0.123456789012346);
         }
     EXPECT_TRUE(found);
 }
