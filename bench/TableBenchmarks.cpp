@@ -12,7 +12,7 @@ namespace {
 void sortProducts(benchmark::State& state) {
     TMemTable table("TablaProductos");
     table.addFields(RecordLayouts::product());
-    table.SortFields = "NOMBRE";
+    table.setSortFields("NOMBRE");
     table.Open();
     appendProducts(table, static_cast<std::size_t>(state.range(0)));
     // Each call builds the sort afresh from storage order, as SortDefault always does.

@@ -74,7 +74,7 @@ void loadMovements(TMemTable& movements) {
 
 void loadProducts(TMemTable& products) {
     products.addFields(RecordLayouts::product());
-    products.SortFields = "NOMBRE";
+    products.setSortFields("NOMBRE");
     products.Open();
     loadWhole(DataFiles::Products, [&] { loadCatalogue(products, DataFiles::Products); });
 }

@@ -12,8 +12,8 @@ TField::TField(TMemTable& table, FieldDef def)
     : table_(table), def_(std::move(def)), kind_(valueKindOf(def_.type)) {}
 
 int TField::DisplayWidth() const {
-    if (DisplayWidthSetting > 0)
-        return DisplayWidthSetting;
+    if (displayWidth_ > 0)
+        return displayWidth_;
     return kind_ == ValueKind::Text ? def_.size : 10;
 }
 
@@ -28,7 +28,7 @@ bool TField::IsNull() const {
 void TField::setValue(FieldValue value) {
     if (!table_.Active())
         return;
-    if (ReadOnly && !table_.loading_ && table_.State() != TDataSetState::dsBrowse)
+    if (readOnly_ && !table_.loading_ && table_.State() != TDataSetState::dsBrowse)
         throw ZalvoError(formatMessage(msgReadOnlyField, {windows1252ToUtf8(DisplayName())}));
     table_.setPendingValue(index_, std::move(value));
 }

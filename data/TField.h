@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/FieldTypes.h"
 #include "data/FieldValue.h"
@@ -29,13 +30,17 @@ public:
     int Index() const { return index_; }
 
     // Display properties. An empty label shows the field name; a width of 0 means the default width.
-    std::string DisplayLabel;
-    std::string EditMask;
-    int DisplayWidthSetting = 0;
-    bool ReadOnly = false;
-    bool Visible = true;
-    const std::string& DisplayName() const { return DisplayLabel.empty() ? def_.name : DisplayLabel; }
+    const std::string& DisplayLabel() const { return displayLabel_; }
+    void setDisplayLabel(std::string label) { displayLabel_ = std::move(label); }
+    const std::string& EditMask() const { return editMask_; }
+    void setEditMask(std::string mask) { editMask_ = std::move(mask); }
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+    const std::string& DisplayName() const { return displayLabel_.empty() ? def_.name : displayLabel_; }
     int DisplayWidth() const;
+    void setDisplayWidth(int width) { displayWidth_ = width; }
 
     bool IsNull() const;
     FieldValue Value() const;
@@ -57,6 +62,11 @@ public:
     FileText textOf(const FieldValue& value, const RegionalSettings& settings) const;
 
 private:
+    std::string displayLabel_;
+    std::string editMask_;
+    int displayWidth_ = 0;
+    bool readOnly_ = false;
+    bool visible_ = true;
     friend class TMemTable;
     friend class TableTextReader;
     // The parsing of a text under the given conventions (the reader's file bytes, or a FileText's);

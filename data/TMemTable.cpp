@@ -200,7 +200,7 @@ void TMemTable::BeginTransaction() {
     snapshot->rowOrder = rowOrder_;
     snapshot->sortOrder = sortOrder_;
     snapshot->sortKeyIndexes = sortKeyIndexes_;
-    snapshot->sortOptions = SortOptions;
+    snapshot->sortOptions = sortOptions_;
     snapshot->vacated = storage_->vacated;
     snapshot->placeCount = storage_->places.size();
     snapshot->state = state_;
@@ -234,7 +234,7 @@ void TMemTable::RollbackTransaction() {
     rowOrder_ = std::move(snapshot->rowOrder);
     sortOrder_ = std::move(snapshot->sortOrder);
     sortKeyIndexes_ = std::move(snapshot->sortKeyIndexes);
-    SortOptions = snapshot->sortOptions;
+    sortOptions_ = snapshot->sortOptions;
     state_ = snapshot->state;
     cursor_ = snapshot->cursor;
     bof_ = snapshot->bof;
@@ -737,7 +737,7 @@ void TMemTable::Pack() {
 std::string TMemTable::sortKeyOf(std::uint32_t place) const {
     // One byte string per record whose plain byte order is the sort order: per key field a NULL flag
     // (NULL first), then an order-preserving encoding of the value.
-    const bool ignoreCase = (SortOptions & mtcoCaseInsensitive) != 0;
+    const bool ignoreCase = (sortOptions_ & mtcoCaseInsensitive) != 0;
     if (!collator_ || collatorIgnoresCase_ != ignoreCase) {
         collator_ = std::make_unique<TextCollator>(ignoreCase);
         collatorIgnoresCase_ = ignoreCase;
@@ -780,7 +780,7 @@ std::string TMemTable::sortKeyOf(std::uint32_t place) const {
 int TMemTable::compareSortKeys(const std::string& a, const std::string& b) const {
     const int result = a.compare(b);
     const int sign = (result > 0) - (result < 0);
-    return (SortOptions & mtcoDescending) ? -sign : sign;
+    return (sortOptions_ & mtcoDescending) ? -sign : sign;
 }
 
 void TMemTable::insertIntoSort(std::uint32_t place) {
@@ -803,9 +803,9 @@ void TMemTable::SortDefault(TMemTableCompareOptions options) {
         return;
     const std::optional<std::uint32_t> current =
         currentIndex() >= 0 ? std::optional(currentOrder()[static_cast<std::size_t>(cursor_)]) : std::nullopt;
-    SortOptions = options;
+    sortOptions_ = options;
     sortKeyIndexes_.clear();
-    for (const auto& name : splitSortFields(SortFields))
+    for (const auto& name : splitSortFields(sortFields_))
         sortKeyIndexes_.push_back(FieldByName(name).Index());
     std::vector<std::pair<std::string, std::uint32_t>> keyed;
     for (std::uint32_t place : storagePlaces())

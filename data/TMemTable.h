@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/FieldTypes.h"
@@ -91,8 +92,11 @@ public:
     void RollbackTransaction();
     bool InTransaction() const { return snapshot_ != nullptr; }
 
-    std::string SortFields;
-    TMemTableCompareOptions SortOptions = 0;
+    // The default sort: field names separated by ";" and the options SortDefault used last.
+    const std::string& SortFields() const { return sortFields_; }
+    void setSortFields(std::string fields) { sortFields_ = std::move(fields); }
+    TMemTableCompareOptions SortOptions() const { return sortOptions_; }
+    void setSortOptions(TMemTableCompareOptions options) { sortOptions_ = options; }
     void SortDefault(TMemTableCompareOptions options);
     bool hasDefaultSort() const { return sortOrder_.has_value(); }
 
@@ -145,6 +149,8 @@ public:
     void setNextPlaceForTesting(std::uint32_t next);
 
 private:
+    std::string sortFields_;
+    TMemTableCompareOptions sortOptions_ = 0;
     friend class TField;
     friend class TableTextReader;
     friend class TableTextWriter;

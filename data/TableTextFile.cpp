@@ -253,12 +253,12 @@ private:
             definition += ',';
             appendQuoted(definition, field.DisplayName());
             definition += ',';
-            appendQuoted(definition, field.EditMask);
+            appendQuoted(definition, field.EditMask());
             definition += ',';
             definition += std::to_string(field.DisplayWidth());
             if (field.Def().required)
                 definition += ",REQ";
-            if (field.ReadOnly)
+            if (field.ReadOnly())
                 definition += ",RO";
             appendQuoted(out, definition);
             out += "\r\n";
@@ -458,11 +458,11 @@ private:
         auto field = std::make_unique<TField>(table_, def);
         field->index_ = static_cast<int>(table_.fields_.size());
         if (label != name)
-            field->DisplayLabel = label;
-        field->EditMask = mask;
-        field->ReadOnly = text.find(",RO") != std::string::npos;
-        field->DisplayWidthSetting = width;
-        field->Visible = text.find(",INV") == std::string::npos;
+            field->setDisplayLabel(label);
+        field->setEditMask(mask);
+        field->setReadOnly(text.find(",RO") != std::string::npos);
+        field->setDisplayWidth(width);
+        field->setVisible(text.find(",INV") == std::string::npos);
         table_.fields_.push_back(std::move(field));
         table_.designedFieldCount_ = table_.fields_.size();
     }
@@ -473,7 +473,7 @@ private:
             // Orderings are rebuilt once: the row order is the storage order, i.e. the file's.
             table_.rowOrder_ = table_.storagePlaces();
             if (table_.sortOrder_)
-                table_.SortDefault(table_.SortOptions);
+                table_.SortDefault(table_.SortOptions());
             table_.cursor_ = table_.rowOrder_.empty() ? -1 : 0;
             if (table_.sortOrder_ && !table_.rowOrder_.empty()) {
                 const auto& order = *table_.sortOrder_;

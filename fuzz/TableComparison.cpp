@@ -60,8 +60,8 @@ void requireSameTables(const TMemTable& first, const TMemTable& second, FloatAgr
         const TField& a = first.Fields(f);
         const TField& b = second.Fields(f);
         // Visibility is left out: the file has no way to say a field is hidden.
-        if (!(a.Def() == b.Def()) || a.DisplayName() != b.DisplayName() || a.EditMask != b.EditMask ||
-            a.DisplayWidth() != b.DisplayWidth() || a.ReadOnly != b.ReadOnly)
+        if (!(a.Def() == b.Def()) || a.DisplayName() != b.DisplayName() || a.EditMask() != b.EditMask() ||
+            a.DisplayWidth() != b.DisplayWidth() || a.ReadOnly() != b.ReadOnly())
             disagree("properties of field " + std::to_string(f) + " '" + a.FieldName() + "'");
     }
     if (first.RecordCount() != second.RecordCount())

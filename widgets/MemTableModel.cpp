@@ -45,7 +45,7 @@ void MemTableModel::resolveColumns() {
     TMemTable* t = table();
     if (shownColumns_.empty() && t) {
         for (int i = 0; i < t->FieldCount(); ++i) {
-            if (!t->Fields(i).Visible)
+            if (!t->Fields(i).Visible())
                 continue;
             TColumn column;
             column.FieldName = t->Fields(i).FieldName();
@@ -277,7 +277,7 @@ Qt::ItemFlags MemTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int field = fieldOfColumn(index.column());
     if (!readOnly_ && field >= 0 && !shownColumns_[static_cast<std::size_t>(index.column())].ReadOnly &&
-        !table()->Fields(field).ReadOnly && table()->Active())
+        !table()->Fields(field).ReadOnly() && table()->Active())
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -51,7 +51,7 @@ TIngresoProductos::TIngresoProductos(QWidget* parent) : QDialog(parent) {
     TablaMovimientos.addFields(RecordLayouts::movement());
     TablaMovimientos.Open();
     TablaProductos.addFields(RecordLayouts::product());
-    TablaProductos.SortFields = "NOMBRE";
+    TablaProductos.setSortFields("NOMBRE");
     TablaProductos.Open();
     DataProductos = new TDataSource(TablaProductos, this);
     DataProductos->setObjectName(QStringLiteral("DataProductos"));

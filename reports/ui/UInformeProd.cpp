@@ -27,8 +27,8 @@ TInformeProd::TInformeProd(QWidget* parent, std::function<TInformeProductos*()> 
     TMov.addFields(RecordLayouts::movement());
     // Designed with the catalogue's sort, which this dialog never asks for: rows stay in file order.
     TProd.addFields(RecordLayouts::product());
-    TProd.SortFields = "NOMBRE";
-    TProd.SortOptions = mtcoCaseInsensitive;
+    TProd.setSortFields("NOMBRE");
+    TProd.setSortOptions(mtcoCaseInsensitive);
     TTemp.addFields(RecordLayouts::productReport());
     for (TMemTable* table : {&TMov, &TProd, &TTemp})
         table->Open();

@@ -175,7 +175,7 @@ TEST(RecordTableOrder, InsertGoesBeforeTheCurrentRecordInRowOrder) {
 
 TEST(RecordTableOrder, CaseInsensitiveSortUsesSpanishCollation) {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     for (const char* name : {"trigo", "Avena", "ma\xEDz"})
         appendProduct(*table, name);
     table->moveTo(0);
@@ -193,7 +193,7 @@ TEST(RecordTableOrder, CaseInsensitiveSortUsesSpanishCollation) {
 
 TEST(RecordTableOrder, SortKeepsNullFirstAndHonoursDescending) {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     appendProduct(*table, "b");
     table->Append();
     table->FieldByName("TIPO").SetAsString("K"); // NOMBRE stays NULL
@@ -208,7 +208,7 @@ TEST(RecordTableOrder, SortKeepsNullFirstAndHonoursDescending) {
 
 TEST(RecordTableOrder, EditedRecordMovesToItsNewPlaceInTheSort) {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     for (const char* name : {"Avena", "Cebada", "Trigo"})
         appendProduct(*table, name);
     table->SortDefault(mtcoCaseInsensitive);
@@ -307,7 +307,7 @@ std::string placesTakenNext(TMemTable& table) {
 // A catalogue sorted by name with vacated places, the cursor on its third product.
 std::unique_ptr<TMemTable> sortedCatalogueWithGaps() {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     for (const char* name : {"trigo", "Avena", "maíz", "Cebada", "Centeno", "Mijo"})
         appendProduct(*table, name);
     table->SortDefault(mtcoCaseInsensitive);

@@ -214,7 +214,7 @@ TEST_F(TableTextFile, LoadReplacesFieldsAndRecordsAndMakesTheFirstRecordCurrent)
     writeBytes(path, workedExample);
     auto table = openTable(RecordLayouts::product());
     appendProduct(*table, "otro");
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     table->SortDefault(mtcoCaseInsensitive);
     table->LoadTextFile(path);
     EXPECT_FALSE(table->hasDefaultSort());
@@ -325,10 +325,10 @@ TEST_F(TableTextFile, DefinitionFlagsLabelsAndWidthsAreRead) {
     table.LoadTextFile(path);
     const TField& field = table.Fields(0);
     EXPECT_EQ(field.DisplayName(), "Etiqueta");
-    EXPECT_EQ(field.EditMask, "!99;1; ");
+    EXPECT_EQ(field.EditMask(), "!99;1; ");
     EXPECT_EQ(field.DisplayWidth(), 12);
-    EXPECT_TRUE(field.ReadOnly);
-    EXPECT_FALSE(field.Visible);
+    EXPECT_TRUE(field.ReadOnly());
+    EXPECT_FALSE(field.Visible());
     EXPECT_TRUE(field.Def().required);
     EXPECT_EQ(table.valueAt(0, 0).text, "abcde"); // read-only fields still load, cut to size
 }

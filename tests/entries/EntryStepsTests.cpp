@@ -353,7 +353,7 @@ TEST_F(EntrySteps, EditingReloadNeedsTheFileAndWriteBackPacks) {
 TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
     const std::string products = folder.file("Productos.DATA");
     auto catalogue = openTable(RecordLayouts::product(), "TablaProductos");
-    catalogue->SortFields = "NOMBRE";
+    catalogue->setSortFields("NOMBRE");
     loadCatalogue(*catalogue, products); // no file: stays empty
     appendProduct(*catalogue, "Trigo", "K");
     appendProduct(*catalogue, "avena", "K");
@@ -366,7 +366,7 @@ TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
     EXPECT_EQ(readBytes(products).substr(readBytes(products).find("\"NOMBRE\",\"TIPO\",\r\n") + 18),
               "\"Trigo\",\"K\",\r\n\"avena\",\"K\",\r\n\"Berza\",\"U\"\r\n");
     TMemTable reloaded("TablaProductos");
-    reloaded.SortFields = "NOMBRE";
+    reloaded.setSortFields("NOMBRE");
     loadCatalogue(reloaded, products);
     EXPECT_THAT(columnValues(reloaded), ElementsAre("avena", "Berza", "Trigo"));
     EXPECT_EQ(currentProductName(reloaded).bytes(), "Trigo"); // the file's first record stays current
@@ -427,7 +427,7 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
         const auto loaded = [&](TMemTable& table, const std::string& file) {
             writeBytes(file, *c.start);
             if (catalogue) {
-                table.SortFields = "NOMBRE";
+                table.setSortFields("NOMBRE");
                 table.addFields(RecordLayouts::product());
                 loadCatalogue(table, file);
             } else {

@@ -169,7 +169,7 @@ TEST_F(GridFixture, TextCellsLeaveOutWhatWindows1252CannotHold) {
 }
 
 TEST_F(GridFixture, ClickingAnotherRowOfASortedTableAfterAnEditReachesThatRow) {
-    table->SortFields = "DESC";
+    table->setSortFields("DESC");
     table->SortDefault(mtcoCaseInsensitive); // avena, cebada, trigo
     editingGrid();
     type(QStringLiteral("zanahoria")); // avena will move to the end when posted
@@ -282,7 +282,7 @@ TEST_F(GridFixture, HighlightIndicatorAndCurrentRecordStayOnOneRow) {
     key(Qt::Key_Escape);
 
     // A post that moves the record within a sort: the cursor keeps its position, the grid too.
-    table->SortFields = "DESC";
+    table->setSortFields("DESC");
     table->SortDefault(mtcoCaseInsensitive); // avena, cebada, trigo
     table->First();
     QApplication::processEvents();

@@ -115,7 +115,7 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         {"refresh cancels an untouched record", [](TMemTable& t) { t.Refresh(); }},
         {"sort",
          [](TMemTable& t) {
-             t.SortFields = "DESC";
+             t.setSortFields("DESC");
              t.SortDefault(mtcoCaseInsensitive);
          }},
         {"pack", [](TMemTable& t) { t.Pack(); }},
