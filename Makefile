@@ -6,7 +6,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run demo test test-asan stress bench fuzz screenshots manual-images install package clean
+.PHONY: deps build run demo test test-asan stress bench fuzz screenshots manual-images install package format check-format clean
 
 # Starting a window needs a display: say in one line how to get one instead of failing obscurely.
 NEED_DISPLAY = if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
@@ -72,6 +72,13 @@ install: build
 # The Debian package, build/$(PRESET)/zalvo_<version>_<arch>.deb.
 package: build
 	cmake --build --preset $(PRESET) --target package
+
+# Every C++ source laid out by .clang-format; check-format fails on a source that is not (CI runs it).
+format: deps
+	bash scripts/format
+
+check-format: deps
+	bash scripts/format --check
 
 clean:
 	rm -rf build

@@ -6,22 +6,19 @@
 
 namespace {
 
-DesktopOpener& installedOpener()
-{
+DesktopOpener& installedOpener() {
     static DesktopOpener opener;
     return opener;
 }
 
-}  // namespace
+} // namespace
 
-bool openOnDesktop(const QUrl& target)
-{
+bool openOnDesktop(const QUrl& target) {
     if (const auto& opener = installedOpener())
         return opener(target);
     return QDesktopServices::openUrl(target);
 }
 
-DesktopOpener replaceDesktopOpener(DesktopOpener opener)
-{
+DesktopOpener replaceDesktopOpener(DesktopOpener opener) {
     return std::exchange(installedOpener(), std::move(opener));
 }

@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-TEnlace::TEnlace(QWidget* parent) : QLabel(parent)
-{
+TEnlace::TEnlace(QWidget* parent) : QLabel(parent) {
     QPalette blue = palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     setPalette(blue);
@@ -17,20 +16,18 @@ TEnlace::TEnlace(QWidget* parent) : QLabel(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-QString TEnlace::target() const
-{
+QString TEnlace::target() const {
     return tipo_ == TipoEnlace::EMAIL ? QStringLiteral("mailto:") + text() : text();
 }
 
-void TEnlace::mousePressEvent(QMouseEvent* event)
-{
+void TEnlace::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     QLabel::mousePressEvent(event);
 }
 
-void TEnlace::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+void TEnlace::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     QLabel::mouseReleaseEvent(event);
     if (!click)

@@ -3,8 +3,8 @@
 #include <QLabel>
 
 enum class TipoEnlace {
-    URL,   // the caption is a web address
-    EMAIL  // the caption is an e-mail address
+    URL,  // the caption is a web address
+    EMAIL // the caption is an e-mail address
 };
 
 // A label that opens its caption on the desktop when clicked: the caption itself for URL,

@@ -38,8 +38,7 @@ constexpr int ownerlessLockAgeSeconds = 2;
 // Each level is left only by a copy killed while taking over the level below from another dead one.
 constexpr int maxTakeOverLevels = 4;
 
-bool heldByItsCreator(const std::string& path)
-{
+bool heldByItsCreator(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -48,8 +47,7 @@ bool heldByItsCreator(const std::string& path)
     return held;
 }
 
-bool removeOwnerlessLockFile(QLockFile& lock)
-{
+bool removeOwnerlessLockFile(QLockFile& lock) {
     const std::string path = QFile::encodeName(lock.fileName()).toStdString();
     for (;;) {
         qint64 pid = 0;
@@ -68,12 +66,13 @@ bool removeOwnerlessLockFile(QLockFile& lock)
 
 } // namespace
 
-FolderLock::FolderLock(const QString& folder) : FolderLock(std::filesystem::path(QFile::encodeName(folder).toStdString())) {}
+FolderLock::FolderLock(const QString& folder)
+    : FolderLock(std::filesystem::path(QFile::encodeName(folder).toStdString())) {}
 
-FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFolder(folder))
-{
+FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFolder(folder)) {
     const std::string bytes = folder_.string();
-    QString lockPath = QFile::decodeName(QByteArray::fromStdString((folder_ / lockFileName().toStdString()).string()));
+    QString lockPath =
+        QFile::decodeName(QByteArray::fromStdString((folder_ / lockFileName().toStdString()).string()));
     // Qt spells file names in UTF-8: a folder whose name is not is reached through a descriptor of it.
     if (QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(bytes))).toStdString() != bytes) {
         folderFd_ = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -85,15 +84,13 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFo
     lock_->setStaleLockTime(0);
 }
 
-FolderLock::~FolderLock()
-{
+FolderLock::~FolderLock() {
     lock_.reset();
     if (folderFd_ >= 0)
         ::close(folderFd_);
 }
 
-bool FolderLock::tryLock()
-{
+bool FolderLock::tryLock() {
     if (lock_->isLocked())
         return true;
     // QLockFile reads what it finds there: a FIFO would hang it, and a folder or an unreadable file would
@@ -103,18 +100,20 @@ bool FolderLock::tryLock()
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            oddLockFile_ = QStringLiteral("El archivo de bloqueo %1 es %2, no un archivo de bloqueo de Zalvo; "
-                                          "quítelo de la carpeta para poder usarla")
-                               .arg(lockFilePath(), QString::fromStdString(kindOfFile(info.st_mode)));
+            oddLockFile_ =
+                QStringLiteral("El archivo de bloqueo %1 es %2, no un archivo de bloqueo de Zalvo; "
+                               "quítelo de la carpeta para poder usarla")
+                    .arg(lockFilePath(), QString::fromStdString(kindOfFile(info.st_mode)));
             return false;
         }
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         // Gone in between: its holder has just let the folder go.
         if (fd < 0 && errno != ENOENT) {
-            oddLockFile_ = QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
-                                          "o dele permiso de lectura para poder usarla")
-                               .arg(lockFilePath(), errno == EACCES ? QStringLiteral("permiso denegado")
-                                                                    : QString::fromLocal8Bit(std::strerror(errno)));
+            oddLockFile_ =
+                QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
+                               "o dele permiso de lectura para poder usarla")
+                    .arg(lockFilePath(), errno == EACCES ? QStringLiteral("permiso denegado")
+                                                         : QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         if (fd >= 0)
@@ -125,7 +124,8 @@ bool FolderLock::tryLock()
     if (lock_->error() != QLockFile::LockFailedError)
         return false;
     // QLockFile takes over a dead copy's lock under a lock file of its own (".rmlock"), and a dead taker's
-    // under another (".rmlock.rmlock"), and so on: any of them can be left by a copy killed while creating it.
+    // under another (".rmlock.rmlock"), and so on: any of them can be left by a copy killed while creating
+    // it.
     bool cleared = removeOwnerlessLockFile(*lock_);
     QString takeOverName = lock_->fileName();
     for (int level = 0; level < maxTakeOverLevels; ++level) {
@@ -136,19 +136,23 @@ bool FolderLock::tryLock()
     return cleared && lock_->tryLock(0);
 }
 
-bool FolderLock::isLocked() const { return lock_->isLocked(); }
+bool FolderLock::isLocked() const {
+    return lock_->isLocked();
+}
 
-QLockFile::LockError FolderLock::error() const
-{
+QLockFile::LockError FolderLock::error() const {
     return oddLockFile_.isEmpty() ? lock_->error() : QLockFile::UnknownError;
 }
 
-QString FolderLock::folder() const { return displayed(folder_); }
+QString FolderLock::folder() const {
+    return displayed(folder_);
+}
 
-QString FolderLock::lockFilePath() const { return displayed(folder_ / lockFileName().toStdString()); }
+QString FolderLock::lockFilePath() const {
+    return displayed(folder_ / lockFileName().toStdString());
+}
 
-QString FolderLock::refusalMessage() const
-{
+QString FolderLock::refusalMessage() const {
     if (!oddLockFile_.isEmpty())
         return oddLockFile_;
     if (lock_->error() == QLockFile::LockFailedError)

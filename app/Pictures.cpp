@@ -5,22 +5,19 @@
 
 #include <array>
 
-QIcon ImageList1::picture(int index)
-{
-    static constexpr std::array<const char*, Count> names{
-        "income", "expenses", "reports", "charts", "help", "exit", "about", "edit"};
+QIcon ImageList1::picture(int index) {
+    static constexpr std::array<const char*, Count> names{"income", "expenses", "reports", "charts",
+                                                          "help",   "exit",     "about",   "edit"};
     if (index < 0 || index >= Count)
         return {};
     return resourceIcon(QString::fromLatin1(names[std::size_t(index)]));
 }
 
-QIcon resourceIcon(const QString& name)
-{
+QIcon resourceIcon(const QString& name) {
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
-QPixmap resourcePicture(const QString& name, QSize size)
-{
+QPixmap resourcePicture(const QString& name, QSize size) {
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(name));
@@ -29,7 +26,6 @@ QPixmap resourcePicture(const QString& name, QSize size)
     return pixmap;
 }
 
-void loadPictures()
-{
+void loadPictures() {
     Q_INIT_RESOURCE(zalvo_icons);
 }

@@ -23,8 +23,8 @@ namespace {
 
 // A report dialog asks the registry for its report holder when it runs: the holder may be created after it.
 template <class Dialog, class Holder>
-void addReportDialog(WindowRegistry& windows, const QString& objectName, Holder* (WindowRegistry::*holder)() const)
-{
+void addReportDialog(WindowRegistry& windows, const QString& objectName,
+                     Holder* (WindowRegistry::*holder)() const) {
     windows.add(
         objectName,
         [&windows, holder](QWidget* owner) -> QObject* {
@@ -33,10 +33,9 @@ void addReportDialog(WindowRegistry& windows, const QString& objectName, Holder*
         [](QObject& dialog) { static_cast<Dialog&>(dialog).FormCreate(); });
 }
 
-}  // namespace
+} // namespace
 
-void registerProgramWindows(WindowRegistry& windows)
-{
+void registerProgramWindows(WindowRegistry& windows) {
     // Creation order. A window joins by taking its place in this list:
     // FAcercaDe, IngresoProductos, VentaProducto, Gastos, InformeMovimientos, InformeMovi, InformeIng,
     // InformeIngresos, InformeGas, InformeGastos, GraficoIngresos, GraficoGastos, GraficoProductos,
@@ -46,7 +45,8 @@ void registerProgramWindows(WindowRegistry& windows)
     windows.add<TVentaProducto>(QStringLiteral("VentaProducto"));
     windows.add<TGastos>(QStringLiteral("Gastos"));
     windows.add<TInformeMovimientos>(QStringLiteral("InformeMovimientos"));
-    addReportDialog<TInformeMovi>(windows, QStringLiteral("InformeMovi"), &WindowRegistry::InformeMovimientos);
+    addReportDialog<TInformeMovi>(windows, QStringLiteral("InformeMovi"),
+                                  &WindowRegistry::InformeMovimientos);
     addReportDialog<TInformeIng>(windows, QStringLiteral("InformeIng"), &WindowRegistry::InformeIngresos);
     windows.add<TInformeIngresos>(QStringLiteral("InformeIngresos"));
     addReportDialog<TInformeGas>(windows, QStringLiteral("InformeGas"), &WindowRegistry::InformeGastos);
@@ -60,88 +60,70 @@ void registerProgramWindows(WindowRegistry& windows)
     windows.add<TInformeProductos>(QStringLiteral("InformeProductos"));
 }
 
-TFAcercaDe* WindowRegistry::FAcercaDe() const
-{
+TFAcercaDe* WindowRegistry::FAcercaDe() const {
     return find<TFAcercaDe>(QStringLiteral("FAcercaDe"));
 }
 
-TIngresoProductos* WindowRegistry::IngresoProductos() const
-{
+TIngresoProductos* WindowRegistry::IngresoProductos() const {
     return find<TIngresoProductos>(QStringLiteral("IngresoProductos"));
 }
 
-TVentaProducto* WindowRegistry::VentaProducto() const
-{
+TVentaProducto* WindowRegistry::VentaProducto() const {
     return find<TVentaProducto>(QStringLiteral("VentaProducto"));
 }
 
-TGastos* WindowRegistry::Gastos() const
-{
+TGastos* WindowRegistry::Gastos() const {
     return find<TGastos>(QStringLiteral("Gastos"));
 }
 
-TInformeMovimientos* WindowRegistry::InformeMovimientos() const
-{
+TInformeMovimientos* WindowRegistry::InformeMovimientos() const {
     return find<TInformeMovimientos>(QStringLiteral("InformeMovimientos"));
 }
 
-TInformeMovi* WindowRegistry::InformeMovi() const
-{
+TInformeMovi* WindowRegistry::InformeMovi() const {
     return find<TInformeMovi>(QStringLiteral("InformeMovi"));
 }
 
-TInformeIng* WindowRegistry::InformeIng() const
-{
+TInformeIng* WindowRegistry::InformeIng() const {
     return find<TInformeIng>(QStringLiteral("InformeIng"));
 }
 
-TInformeIngresos* WindowRegistry::InformeIngresos() const
-{
+TInformeIngresos* WindowRegistry::InformeIngresos() const {
     return find<TInformeIngresos>(QStringLiteral("InformeIngresos"));
 }
 
-TInformeGas* WindowRegistry::InformeGas() const
-{
+TInformeGas* WindowRegistry::InformeGas() const {
     return find<TInformeGas>(QStringLiteral("InformeGas"));
 }
 
-TInformeGastos* WindowRegistry::InformeGastos() const
-{
+TInformeGastos* WindowRegistry::InformeGastos() const {
     return find<TInformeGastos>(QStringLiteral("InformeGastos"));
 }
 
-TGraficoIngresos* WindowRegistry::GraficoIngresos() const
-{
+TGraficoIngresos* WindowRegistry::GraficoIngresos() const {
     return find<TGraficoIngresos>(QStringLiteral("GraficoIngresos"));
 }
 
-TGraficoGastos* WindowRegistry::GraficoGastos() const
-{
+TGraficoGastos* WindowRegistry::GraficoGastos() const {
     return find<TGraficoGastos>(QStringLiteral("GraficoGastos"));
 }
 
-TGraficoProductos* WindowRegistry::GraficoProductos() const
-{
+TGraficoProductos* WindowRegistry::GraficoProductos() const {
     return find<TGraficoProductos>(QStringLiteral("GraficoProductos"));
 }
 
-TOIngresos* WindowRegistry::OIngresos() const
-{
+TOIngresos* WindowRegistry::OIngresos() const {
     return find<TOIngresos>(QStringLiteral("OIngresos"));
 }
 
-TModificar* WindowRegistry::Modificar() const
-{
+TModificar* WindowRegistry::Modificar() const {
     return find<TModificar>(QStringLiteral("Modificar"));
 }
 
-TInformeProd* WindowRegistry::InformeProd() const
-{
+TInformeProd* WindowRegistry::InformeProd() const {
     return find<TInformeProd>(QStringLiteral("InformeProd"));
 }
 
-TInformeProductos* WindowRegistry::InformeProductos() const
-{
+TInformeProductos* WindowRegistry::InformeProductos() const {
     return find<TInformeProductos>(QStringLiteral("InformeProductos"));
 }
-

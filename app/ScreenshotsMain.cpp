@@ -11,11 +11,11 @@
 #include "charts/ui/YearEdit.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "entries/core/EditingSteps.h"
 #include "entries/core/IntakeSteps.h"
 #include "entries/core/MovementFile.h"
 #include "entries/core/OtherMovementStep.h"
 #include "entries/core/SaleStep.h"
-#include "entries/core/EditingSteps.h"
 #include "entries/ui/UModificar.h"
 #include "entries/ui/UnidadIngresoProductos.h"
 #include "reports/ui/ReportPreview.h"
@@ -24,9 +24,9 @@
 #include "widgets/MaskedEdit.h"
 
 #include <QDate>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -38,8 +38,7 @@
 
 namespace {
 
-bool save(QWidget& window, const QDir& folder)
-{
+bool save(QWidget& window, const QDir& folder) {
     window.show();
     QCoreApplication::processEvents();
     const QString file = folder.filePath(window.objectName() + QStringLiteral(".png"));
@@ -50,15 +49,18 @@ bool save(QWidget& window, const QDir& folder)
 }
 
 // A few movements and products, recorded through the entry steps, so the lists and grids show rows.
-void recordSampleFarm()
-{
+void recordSampleFarm() {
     TMemTable products("TablaProductos");
     products.addFields(RecordLayouts::product());
     products.Open();
-    for (const auto& [name, unit] : {std::pair{"Trigo", "K"}, {"Corderos", "U"}, {"avena", "K"}}) {
+    struct SampleProduct {
+        FileText name;
+        FileText unit;
+    };
+    for (const SampleProduct& product : {SampleProduct{"Trigo", "K"}, {"Corderos", "U"}, {"avena", "K"}}) {
         products.Append();
-        products.FieldByName("NOMBRE").SetAsString(name);
-        products.FieldByName("TIPO").SetAsString(unit);
+        products.FieldByName("NOMBRE").SetAsString(product.name);
+        products.FieldByName("TIPO").SetAsString(product.unit);
         products.Post();
     }
     applyCatalogue(products, DataFiles::Products);
@@ -69,27 +71,27 @@ void recordSampleFarm()
     recordIntake(movements, "12/04/2023", 24, "Corderos", DataFiles::Movements);
     movements.First();
     recordSale(movements, 200, 12, "10/03/2023", DataFiles::Movements);
-    recordOtherMovement(movements, "30/06/2023", "Subvenci\xF3n PAC", 1250.5, MovementType::OtherIncome,
-                        DataFiles::Movements);
-    recordOtherMovement(movements, "02/07/2023", "Gas\xF3leo del tractor", 312.4, MovementType::Expense,
-                        DataFiles::Movements);
+    recordOtherMovement(movements, "30/06/2023", FileText::fromUtf8("Subvención PAC"), 1250.5,
+                        MovementType::OtherIncome, DataFiles::Movements);
+    recordOtherMovement(movements, "02/07/2023", FileText::fromUtf8("Gasóleo del tractor"), 312.4,
+                        MovementType::Expense, DataFiles::Movements);
 
     // Some years of harvests and expenses before that, so the charts have bars to show.
     const double wheat[] = {9800, 11250.5, 8700, 12400, 10150, 7300, 13020.75};
     const double oats[] = {3100, 2850, 3400, 2600, 3900, 4100, 3650};
     const double expenses[] = {2150.3, 2480, 1995.6, 2730.15, 3120.9, 3410, 2890.45};
+    const FileText farmDiesel = FileText::fromUtf8("Gasóleo agrícola");
     for (int i = 0; i < 7; ++i) {
         const std::string year = std::to_string(2016 + i);
         recordIntake(movements, "15/07/" + year, wheat[i], "Trigo", DataFiles::Movements);
         recordIntake(movements, "28/07/" + year, oats[i], "avena", DataFiles::Movements);
-        recordOtherMovement(movements, "10/03/" + year, "Gas\xF3leo agr\xED" "cola", expenses[i],
-                            MovementType::Expense, DataFiles::Movements);
+        recordOtherMovement(movements, "10/03/" + year, farmDiesel, expenses[i], MovementType::Expense,
+                            DataFiles::Movements);
     }
 }
 
 // The entry windows with the largest figures their number boxes take, to see them shown whole.
-bool saveLargestFigures(const WindowRegistry& windows, const QDir& folder)
-{
+bool saveLargestFigures(const WindowRegistry& windows, const QDir& folder) {
     struct Figures {
         const char* window;
         std::vector<std::pair<const char*, double>> boxes;
@@ -118,13 +120,12 @@ bool saveLargestFigures(const WindowRegistry& windows, const QDir& folder)
     return saved;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     ZalvoApplication application(argc, argv);
     const QDir output(QDir::current().absoluteFilePath(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                                               : QStringLiteral("screenshots")));
+                                                                : QStringLiteral("screenshots")));
     if (!output.exists() && !QDir().mkpath(output.path())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(output.path()));
         return 1;
@@ -150,12 +151,11 @@ int main(int argc, char* argv[])
     // the start year computes, as in the window).
     const QString firstChartYear = QString::number(QDate::currentDate().year() - 9);
     WindowRegistry& windows = session->windows();
-    for (const ChartWindow* chart :
-         std::initializer_list<const ChartWindow*>{windows.GraficoIngresos(), windows.GraficoGastos(),
-                                                   windows.GraficoProductos()})
+    for (const ChartWindow* chart : std::initializer_list<const ChartWindow*>{
+             windows.GraficoIngresos(), windows.GraficoGastos(), windows.GraficoProductos()})
         if (chart)
             chart->findChild<QLineEdit*>(QStringLiteral("AnioDesde"))->setText(firstChartYear);
-    if (TModificar* editing = windows.Modificar())  // as its command does before showing it
+    if (TModificar* editing = windows.Modificar()) // as its command does before showing it
         editing->reloadFromFile();
     bool saved = save(session->mainWindow(), output);
     for (const QString& name : windows.objectNames())

@@ -16,28 +16,27 @@ Session::Session(const std::filesystem::path& folder, WindowRegistry::Opener ope
                       // Shown once the save has finished, not in the middle of it.
                       const QString text = QString::fromStdString(message);
                       QMetaObject::invokeMethod(
-                          QCoreApplication::instance(), [text] { showMessage(MessageKind::Information, text); }, Qt::QueuedConnection);
+                          QCoreApplication::instance(),
+                          [text] { showMessage(MessageKind::Information, text); }, Qt::QueuedConnection);
                   }),
-      windows_(std::move(opener))
-{
+      windows_(std::move(opener)) {
     CopyKeeper::replaceForProcess(&copyKeeper_);
 }
 
-std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::Opener opener)
-{
+std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::Opener opener) {
     return start(std::filesystem::path(QFile::encodeName(folder).toStdString()), std::move(opener));
 }
 
-std::unique_ptr<Session> Session::start(const std::filesystem::path& folder, WindowRegistry::Opener opener)
-{
+std::unique_ptr<Session> Session::start(const std::filesystem::path& folder, WindowRegistry::Opener opener) {
     std::unique_ptr<Session> session(new Session(folder, std::move(opener)));
     if (!session->locks_.tryLock()) {
         const WriterLocks& locks = session->locks_;
         showMessage(MessageKind::Error,
                     locks.refusedWorkingFolder() || !locks.refusedByAnotherCopy()
                         ? locks.refusalMessage()
-                        : QStringLiteral("Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos "
-                                         "de datos a los que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
+                        : QStringLiteral(
+                              "Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos "
+                              "de datos a los que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
                               .arg(locks.refusedFolder()));
         return nullptr;
     }
@@ -50,8 +49,7 @@ std::unique_ptr<Session> Session::start(const std::filesystem::path& folder, Win
     return session;
 }
 
-Session::~Session()
-{
+Session::~Session() {
     CopyKeeper::replaceForProcess(nullptr);
     // The other windows are shown over the main window; they go with it, the registry deletes what is left.
     mainWindow_.reset();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/WriterLocks.h"
 #include "app/WindowRegistry.h"
+#include "app/WriterLocks.h"
 #include "data/KeptCopies.h"
 
 #include <QString>

@@ -23,7 +23,8 @@ constexpr Entry entries[] = {
 
     {"QPrintSettingsOutput", "Pages", "Páginas"},
     {"QPrintSettingsOutput",
-     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
+     "hyphen. "
      "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
      "Indique páginas o intervalos separados por comas. Un intervalo son dos números separados por un guion. "
      "Por ejemplo, 3,5-7,9 imprime las páginas 3, 5, 6, 7 y 9."},
@@ -44,7 +45,8 @@ constexpr Entry entries[] = {
 
     {"QPrintDialog", "Invalid Pages Definition", "Páginas mal indicadas"},
     {"QPrintDialog",
-     "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to define ranges "
+     "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to define "
+     "ranges "
      "and make sure ranges do not intersect with each other.",
      "«%1» no está bien escrito. Separe las páginas y los intervalos con «,», indique cada intervalo con «-» "
      "y compruebe que los intervalos no se solapan."},
@@ -60,9 +62,11 @@ constexpr Entry entries[] = {
     {"QAbstractFileIconProvider", "Shortcut", "Acceso directo"},
     {"QAbstractFileIconProvider", "Unknown", "Desconocido"},
     {"QFileSystemModel",
-     "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no punctuation "
+     "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no "
+     "punctuation "
      "marks.",
-     "<b>No se puede usar el nombre «%1».</b><p>Pruebe con otro nombre, más corto o sin signos de puntuación."},
+     "<b>No se puede usar el nombre «%1».</b><p>Pruebe con otro nombre, más corto o sin signos de "
+     "puntuación."},
     {"QFileDialog", "Go to the parent directory", "Ir a la carpeta superior"},
 };
 

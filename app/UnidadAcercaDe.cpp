@@ -11,8 +11,7 @@
 
 namespace {
 
-QLabel* makePicture(QWidget* parent, const char* objectName, const char* picture, const QRect& place)
-{
+QLabel* makePicture(QWidget* parent, const char* objectName, const char* picture, const QRect& place) {
     auto* image = new QLabel(parent);
     image->setObjectName(QString::fromLatin1(objectName));
     image->setGeometry(place);
@@ -21,8 +20,7 @@ QLabel* makePicture(QWidget* parent, const char* objectName, const char* picture
     return image;
 }
 
-QFrame* makeBevel(QWidget* parent, const char* objectName, const QRect& place)
-{
+QFrame* makeBevel(QWidget* parent, const char* objectName, const QRect& place) {
     auto* bevel = new QFrame(parent);
     bevel->setObjectName(QString::fromLatin1(objectName));
     bevel->setFrameShape(place.height() <= 2 ? QFrame::HLine : QFrame::Box);
@@ -32,8 +30,7 @@ QFrame* makeBevel(QWidget* parent, const char* objectName, const QRect& place)
 }
 
 TEnlace* makeLink(QWidget* parent, const char* objectName, TipoEnlace tipo, const QString& caption,
-                  const QRect& place)
-{
+                  const QRect& place) {
     auto* link = new TEnlace(parent);
     link->setObjectName(QString::fromLatin1(objectName));
     link->setTipo(tipo);
@@ -43,10 +40,9 @@ TEnlace* makeLink(QWidget* parent, const char* objectName, TipoEnlace tipo, cons
     return link;
 }
 
-}  // namespace
+} // namespace
 
-TFAcercaDe::TFAcercaDe(QWidget* parent) : QDialog(parent)
-{
+TFAcercaDe::TFAcercaDe(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FAcercaDe"));
     setWindowTitle(QStringLiteral("Acerca de..."));
     // A dialog border with a title but no buttons in it: only "Volver" closes the window.
@@ -100,13 +96,11 @@ TFAcercaDe::TFAcercaDe(QWidget* parent) : QDialog(parent)
     connect(BotonAceptar, &QToolButton::clicked, this, &TFAcercaDe::BotonAceptarClick);
 }
 
-void TFAcercaDe::BotonAceptarClick()
-{
+void TFAcercaDe::BotonAceptarClick() {
     close();
 }
 
-QString TFAcercaDe::termsOfUse()
-{
+QString TFAcercaDe::termsOfUse() {
     return QStringLiteral(
         "Condiciones de uso\n"
         "\n"

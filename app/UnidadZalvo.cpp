@@ -54,18 +54,16 @@ constexpr int separatorWidth = 12;
 // The menu shows the tool bar's 24 x 24 pictures at their own size.
 class MenuPictureStyle : public QProxyStyle {
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_SmallIconSize && qobject_cast<const QMenu*>(widget))
             return ImageList1::pictureSize.width();
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 
-}  // namespace
+} // namespace
 
-TFZalvo::TFZalvo(WindowRegistry& windows, QWidget* parent) : QMainWindow(parent), windows_(windows)
-{
+TFZalvo::TFZalvo(WindowRegistry& windows, QWidget* parent) : QMainWindow(parent), windows_(windows) {
     setObjectName(QStringLiteral("FZalvo"));
     setWindowTitle(QStringLiteral("FZalvo"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -101,16 +99,14 @@ TFZalvo::TFZalvo(WindowRegistry& windows, QWidget* parent) : QMainWindow(parent)
     adjustSize();
 }
 
-void TFZalvo::showEvent(QShowEvent* event)
-{
+void TFZalvo::showEvent(QShowEvent* event) {
     // Centred once its size is final, which the menu bar settles only when shown.
     if (!event->spontaneous())
         centreOnScreen(*this);
     QMainWindow::showEvent(event);
 }
 
-void TFZalvo::buildPopupMenus()
-{
+void TFZalvo::buildPopupMenus() {
     MenuIngresos = new QMenu(this);
     MenuIngresos->setObjectName(QStringLiteral("MenuIngresos"));
     addItem(MenuIngresos, "BotonIngresoProducto", QStringLiteral("Ingreso Producto"), ingresoProducto);
@@ -127,12 +123,12 @@ void TFZalvo::buildPopupMenus()
     MenuGraficos = new QMenu(this);
     MenuGraficos->setObjectName(QStringLiteral("MenuGraficos"));
     addItem(MenuGraficos, "BotonGraficoIngresos", QStringLiteral("&Ingresos por Año"), graficoIngresos);
-    addItem(MenuGraficos, "BotonGraficoProductos", QStringLiteral("Ingresos por &Producto"), graficoProductos);
+    addItem(MenuGraficos, "BotonGraficoProductos", QStringLiteral("Ingresos por &Producto"),
+            graficoProductos);
     addItem(MenuGraficos, "BotonGraficoGastos", QStringLiteral("&Gastos"), graficoGastos);
 }
 
-void TFZalvo::buildMenu()
-{
+void TFZalvo::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Menu"));
     auto* pictureStyle = new MenuPictureStyle;
@@ -181,8 +177,7 @@ void TFZalvo::buildMenu()
     addItem(opciones, "Salir1", QStringLiteral("&Salir"), salir, ImageList1::Salir, ctrl(Qt::Key_S));
 }
 
-void TFZalvo::buildToolBar(QToolBar* toolBar)
-{
+void TFZalvo::buildToolBar(QToolBar* toolBar) {
     addButton(toolBar, "BotonIngresos", QStringLiteral("Ingresos"), ImageList1::Ingresos, ingresoProducto,
               MenuIngresos);
     addButton(toolBar, "BotonGastos", QStringLiteral("Gastos"), ImageList1::Gastos, gastos);
@@ -200,8 +195,7 @@ void TFZalvo::buildToolBar(QToolBar* toolBar)
 }
 
 QAction* TFZalvo::addItem(QMenu* menu, const char* objectName, const QString& text,
-                          const ZalvoCommand& command, int picture, const QKeySequence& shortcut)
-{
+                          const ZalvoCommand& command, int picture, const QKeySequence& shortcut) {
     QAction* item = menu->addAction(text);
     item->setObjectName(QString::fromLatin1(objectName));
     if (picture >= 0)
@@ -215,8 +209,7 @@ QAction* TFZalvo::addItem(QMenu* menu, const char* objectName, const QString& te
 }
 
 QToolButton* TFZalvo::addButton(QToolBar* toolBar, const char* objectName, const QString& hint, int picture,
-                                const ZalvoCommand& command, QMenu* popup)
-{
+                                const ZalvoCommand& command, QMenu* popup) {
     auto* button = new QToolButton(toolBar);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setToolTip(hint);
@@ -243,8 +236,7 @@ QToolButton* TFZalvo::addButton(QToolBar* toolBar, const char* objectName, const
     return button;
 }
 
-void TFZalvo::addSeparator(QToolBar* toolBar, const char* objectName)
-{
+void TFZalvo::addSeparator(QToolBar* toolBar, const char* objectName) {
     auto* separator = new QFrame(toolBar);
     separator->setObjectName(QString::fromLatin1(objectName));
     separator->setFrameShape(QFrame::VLine);
@@ -253,50 +245,69 @@ void TFZalvo::addSeparator(QToolBar* toolBar, const char* objectName)
     toolBar->addWidget(separator);
 }
 
-bool TFZalvo::isAvailable(const ZalvoCommand& command) const
-{
+bool TFZalvo::isAvailable(const ZalvoCommand& command) const {
     return !command.window || windows_.contains(QString::fromLatin1(command.window));
 }
 
-void TFZalvo::run(const ZalvoCommand& command)
-{
+void TFZalvo::run(const ZalvoCommand& command) {
     windows_.open(QString::fromLatin1(command.window));
 }
 
-void TFZalvo::BotonIngresoProductoClick() { run(ingresoProducto); }
-void TFZalvo::BotonVentaProductoClick() { run(ventaProducto); }
-void TFZalvo::BotonOtrosIngresosClick() { run(otrosIngresos); }
-void TFZalvo::BotonGastosClick() { run(gastos); }
+void TFZalvo::BotonIngresoProductoClick() {
+    run(ingresoProducto);
+}
+void TFZalvo::BotonVentaProductoClick() {
+    run(ventaProducto);
+}
+void TFZalvo::BotonOtrosIngresosClick() {
+    run(otrosIngresos);
+}
+void TFZalvo::BotonGastosClick() {
+    run(gastos);
+}
 // The editing window reloads its movements from the file just before it is shown; that step joins
 // here together with the window.
-void TFZalvo::ModificarApuntes1Click()
-{
+void TFZalvo::ModificarApuntes1Click() {
     // The editing window starts from the file: reloaded just before it is shown. When the reload fails
-    // the error ends the command (the failure boundary shows it) and the window stays closed; a file read only in part is
-    // reported first, and the window then shows what was read but will not save it.
+    // the error ends the command (the failure boundary shows it) and the window stays closed; a file read
+    // only in part is reported first, and the window then shows what was read but will not save it.
     if (TModificar* window = windows_.Modificar()) {
         if (const auto message = window->reloadFromFile())
             showMessage(MessageKind::Error, messageOf(std::runtime_error(*message)));
     }
     run(modificarApuntes);
 }
-void TFZalvo::BotonInformeMovimientosClick() { run(informeMovimientos); }
-void TFZalvo::BotonInformeIngresosClick() { run(informeIngresos); }
-void TFZalvo::BotonInformeGastosClick() { run(informeGastos); }
-void TFZalvo::ProductosenunAo1Click() { run(informeProductos); }
-void TFZalvo::BotonGraficoIngresosClick() { run(graficoIngresos); }
-void TFZalvo::BotonGraficoProductosClick() { run(graficoProductos); }
-void TFZalvo::BotonGraficoGastosClick() { run(graficoGastos); }
-void TFZalvo::Acercade1Click() { run(acercaDe); }
+void TFZalvo::BotonInformeMovimientosClick() {
+    run(informeMovimientos);
+}
+void TFZalvo::BotonInformeIngresosClick() {
+    run(informeIngresos);
+}
+void TFZalvo::BotonInformeGastosClick() {
+    run(informeGastos);
+}
+void TFZalvo::ProductosenunAo1Click() {
+    run(informeProductos);
+}
+void TFZalvo::BotonGraficoIngresosClick() {
+    run(graficoIngresos);
+}
+void TFZalvo::BotonGraficoProductosClick() {
+    run(graficoProductos);
+}
+void TFZalvo::BotonGraficoGastosClick() {
+    run(graficoGastos);
+}
+void TFZalvo::Acercade1Click() {
+    run(acercaDe);
+}
 
-void TFZalvo::BotonAyudaClick()
-{
+void TFZalvo::BotonAyudaClick() {
     // The help file lies beside the data, in the working folder; a missing viewer or file shows nothing.
     openOnDesktop(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Zalvo.chm"))));
 }
 
-void TFZalvo::Salir1Click()
-{
+void TFZalvo::Salir1Click() {
     // Every window saves when the user confirms, so there is nothing left to save here.
     QCoreApplication::exit(0);
 }

@@ -11,34 +11,29 @@
 
 WindowRegistry::WindowRegistry(Opener opener) : opener_(std::move(opener)) {}
 
-WindowRegistry::~WindowRegistry()
-{
+WindowRegistry::~WindowRegistry() {
     // Those the main window has not already taken with it, last created first.
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
         delete entry->object.data();
 }
 
 void WindowRegistry::add(const QString& objectName, std::function<QObject*(QWidget*)> build,
-                         std::function<void(QObject&)> creationStep)
-{
+                         std::function<void(QObject&)> creationStep) {
     entries_.push_back({objectName, std::move(build), std::move(creationStep), {}});
 }
 
-bool WindowRegistry::contains(const QString& objectName) const
-{
+bool WindowRegistry::contains(const QString& objectName) const {
     return entry(objectName) != nullptr;
 }
 
-QStringList WindowRegistry::objectNames() const
-{
+QStringList WindowRegistry::objectNames() const {
     QStringList names;
     for (const auto& each : entries_)
         names << each.objectName;
     return names;
 }
 
-void WindowRegistry::createAll(QWidget* owner)
-{
+void WindowRegistry::createAll(QWidget* owner) {
     for (auto& each : entries_) {
         QObject* object = each.build(owner);
         object->setObjectName(each.objectName);
@@ -53,25 +48,21 @@ void WindowRegistry::createAll(QWidget* owner)
     }
 }
 
-QWidget* WindowRegistry::window(const QString& objectName) const
-{
+QWidget* WindowRegistry::window(const QString& objectName) const {
     return qobject_cast<QWidget*>(object(objectName));
 }
 
-QObject* WindowRegistry::object(const QString& objectName) const
-{
+QObject* WindowRegistry::object(const QString& objectName) const {
     const Entry* found = entry(objectName);
     return found ? found->object.data() : nullptr;
 }
 
-void WindowRegistry::open(const QString& objectName)
-{
+void WindowRegistry::open(const QString& objectName) {
     if (QWidget* shown = window(objectName))
         opener_(*shown);
 }
 
-const WindowRegistry::Entry* WindowRegistry::entry(const QString& objectName) const
-{
+const WindowRegistry::Entry* WindowRegistry::entry(const QString& objectName) const {
     for (const auto& each : entries_)
         if (each.objectName == objectName)
             return &each;
@@ -83,14 +74,12 @@ namespace {
 // Ends a local event loop when the watched window is hidden.
 class HideWatcher : public QObject {
 public:
-    HideWatcher(QWidget& window, QEventLoop& loop) : window_(window), loop_(loop)
-    {
+    HideWatcher(QWidget& window, QEventLoop& loop) : window_(window), loop_(loop) {
         window.installEventFilter(this);
     }
     ~HideWatcher() override { window_.removeEventFilter(this); }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Hide)
             loop_.quit();
         return false;
@@ -101,10 +90,9 @@ private:
     QEventLoop& loop_;
 };
 
-}  // namespace
+} // namespace
 
-void WindowRegistry::showModal(QWidget& window)
-{
+void WindowRegistry::showModal(QWidget& window) {
     centreOnScreen(window);
     if (auto* dialog = qobject_cast<QDialog*>(&window)) {
         dialog->exec();

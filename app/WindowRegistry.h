@@ -45,12 +45,11 @@ public:
 
     // Registers the class `Window` under its object name. At creation it is built with the main window
     // as owner and then runs its creation step FormCreate(), if it has one.
-    template <class Window>
-    void add(const QString& objectName)
-    {
-        add(objectName, [](QWidget* owner) -> QObject* { return new Window(owner); },
+    template <class Window> void add(const QString& objectName) {
+        add(
+            objectName, [](QWidget* owner) -> QObject* { return new Window(owner); },
             [](QObject& window) {
-                if constexpr (requires(Window& w) { w.FormCreate(); })
+                if constexpr (requires(Window & w) { w.FormCreate(); })
                     static_cast<Window&>(window).FormCreate();
             });
     }
@@ -69,9 +68,7 @@ public:
     // The window, once created; null for a window that has not joined, was not created or is no window.
     QWidget* window(const QString& objectName) const;
     // The window or holder, once created, when it is a `T`; null otherwise.
-    template <class T>
-    T* find(const QString& objectName) const
-    {
+    template <class T> T* find(const QString& objectName) const {
         return dynamic_cast<T*>(object(objectName));
     }
 

@@ -8,16 +8,14 @@
 
 #include <exception>
 
-ZalvoApplication::ZalvoApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
+ZalvoApplication::ZalvoApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(title());
     setProperty(lastResortFailures, 0);
     installFontSubstitutes();
     loadPictures();
 }
 
-bool ZalvoApplication::notify(QObject* receiver, QEvent* event)
-{
+bool ZalvoApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
@@ -28,8 +26,7 @@ bool ZalvoApplication::notify(QObject* receiver, QEvent* event)
     return true;
 }
 
-void ZalvoApplication::reachLastResort(const QString& message)
-{
+void ZalvoApplication::reachLastResort(const QString& message) {
     // A slot outside the failure boundary: a fault of the program, even though the user is told.
     setProperty(lastResortFailures, property(lastResortFailures).toInt() + 1);
     qCritical("Zalvo: a failure left an event handler without passing the failure boundary: %s",

@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     ZalvoApplication application(argc, argv);
     // The data files live in the working folder, so that is the folder one copy at a time may use.
     const auto session = Session::start(std::filesystem::current_path());

@@ -125,6 +125,10 @@ void chartRepaint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(keystrokeInYearBox)->Name("Chart/KeystrokeInYearBox")->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(oneComputation)->Name("Chart/OneComputation")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(oneComputation)
+    ->Name("Chart/OneComputation")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(loadOnly)->Name("Chart/LoadMovementFile")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(chartRepaint)->Name("Chart/Repaint673x377")->Unit(benchmark::kMillisecond);

@@ -65,7 +65,18 @@ void loadedTableMemory(benchmark::State& state) {
 } // namespace
 
 // Registered first, while the heap is still small, so its baseline is clean.
-BENCHMARK(loadedTableMemory)->Name("Memory/LoadedMovements")->Arg(1000000)->Iterations(1)
+BENCHMARK(loadedTableMemory)
+    ->Name("Memory/LoadedMovements")
+    ->Arg(1000000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(loadMovements)->Name("File/LoadMovements")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(saveMovements)->Name("File/SaveMovements")->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadMovements)
+    ->Name("File/LoadMovements")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(saveMovements)
+    ->Name("File/SaveMovements")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
          [](const fs::path& p) { wideTableFewValuesFile(p, 40000, 40000); }},
         {"ten million lines of one byte", [](const fs::path& p) { tinyLinesFile(p, 10000000); }},
     };
-    std::printf("%-36s %10s %10s %7s %8s  %s\n", "case", "file MiB", "peak MiB", "ratio", "seconds", "result");
+    std::printf("%-36s %10s %10s %7s %8s  %s\n", "case", "file MiB", "peak MiB", "ratio", "seconds",
+                "result");
     for (const Case& c : cases) {
         const fs::path path = scratch / "hostile.DATA";
         c.make(path);

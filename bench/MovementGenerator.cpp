@@ -16,24 +16,53 @@ namespace {
 
 // Written in UTF-8 here and stored as Windows-1252, as the program keeps texts.
 constexpr std::array productNames = {
-    "Trigo", "Maíz", "Cebada", "Avena", "Centeno", "Patatas \"nuevas\"", "Tomates, pera", "Piñones",
-    "Alfalfa", "Garbanzos", "Judías verdes", "Leche de cabra", "Queso curado 50%", "Huevos camperos",
-    "Miel de azahar", "Aceitunas, \"manzanilla\"", "Almendras", "Lentejas pardinas", "Uva tempranillo",
-    "Cordero lechal", "Pimientos del piquillo", "Calabacín", "Melón", "Sandía", "Girasol",
+    "Trigo",
+    "Maíz",
+    "Cebada",
+    "Avena",
+    "Centeno",
+    "Patatas \"nuevas\"",
+    "Tomates, pera",
+    "Piñones",
+    "Alfalfa",
+    "Garbanzos",
+    "Judías verdes",
+    "Leche de cabra",
+    "Queso curado 50%",
+    "Huevos camperos",
+    "Miel de azahar",
+    "Aceitunas, \"manzanilla\"",
+    "Almendras",
+    "Lentejas pardinas",
+    "Uva tempranillo",
+    "Cordero lechal",
+    "Pimientos del piquillo",
+    "Calabacín",
+    "Melón",
+    "Sandía",
+    "Girasol",
 };
 constexpr std::array expenseNames = {
-    "Gasóleo agrícola", "Piensos, vacas", "Reparación del tractor", "Semillas \"certificadas\"",
-    "Seguro agrario", "Abono nitrogenado 27%", "Veterinario", "Luz de la nave",
+    "Gasóleo agrícola",
+    "Piensos, vacas",
+    "Reparación del tractor",
+    "Semillas \"certificadas\"",
+    "Seguro agrario",
+    "Abono nitrogenado 27%",
+    "Veterinario",
+    "Luz de la nave",
 };
 constexpr std::array incomeNames = {
-    "Subvención PAC", "Alquiler \"nave\", 50%", "Venta de paja", "Ayuda al regadío",
+    "Subvención PAC",
+    "Alquiler \"nave\", 50%",
+    "Venta de paja",
+    "Ayuda al regadío",
 };
 
-template <std::size_t N>
-std::vector<std::string> toWindows1252(const std::array<const char*, N>& names) {
-    std::vector<std::string> out;
+template <std::size_t N> std::vector<FileText> toWindows1252(const std::array<const char*, N>& names) {
+    std::vector<FileText> out;
     for (const char* name : names)
-        out.push_back(utf8ToWindows1252(name));
+        out.push_back(FileText::fromUtf8(name));
     return out;
 }
 
@@ -101,7 +130,7 @@ void appendMovements(TMemTable& table, std::size_t count) {
             total.SetAsFloat(amountSold * price);
         } else { // other income or expense
             const bool income = roll < 85;
-            type.SetAsString(income ? MovementType::OtherIncome : MovementType::Expense);
+            type.SetAsString(income ? FileText(MovementType::OtherIncome) : FileText(MovementType::Expense));
             description.SetAsString(income ? incomes[random.below(incomes.size())]
                                            : expenses[random.below(expenses.size())]);
             quantity.SetAsFloat(0);
@@ -119,7 +148,7 @@ void appendProducts(TMemTable& table, std::size_t count) {
     TField& name = table.FieldByName("NOMBRE");
     TField& unit = table.FieldByName("TIPO");
     for (std::size_t i = 0; i < count; ++i) {
-        std::string text = products[random.below(products.size())];
+        std::string text(products[random.below(products.size())].bytes());
         // Random case so that a case-insensitive sort has real work to do.
         for (char& c : text)
             if (c >= 'a' && c <= 'z' && random.below(4) == 0)
@@ -127,8 +156,8 @@ void appendProducts(TMemTable& table, std::size_t count) {
         text += ' ';
         text += std::to_string(random.below(1000000));
         table.Append();
-        name.SetAsString(text);
-        unit.SetAsString(random.below(2) ? ProductUnit::Units : ProductUnit::Kilograms);
+        name.SetAsString(FileText::fromBytes(text));
+        unit.SetAsString(random.below(2) ? FileText(ProductUnit::Units) : FileText(ProductUnit::Kilograms));
         table.Post();
     }
 }

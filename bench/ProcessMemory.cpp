@@ -17,8 +17,12 @@ std::int64_t statusKilobytes(const std::string& key) {
 
 } // namespace
 
-std::int64_t residentBytes() { return statusKilobytes("VmRSS") * 1024; }
-std::int64_t peakResidentBytes() { return statusKilobytes("VmHWM") * 1024; }
+std::int64_t residentBytes() {
+    return statusKilobytes("VmRSS") * 1024;
+}
+std::int64_t peakResidentBytes() {
+    return statusKilobytes("VmHWM") * 1024;
+}
 
 void startMemoryMeasurement() {
     malloc_trim(0);

@@ -42,7 +42,7 @@ std::filesystem::path reportFolder() {
 std::string middleYear() {
     TMemTable movements("TablaMovimientos");
     movements.LoadTextFile((reportFolder() / DataFiles::Movements).string());
-    movements.MoveTo(movements.RecordCount() / 2);
+    movements.moveTo(movements.RecordCount() / 2);
     return std::to_string(yearOf(movements.FieldByName("FECHA").AsDate()));
 }
 
@@ -61,19 +61,20 @@ Run runReport(ReportKind kind, const std::string& year, const QString& pdf) {
     auto extract = makeOpenTable("TablaMovTemp", rowLayout, settings);
     auto reportTable = makeOpenTable("TablaMovTemp", rowLayout, settings);
     Run run;
-    runReportPipeline(kind, {year, {}}, {*movements, *extract, catalogue.get()}, *reportTable, reportFolder(), [&] {
-        const QtTextMeasurer measurer;
-        LayoutContext context;
-        context.today = *makeDay(2024, 5, 17);
-        context.measurer = &measurer;
-        const auto design = std::make_shared<const ReportTemplate>(
-            products ? ReportTemplates::products() : ReportTemplates::movements());
-        const LaidOutReport report = layoutReport(design, *reportTable, context);
-        if (!pdf.isEmpty())
-            writeReportPdf(report, pdf);
-        run.rows = report.detailRows;
-        run.pages = static_cast<int>(report.pages.size());
-    });
+    runReportPipeline(kind, {year, {}}, {*movements, *extract, catalogue.get()}, *reportTable, reportFolder(),
+                      [&] {
+                          const QtTextMeasurer measurer;
+                          LayoutContext context;
+                          context.today = *makeDay(2024, 5, 17);
+                          context.measurer = &measurer;
+                          const auto design = std::make_shared<const ReportTemplate>(
+                              products ? ReportTemplates::products() : ReportTemplates::movements());
+                          const LaidOutReport report = layoutReport(design, *reportTable, context);
+                          if (!pdf.isEmpty())
+                              writeReportPdf(report, pdf);
+                          run.rows = report.detailRows;
+                          run.pages = static_cast<int>(report.pages.size());
+                      });
     return run;
 }
 
@@ -107,8 +108,12 @@ void productsReport(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(movementsReportLayout)->Name("Report/MovementsOfAYear/ExtractAndLayout")->Iterations(1)
+BENCHMARK(movementsReportLayout)
+    ->Name("Report/MovementsOfAYear/ExtractAndLayout")
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(movementsReportPdf)->Name("Report/MovementsOfAYear/ExtractLayoutAndPdf")->Iterations(1)
+BENCHMARK(movementsReportPdf)
+    ->Name("Report/MovementsOfAYear/ExtractLayoutAndPdf")
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(productsReport)->Name("Report/Products200")->Iterations(1)->Unit(benchmark::kMillisecond);

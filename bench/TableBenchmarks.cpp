@@ -12,13 +12,13 @@ namespace {
 void sortProducts(benchmark::State& state) {
     TMemTable table("TablaProductos");
     table.addFields(RecordLayouts::product());
-    table.SortFields = "NOMBRE";
+    table.setSortFields("NOMBRE");
     table.Open();
     appendProducts(table, static_cast<std::size_t>(state.range(0)));
     // Each call builds the sort afresh from storage order, as SortDefault always does.
     for (auto _ : state) {
         table.SortDefault(mtcoCaseInsensitive);
-        benchmark::DoNotOptimize(table.CurrentIndex());
+        benchmark::DoNotOptimize(table.currentIndex());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -71,5 +71,8 @@ void appendScaling(benchmark::State& state) {
 
 BENCHMARK(sortProducts)->Name("Table/SortDefaultProducts")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(appendAndPost)->Name("Table/AppendPost")->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(appendScaling)->Name("Table/AppendScaling")->UseManualTime()->Iterations(3)
+BENCHMARK(appendScaling)
+    ->Name("Table/AppendScaling")
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

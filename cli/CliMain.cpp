@@ -15,7 +15,8 @@ std::string usageText() {
     std::string text = "Uso: zalvo-cli [-C CARPETA] ORDEN ARGUMENTOS...\n\nÓrdenes:\n";
     std::size_t column = 22; // the summaries line up after the longest call
     for (const Command& command : allCommands())
-        column = std::max(column, std::string(command.name).size() + 1 + std::string(command.arguments).size() + 2);
+        column = std::max(column,
+                          std::string(command.name).size() + 1 + std::string(command.arguments).size() + 2);
     for (const Command& command : allCommands()) {
         const std::string call = std::string(command.name) + " " + command.arguments;
         text += "  " + call + std::string(column - call.size(), ' ') + command.summary + "\n";
@@ -96,7 +97,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const EFileError& error) {
         // A save that failed left the old file in place; say so, since "Error de escritura" alone does not.
         err << error.what()
-            << (command->writesData ? ". No se ha guardado nada: los archivos de datos siguen como estaban." : "")
+            << (command->writesData ? ". No se ha guardado nada: los archivos de datos siguen como estaban."
+                                    : "")
             << "\n";
         return exitFailed;
     } catch (const std::exception& error) {

@@ -9,13 +9,12 @@
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/ValueText.h"
-#include "data/Windows1252.h"
 #include "entries/core/StockOnHand.h"
 
 namespace {
 
 struct StockArguments {
-    std::string product; // Windows-1252, empty for every product
+    FileText product; // empty for every product
     bool csv = false;
 };
 
@@ -46,13 +45,12 @@ void writeCsv(const StockOnHand& stock, std::ostream& out) {
     out << utf8ByteOrderMark;
     row({"FECHA", "PRODUCTO", "ENTRADA", "VENDIDO", "QUEDA", "UNIDAD"});
     for (const IntakeStock& intake : stock.intakes)
-        row({formatDate(intake.date), guardedAgainstFormula(windows1252ToUtf8(intake.product)),
+        row({formatDate(intake.date), guardedAgainstFormula(intake.product.toUtf8()),
              formatGeneral15(intake.broughtIn), formatGeneral15(intake.sold), formatGeneral15(intake.left),
              ""});
     for (const ProductStock& total : stock.products)
-        row({"TOTAL", guardedAgainstFormula(windows1252ToUtf8(total.product)),
-             formatGeneral15(total.broughtIn), formatGeneral15(total.sold), formatGeneral15(total.left),
-             total.unitName});
+        row({"TOTAL", guardedAgainstFormula(total.product.toUtf8()), formatGeneral15(total.broughtIn),
+             formatGeneral15(total.sold), formatGeneral15(total.left), total.unitName});
 }
 
 void writeText(const StockOnHand& stock, std::ostream& out) {
@@ -65,12 +63,12 @@ void writeText(const StockOnHand& stock, std::ostream& out) {
     TextColumns intakes({false, false, true, true, true});
     intakes.add({"Fecha", "Producto", "Entrada", "Vendido", "Queda"});
     for (const IntakeStock& intake : stock.intakes)
-        intakes.add({formatDate(intake.date), windows1252ToUtf8(intake.product), number(intake.broughtIn),
+        intakes.add({formatDate(intake.date), intake.product.toUtf8(), number(intake.broughtIn),
                      number(intake.sold), number(intake.left)});
     out << intakes.text() << "\nQueda por producto:\n";
     TextColumns totals({false, true, false});
     for (const ProductStock& total : stock.products)
-        totals.add({windows1252ToUtf8(total.product), number(total.left),
+        totals.add({total.product.toUtf8(), number(total.left),
                     total.inCatalogue ? total.unitName : "(no está en el catálogo)"});
     out << totals.text();
 }

@@ -49,7 +49,8 @@ void writeCsv(const TMemTable& table, const CsvStyle& style, std::ostream& out) 
     for (int f = 0; f < table.FieldCount(); ++f) {
         if (f > 0)
             row.push_back(style.separator);
-        appendCsvCell(row, guardedAgainstFormula(windows1252ToUtf8(table.Fields(f).FieldName())), style.separator);
+        appendCsvCell(row, guardedAgainstFormula(windows1252ToUtf8(table.Fields(f).FieldName())),
+                      style.separator);
     }
     row += "\r\n";
     out << row;
@@ -61,7 +62,7 @@ void writeCsv(const TMemTable& table, const CsvStyle& style, std::ostream& out) 
         for (int f = 0; f < table.FieldCount(); ++f) {
             if (f > 0)
                 row.push_back(style.separator);
-            appendCsvCell(row, csvCellText(table.Fields(f), table.ValueAt(r, f), style), style.separator);
+            appendCsvCell(row, csvCellText(table.Fields(f), table.valueAt(r, f), style), style.separator);
         }
         row += "\r\n";
         out << row;

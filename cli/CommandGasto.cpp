@@ -2,4 +2,6 @@
 #include "cli/OtherMovementCommand.h"
 #include "data/RecordLayouts.h"
 
-int runGasto(CommandContext& context) { return recordOtherMovementCommand(context, MovementType::Expense); }
+int runGasto(CommandContext& context) {
+    return recordOtherMovementCommand(context, MovementType::Expense);
+}

@@ -9,7 +9,6 @@
 #include "data/OutputFile.h"
 #include "data/TMemTable.h"
 #include "data/ValueText.h"
-#include "data/Windows1252.h"
 
 // grafico ingresos|gastos|productos DESDE [--clase TEXTO] [--producto NOMBRE] [--png FICHERO]
 // The same computation as the chart windows, for DESDE to DESDE + 9 as the two year boxes would hold
@@ -60,7 +59,7 @@ GraficoArguments parseArguments(const std::vector<std::string>& args) {
 
 void printYearTable(const TMemTable& years, std::ostream& out) {
     for (int row = 0; row < years.RecordCount(); ++row)
-        out << years.ValueAt(row, 0).integer << ';' << formatGeneral15(years.ValueAt(row, 1).number) << '\n';
+        out << years.valueAt(row, 0).integer << ';' << formatGeneral15(years.valueAt(row, 1).number) << '\n';
 }
 
 } // namespace
@@ -78,7 +77,7 @@ int runGrafico(CommandContext& context) {
         selection = expenseSelection();
         style = ChartStyle::expenses();
     } else {
-        selection = productSelection(utf8ToWindows1252(*args.producto));
+        selection = productSelection(FileText::fromUtf8(*args.producto));
         style = ChartStyle::products();
     }
 

@@ -36,7 +36,8 @@ Day localToday() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return *makeDay(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday));
+    return *makeDay(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                    static_cast<unsigned>(local.tm_mday));
 }
 
 } // namespace
@@ -73,7 +74,8 @@ int runInforme(CommandContext& context) {
     const RegionalSettings settings = RegionalSettings::fromSystemLocale();
     const bool products = choice->kind == ReportKind::Products;
     const auto& rowLayout = products ? RecordLayouts::productReport() : RecordLayouts::movement();
-    auto movementTable = makeOpenTable(products ? "TMov" : "TablaMovimientos", RecordLayouts::movement(), settings);
+    auto movementTable =
+        makeOpenTable(products ? "TMov" : "TablaMovimientos", RecordLayouts::movement(), settings);
     auto productTable = makeOpenTable("TProd", RecordLayouts::product(), settings);
     auto extract = makeOpenTable(products ? "TTemp" : "TablaMovTemp", rowLayout, settings);
     auto reportTable = makeOpenTable("TablaMovTemp", rowLayout, settings);
@@ -81,19 +83,20 @@ int runInforme(CommandContext& context) {
     ensureGuiApplication();
     int rows = 0;
     int pages = 0;
-    runReportPipeline(choice->kind, {parameters[1], choice->parameterCount == 2 ? parameters[2] : std::string()},
-                      {*movementTable, *extract, productTable.get()}, *reportTable, {}, [&] {
-                          const QtTextMeasurer measurer;
-                          LayoutContext layout;
-                          layout.today = localToday();
-                          layout.settings = settings;
-                          layout.measurer = &measurer;
-                          const LaidOutReport report =
-                              layoutReport(std::make_shared<const ReportTemplate>(choice->design()), *reportTable, layout);
-                          writeReportPdf(report, pdfFile);
-                          rows = report.detailRows;
-                          pages = static_cast<int>(report.pages.size());
-                      });
+    runReportPipeline(
+        choice->kind, {parameters[1], choice->parameterCount == 2 ? parameters[2] : std::string()},
+        {*movementTable, *extract, productTable.get()}, *reportTable, {}, [&] {
+            const QtTextMeasurer measurer;
+            LayoutContext layout;
+            layout.today = localToday();
+            layout.settings = settings;
+            layout.measurer = &measurer;
+            const LaidOutReport report =
+                layoutReport(std::make_shared<const ReportTemplate>(choice->design()), *reportTable, layout);
+            writeReportPdf(report, pdfFile);
+            rows = report.detailRows;
+            pages = static_cast<int>(report.pages.size());
+        });
     context.out << "Filas: " << rows << "\nP\u00e1ginas: " << pages << "\n";
     return exitOk;
 }

@@ -10,7 +10,7 @@ int runIngresoProducto(CommandContext& context) {
     using namespace EntryArguments;
     requireCount(context.args, 3, "FECHA PRODUCTO CANTIDAD");
     const std::string& date = dateText(context.args[0]);
-    const std::string name = tableText(context.args[1], 40, "El nombre del producto");
+    const FileText name = tableText(context.args[1], 40, "El nombre del producto");
     const double quantity = number(context.args[2]);
 
     TMemTable products("TablaProductos");

@@ -9,7 +9,7 @@
 int runProducto(CommandContext& context) {
     using namespace EntryArguments;
     requireCount(context.args, 2, "NOMBRE U|K");
-    const std::string name = tableText(context.args[0], 40, "El nombre del producto");
+    const FileText name = tableText(context.args[0], 40, "El nombre del producto");
     const std::string& unit = context.args[1];
     if (unit != ProductUnit::Units && unit != ProductUnit::Kilograms)
         throw ZalvoError("La unidad del producto es U (unidades) o K (kilogramos), no \"" + unit + "\".");
@@ -18,7 +18,7 @@ int runProducto(CommandContext& context) {
     loadProducts(products);
     products.Append();
     products.FieldByName("NOMBRE").SetAsString(name);
-    products.FieldByName("TIPO").SetAsString(unit);
+    products.FieldByName("TIPO").SetAsString(FileText::fromUtf8(unit));
     products.Post();
     applyCatalogue(products, DataFiles::Products);
     return exitOk;

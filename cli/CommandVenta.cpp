@@ -20,7 +20,7 @@ int runVenta(CommandContext& context) {
     if (position > movements.RecordCount())
         throw ZalvoError("No hay movimiento en la posición " + context.args[1] + ": " + DataFiles::Movements +
                          " tiene " + std::to_string(movements.RecordCount()) + ".");
-    movements.MoveTo(position - 1);
+    movements.moveTo(position - 1);
     if (recordSale(movements, quantity, unitPrice, date, DataFiles::Movements) == SaleResult::ExceedsStock)
         throw ZalvoError(msgSaleExceedsStock);
     return exitOk;

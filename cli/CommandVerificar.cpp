@@ -10,7 +10,8 @@ namespace {
 
 std::string summaryLine(const std::string& fileName, const TMemTable& table) {
     const int records = table.RecordCount();
-    std::string line = fileName + ": " + std::to_string(records) + (records == 1 ? " registro" : " registros");
+    std::string line =
+        fileName + ": " + std::to_string(records) + (records == 1 ? " registro" : " registros");
     if (table.FieldCount() == 0)
         return line + "; sin campos";
     line += "; campos ";

@@ -2,28 +2,32 @@
 
 // New commands are added here and in a Command<Name>.cpp of their own.
 static const Command commands[] = {
-    {"verificar", "FICHERO...",
-     "lee cada fichero de tabla y muestra sus registros y campos", runVerificar},
+    {"verificar", "FICHERO...", "lee cada fichero de tabla y muestra sus registros y campos", runVerificar},
     {"exportar", "FICHERO [--punto-y-coma] [--xlsx SALIDA]",
-     "escribe la tabla como CSV en UTF-8 en la salida estándar (con ; y coma decimal si se pide), o como hoja de "
+     "escribe la tabla como CSV en UTF-8 en la salida estándar (con ; y coma decimal si se pide), o como "
+     "hoja de "
      "cálculo en SALIDA",
      runExportar},
-    {"existencias", "[--producto P] [--csv]", "lo que queda de cada ingreso y de cada producto", runExistencias},
+    {"existencias", "[--producto P] [--csv]", "lo que queda de cada ingreso y de cada producto",
+     runExistencias},
 #ifdef ZALVO_CLI_INFORME
     {"informe", "INFORME PARÁMETROS --pdf F",
      "saca un informe (movimientos AÑO, ingresos o gastos DESDE HASTA, productos AÑO) en PDF", runInforme},
 #endif
     {"gasto", "FECHA DESCRIPCION IMPORTE", "anota un gasto en Movimientos.DATA", runGasto, true},
-    {"otro-ingreso", "FECHA DESCRIPCION IMPORTE", "anota otro ingreso en Movimientos.DATA", runOtroIngreso, true},
+    {"otro-ingreso", "FECHA DESCRIPCION IMPORTE", "anota otro ingreso en Movimientos.DATA", runOtroIngreso,
+     true},
     {"ingreso-producto", "FECHA PRODUCTO CANTIDAD", "anota el ingreso de un producto del catálogo",
      runIngresoProducto, true},
-    {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta, true},
-    {"importar", "FICHERO.csv", "añade a Movimientos.DATA los movimientos de un CSV como el que escribe exportar",
-     runImportar, true},
-    {"copias", "[FICHERO]", "las copias guardadas de Movimientos.DATA y Productos.DATA, de la más nueva a la más antigua",
+    {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta,
+     true},
+    {"importar", "FICHERO.csv",
+     "añade a Movimientos.DATA los movimientos de un CSV como el que escribe exportar", runImportar, true},
+    {"copias", "[FICHERO]",
+     "las copias guardadas de Movimientos.DATA y Productos.DATA, de la más nueva a la más antigua",
      runCopias},
-    {"restaurar", "COPIA", "vuelve a poner una copia de la carpeta copias (guardando antes la versión actual)",
-     runRestaurar, true},
+    {"restaurar", "COPIA",
+     "vuelve a poner una copia de la carpeta copias (guardando antes la versión actual)", runRestaurar, true},
     {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto, true},
 #ifdef ZALVO_CLI_GRAFICO
     {"grafico", "TIPO DESDE",
@@ -32,7 +36,9 @@ static const Command commands[] = {
 #endif
 };
 
-std::span<const Command> allCommands() { return commands; }
+std::span<const Command> allCommands() {
+    return commands;
+}
 
 const Command* findCommand(const std::string& name) {
     for (const Command& command : commands)

@@ -7,7 +7,8 @@
 #include "data/Windows1252.h"
 
 void appendCsvCell(std::string& row, std::string_view text, char separator) {
-    if (text.find_first_of("\"\r\n") == std::string_view::npos && text.find(separator) == std::string_view::npos) {
+    if (text.find_first_of("\"\r\n") == std::string_view::npos &&
+        text.find(separator) == std::string_view::npos) {
         row.append(text);
         return;
     }
@@ -54,5 +55,6 @@ std::string csvCellText(const TField& field, const FieldValue& value, const CsvS
         break;
     }
     // Binary values as the file writes them; no table of the program has one.
-    return guardedAgainstFormula(field.textOf(value, RegionalSettings::fileConventions()));
+    return guardedAgainstFormula(
+        std::string(field.textOf(value, RegionalSettings::fileConventions()).bytes()));
 }

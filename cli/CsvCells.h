@@ -10,7 +10,7 @@ struct FieldValue;
 // with a decimal comma), rows ended by CR LF, UTF-8 text after a byte order mark so that spreadsheets
 // take the accents right on a double-click.
 
-inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr std::string_view utf8ByteOrderMark = "\uFEFF";
 
 struct CsvStyle {
     char separator = ',';

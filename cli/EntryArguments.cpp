@@ -42,17 +42,19 @@ int position(const std::string& text) {
     return *value;
 }
 
-std::string tableText(const std::string& utf8, std::size_t fieldSize, const char* what) {
+FileText tableText(const std::string& utf8, std::size_t fieldSize, const char* what) {
     if (const auto outside = firstCharacterOutsideWindows1252(utf8))
         throw ZalvoError(std::string(what) + " lleva el carácter «" + *outside +
                          "», que los archivos de datos no pueden guardar: no se ha guardado nada.");
-    std::string bytes = utf8ToWindows1252(utf8);
+    FileText text = FileText::fromUtf8(utf8);
+    const std::string_view bytes = text.bytes();
     if (bytes.size() > fieldSize)
-        throw ZalvoError(std::string(what) + " tiene " + std::to_string(bytes.size()) + " caracteres y solo caben " +
-                         std::to_string(fieldSize) + ": no se ha guardado nada.");
-    if (bytes.find('\0') != std::string::npos)
+        throw ZalvoError(std::string(what) + " tiene " + std::to_string(bytes.size()) +
+                         " caracteres y solo caben " + std::to_string(fieldSize) +
+                         ": no se ha guardado nada.");
+    if (bytes.find('\0') != std::string_view::npos)
         throw ZalvoError(std::string(what) + " no puede llevar el carácter nulo.");
-    return bytes;
+    return text;
 }
 
 // Every entry command saves what it loads, so a file that does not load whole ends the command before
@@ -72,7 +74,7 @@ void loadMovements(TMemTable& movements) {
 
 void loadProducts(TMemTable& products) {
     products.addFields(RecordLayouts::product());
-    products.SortFields = "NOMBRE";
+    products.setSortFields("NOMBRE");
     products.Open();
     loadWhole(DataFiles::Products, [&] { loadCatalogue(products, DataFiles::Products); });
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/FileText.h"
+
 class TMemTable;
 
 // Reading the arguments of the entry commands (gasto, otro-ingreso, ingreso-producto, venta, producto).
@@ -25,7 +27,7 @@ int position(const std::string& text);
 // A UTF-8 argument as the tables keep it (Windows-1252); refused, naming the character, when it holds
 // one that Windows-1252 cannot, and when it would not fit whole in a field of `fieldSize` characters,
 // rather than silently changed or cut.
-std::string tableText(const std::string& utf8, std::size_t fieldSize, const char* what);
+FileText tableText(const std::string& utf8, std::size_t fieldSize, const char* what);
 
 // The movement table of a window, reloaded from Movimientos.DATA the way the windows do it.
 // A file that does not load whole throws ZalvoError naming the file and the reader's message.

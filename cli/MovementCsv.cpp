@@ -144,7 +144,7 @@ double readNumber(const std::string& cell, char decimalSeparator, std::size_t li
     return *number;
 }
 
-std::string readDescription(const std::string& cell, std::size_t line) {
+FileText readDescription(const std::string& cell, std::size_t line) {
     const std::string text = withoutFormulaGuard(cell);
     const std::string bytes = utf8ToWindows1252(text);
     if (windows1252ToUtf8(bytes) != text)
@@ -155,7 +155,7 @@ std::string readDescription(const std::string& cell, std::size_t line) {
         fault(line, 3,
               "el texto tiene " + std::to_string(bytes.size()) + " caracteres y solo caben " +
                   std::to_string(descriptionSize));
-    return bytes;
+    return FileText::fromBytes(bytes);
 }
 
 } // namespace
@@ -188,7 +188,7 @@ std::vector<MovementValues> readMovementCsv(std::string_view bytes, const std::s
                       std::to_string(columns.size()));
         MovementValues movement;
         movement.date = readDate(row.cells[0], row.line);
-        movement.type = trimmed(row.cells[1]);
+        movement.type = FileText::fromUtf8(trimmed(row.cells[1]));
         if (movement.type != MovementType::Intake && movement.type != MovementType::Sale &&
             movement.type != MovementType::OtherIncome && movement.type != MovementType::Expense)
             fault(row.line, 2, "el tipo '" + row.cells[1] + "' no es I, V, O ni G");

@@ -6,11 +6,11 @@
 #include "data/TMemTable.h"
 #include "entries/core/OtherMovementStep.h"
 
-int recordOtherMovementCommand(CommandContext& context, const char* typeCode) {
+int recordOtherMovementCommand(CommandContext& context, const FileText& typeCode) {
     using namespace EntryArguments;
     requireCount(context.args, 3, "FECHA DESCRIPCION IMPORTE");
     const std::string& date = dateText(context.args[0]);
-    const std::string description = tableText(context.args[1], 40, "La descripción");
+    const FileText description = tableText(context.args[1], 40, "La descripción");
     const double amount = number(context.args[2]);
     TMemTable movements("TablaMovimientos");
     loadMovements(movements);

@@ -61,11 +61,12 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
     std::vector<double> widths(static_cast<std::size_t>(fields), 8);
     for (int f = 0; f < fields; ++f) {
         auto& width = widths[static_cast<std::size_t>(f)];
-        width = std::max(width,
-                         static_cast<double>(utf8Characters(windows1252ToUtf8(table.Fields(f).FieldName()))) + 2);
+        width = std::max(
+            width, static_cast<double>(utf8Characters(windows1252ToUtf8(table.Fields(f).FieldName()))) + 2);
         for (int r = 0; r < records; ++r)
             width = std::max(
-                width, static_cast<double>(utf8Characters(csvCellText(table.Fields(f), table.ValueAt(r, f)))) + 2);
+                width,
+                static_cast<double>(utf8Characters(csvCellText(table.Fields(f), table.valueAt(r, f)))) + 2);
         width = std::min(width, widestColumn);
     }
 
@@ -108,7 +109,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
         const auto row = static_cast<lxw_row_t>(r + 1);
         for (int f = 0; f < fields; ++f) {
             const TField& field = table.Fields(f);
-            const FieldValue value = table.ValueAt(r, f);
+            const FieldValue value = table.valueAt(r, f);
             const auto column = static_cast<lxw_col_t>(f);
             if (value.isNull)
                 continue;
@@ -140,7 +141,8 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
             default:
                 // An empty text stays an empty cell, as in the CSV.
                 if (!value.text.empty())
-                    check(worksheet_write_string(sheet, row, column, windows1252ToUtf8(value.text).c_str(), nullptr));
+                    check(worksheet_write_string(sheet, row, column, windows1252ToUtf8(value.text).c_str(),
+                                                 nullptr));
                 break;
             }
         }

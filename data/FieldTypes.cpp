@@ -5,14 +5,16 @@
 namespace {
 
 constexpr std::array<const char*, 30> typeNames = {
-    "Unknown",  "String",    "SmallInt",   "Integer",  "Word",        "Boolean", "Float",     "Currency",
-    "BCD",      "Date",      "Time",       "DateTime", "Bytes",       "VarBytes", "AutoInc",  "Blob",
-    "Memo",     "Graphic",   "FmtMemo",    "ParadoxOle", "dBaseOle",  "TypedBinary", "Cursor", "FixedChar",
-    "WideString", "LargeInt", "ADT",       "Array",    "Reference",   "DataSet"};
+    "Unknown",    "String",   "SmallInt", "Integer",    "Word",      "Boolean",     "Float",   "Currency",
+    "BCD",        "Date",     "Time",     "DateTime",   "Bytes",     "VarBytes",    "AutoInc", "Blob",
+    "Memo",       "Graphic",  "FmtMemo",  "ParadoxOle", "dBaseOle",  "TypedBinary", "Cursor",  "FixedChar",
+    "WideString", "LargeInt", "ADT",      "Array",      "Reference", "DataSet"};
 
 } // namespace
 
-const char* fieldTypeName(FieldType type) { return typeNames.at(static_cast<std::size_t>(type)); }
+const char* fieldTypeName(FieldType type) {
+    return typeNames.at(static_cast<std::size_t>(type));
+}
 
 std::optional<FieldType> acceptedFieldType(std::string_view name) {
     for (std::size_t i = 0; i < typeNames.size(); ++i) {

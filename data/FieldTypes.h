@@ -7,9 +7,36 @@
 
 // Field type codes, in the order of the file format's type-name table.
 enum class FieldType : std::uint8_t {
-    Unknown, String, SmallInt, Integer, Word, Boolean, Float, Currency, BCD, Date, Time, DateTime, Bytes,
-    VarBytes, AutoInc, Blob, Memo, Graphic, FmtMemo, ParadoxOle, dBaseOle, TypedBinary, Cursor, FixedChar,
-    WideString, LargeInt, ADT, Array, Reference, DataSet
+    Unknown,
+    String,
+    SmallInt,
+    Integer,
+    Word,
+    Boolean,
+    Float,
+    Currency,
+    BCD,
+    Date,
+    Time,
+    DateTime,
+    Bytes,
+    VarBytes,
+    AutoInc,
+    Blob,
+    Memo,
+    Graphic,
+    FmtMemo,
+    ParadoxOle,
+    dBaseOle,
+    TypedBinary,
+    Cursor,
+    FixedChar,
+    WideString,
+    LargeInt,
+    ADT,
+    Array,
+    Reference,
+    DataSet
 };
 
 // How a type's values are held and written.

@@ -8,7 +8,9 @@
 
 namespace {
 
-inline bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+inline bool isLineEnd(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
 
 } // namespace
 

@@ -71,7 +71,8 @@ OutputFile::OutputFile(const std::string& path, const std::string& workingFolder
     if (!name.has_filename())
         refuse(path, "es una carpeta. Elija otro nombre.");
     file_ = std::make_unique<TempFile>(folderOf(name), name.filename().string(), path, ops);
-    // A regular file replaced keeps its permission bits; a new file (or one replacing a link) gets the usual ones.
+    // A regular file replaced keeps its permission bits; a new file (or one replacing a link) gets the usual
+    // ones.
     file_->keepPermissionsOf(path, false);
 }
 

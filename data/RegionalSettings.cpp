@@ -15,7 +15,8 @@ RegionalSettings RegionalSettings::fromSystemLocale() {
             break;
         }
     }
-    if (name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0 || name.rfind("en", 0) == 0) {
+    if (name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0 ||
+        name.rfind("en", 0) == 0) {
         settings.decimalSeparator = '.';
         settings.thousandSeparator = ',';
     }

@@ -8,10 +8,18 @@
 #include "data/FileKinds.h"
 #include "data/KeptCopies.h"
 
-ssize_t FileOps::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
-int FileOps::fsync(int fd) { return ::fsync(fd); }
-int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
-int FileOps::link(const char* from, const char* to) { return ::link(from, to); }
+ssize_t FileOps::write(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+int FileOps::fsync(int fd) {
+    return ::fsync(fd);
+}
+int FileOps::rename(const char* from, const char* to) {
+    return std::rename(from, to);
+}
+int FileOps::link(const char* from, const char* to) {
+    return ::link(from, to);
+}
 
 namespace {
 FileOps* replacedSystemOps = nullptr;
@@ -22,19 +30,24 @@ FileOps& FileOps::system() {
     return replacedSystemOps ? *replacedSystemOps : ops;
 }
 
-void FileOps::replaceSystem(FileOps* ops) { replacedSystemOps = ops; }
+void FileOps::replaceSystem(FileOps* ops) {
+    replacedSystemOps = ops;
+}
 
 SafeFileWriter::SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops)
     : ops_(ops), path_(path), target_(linkedFilePath(path)) {
     refuseOddFile(path, true);
     const std::filesystem::path target(target_);
-    file_ = std::make_unique<TempFile>(target.parent_path().string(), target.filename().string(), displayName, ops);
+    file_ = std::make_unique<TempFile>(target.parent_path().string(), target.filename().string(), displayName,
+                                       ops);
     file_->keepPermissionsOf(target_, true);
 }
 
 SafeFileWriter::~SafeFileWriter() = default;
 
-void SafeFileWriter::write(std::string_view bytes) { file_->write(bytes); }
+void SafeFileWriter::write(std::string_view bytes) {
+    file_->write(bytes);
+}
 
 void SafeFileWriter::commit() {
     file_->commitOver(target_, [&] { CopyKeeper::forProcess().keep(path_, target_, ops_); });

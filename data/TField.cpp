@@ -8,40 +8,45 @@
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
 
-TField::TField(TMemTable& table, FieldDef def) : table_(table), def_(std::move(def)), kind_(valueKindOf(def_.type)) {}
+TField::TField(TMemTable& table, FieldDef def)
+    : table_(table), def_(std::move(def)), kind_(valueKindOf(def_.type)) {}
 
 int TField::DisplayWidth() const {
-    if (DisplayWidthSetting > 0)
-        return DisplayWidthSetting;
+    if (displayWidth_ > 0)
+        return displayWidth_;
     return kind_ == ValueKind::Text ? def_.size : 10;
 }
 
-FieldValue TField::Value() const { return table_.currentValue(index_); }
+FieldValue TField::Value() const {
+    return table_.currentValue(index_);
+}
 
-bool TField::IsNull() const { return Value().isNull; }
+bool TField::IsNull() const {
+    return Value().isNull;
+}
 
 void TField::setValue(FieldValue value) {
     if (!table_.Active())
         return;
-    if (ReadOnly && !table_.loading_ && table_.State() != TDataSetState::dsBrowse)
+    if (readOnly_ && !table_.loading_ && table_.State() != TDataSetState::dsBrowse)
         throw ZalvoError(formatMessage(msgReadOnlyField, {windows1252ToUtf8(DisplayName())}));
     table_.setPendingValue(index_, std::move(value));
 }
 
-std::string TField::textOf(const FieldValue& value, const RegionalSettings& settings) const {
+FileText TField::textOf(const FieldValue& value, const RegionalSettings& settings) const {
     if (value.isNull)
         return {};
     switch (kind_) {
     case ValueKind::Date:
-        return formatDate(Day{std::chrono::days{value.integer}}, settings.dateSeparator);
+        return FileText::fromBytes(formatDate(Day{std::chrono::days{value.integer}}, settings.dateSeparator));
     case ValueKind::Float:
-        return formatGeneral15(value.number, settings.decimalSeparator);
+        return FileText::fromBytes(formatGeneral15(value.number, settings.decimalSeparator));
     case ValueKind::Integer:
-        return std::to_string(value.integer);
+        return FileText::fromBytes(std::to_string(value.integer));
     case ValueKind::Binary:
-        return decodeSixBit(value.text);
+        return FileText::fromBytes(decodeSixBit(value.text));
     default:
-        return value.text;
+        return FileText::fromBytes(value.text);
     }
 }
 
@@ -86,7 +91,8 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
         }
         const auto number = parseDecimal(text, settings.decimalSeparator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloatForField, {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(msgInvalidFloatForField,
+                                              {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
         out.isNull = false;
         out.number = *number;
         return;
@@ -96,10 +102,12 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
             out.clear();
             return;
         }
-        const std::optional<std::int64_t> number =
-            def_.type == FieldType::LargeInt ? parseInt64(text) : std::optional<std::int64_t>(parseInt32(text));
+        const std::optional<std::int64_t> number = def_.type == FieldType::LargeInt
+                                                       ? parseInt64(text)
+                                                       : std::optional<std::int64_t>(parseInt32(text));
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(msgInvalidIntegerForField,
+                                              {windows1252ToUtf8(text), windows1252ToUtf8(DisplayName())}));
         out.isNull = false;
         out.integer = *number;
         return;
@@ -107,13 +115,15 @@ void TField::parseText(std::string_view text, const RegionalSettings& settings, 
     }
 }
 
-std::string TField::AsString() const { return textOf(Value(), table_.Settings()); }
+FileText TField::AsString() const {
+    return textOf(Value(), table_.Settings());
+}
 
-void TField::SetAsString(std::string_view text) {
+void TField::SetAsString(const FileText& text) {
     if (!table_.Active())
         return;
     FieldValue value;
-    parseText(text, table_.Settings(), value);
+    parseText(text.bytes(), table_.Settings(), value);
     setValue(std::move(value));
 }
 
@@ -130,7 +140,8 @@ double TField::AsFloat() const {
     default: {
         const auto number = parseDecimal(value.text, table_.Settings().decimalSeparator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloatForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(
+                msgInvalidFloatForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
         return *number;
     }
     }
@@ -171,7 +182,8 @@ std::int64_t TField::AsInteger() const {
     default: {
         const auto number = parseInt64(value.text);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(value.text), windows1252ToUtf8(DisplayName())}));
+            throw EConvertError(formatMessage(msgInvalidIntegerForField, {windows1252ToUtf8(value.text),
+                                                                          windows1252ToUtf8(DisplayName())}));
         return *number;
     }
     }
@@ -233,9 +245,9 @@ Variant TField::AsVariant() const {
     case ValueKind::Integer:
         return value.integer;
     case ValueKind::Binary:
-        return decodeSixBit(value.text);
+        return FileText::fromBytes(decodeSixBit(value.text));
     default:
-        return value.text;
+        return FileText::fromBytes(value.text);
     }
 }
 
@@ -244,7 +256,7 @@ void TField::SetAsVariant(const Variant& variant) {
         Clear();
         return;
     }
-    if (const auto* text = std::get_if<std::string>(&variant)) {
+    if (const auto* text = std::get_if<FileText>(&variant)) {
         // A text is converted by the locale's rules, as typing it would.
         if (kind_ == ValueKind::Text || kind_ == ValueKind::Binary || kind_ == ValueKind::Opaque) {
             SetAsString(*text);
@@ -256,7 +268,7 @@ void TField::SetAsVariant(const Variant& variant) {
             throw EConvertError(formatMessage(msgInvalidDate, {""}));
         FieldValue value;
         try {
-            parseText(*text, table_.Settings(), value);
+            parseText(text->bytes(), table_.Settings(), value);
         } catch (const EConvertError&) {
             if (kind_ == ValueKind::Date)
                 throw;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/FieldTypes.h"
 #include "data/FieldValue.h"
+#include "data/FileText.h"
 
 class TMemTable;
 struct RegionalSettings;
@@ -28,19 +30,24 @@ public:
     int Index() const { return index_; }
 
     // Display properties. An empty label shows the field name; a width of 0 means the default width.
-    std::string DisplayLabel;
-    std::string EditMask;
-    int DisplayWidthSetting = 0;
-    bool ReadOnly = false;
-    bool Visible = true;
-    const std::string& DisplayName() const { return DisplayLabel.empty() ? def_.name : DisplayLabel; }
+    const std::string& DisplayLabel() const { return displayLabel_; }
+    void setDisplayLabel(std::string label) { displayLabel_ = std::move(label); }
+    const std::string& EditMask() const { return editMask_; }
+    void setEditMask(std::string mask) { editMask_ = std::move(mask); }
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+    const std::string& DisplayName() const { return displayLabel_.empty() ? def_.name : displayLabel_; }
     int DisplayWidth() const;
+    void setDisplayWidth(int width) { displayWidth_ = width; }
 
     bool IsNull() const;
     FieldValue Value() const;
 
-    std::string AsString() const;
-    void SetAsString(std::string_view text);
+    // The value's text under the table's regional settings, as the file's encoding holds it.
+    FileText AsString() const;
+    void SetAsString(const FileText& text);
     double AsFloat() const;
     void SetAsFloat(double value);
     std::int64_t AsInteger() const;
@@ -51,16 +58,22 @@ public:
     void SetAsVariant(const Variant& value);
     void Clear();
 
-    // The value's text and the parsing of a text under the given conventions; the file uses fixed ones.
-    std::string textOf(const FieldValue& value, const RegionalSettings& settings) const;
-    // Throws the field's conversion error when the text is not a value of this type.
+    // The text of a value of this field under the given conventions; the file uses fixed ones.
+    FileText textOf(const FieldValue& value, const RegionalSettings& settings) const;
+
+private:
+    std::string displayLabel_;
+    std::string editMask_;
+    int displayWidth_ = 0;
+    bool readOnly_ = false;
+    bool visible_ = true;
+    friend class TMemTable;
+    friend class TableTextReader;
+    // The parsing of a text under the given conventions (the reader's file bytes, or a FileText's);
+    // throws the field's conversion error when the text is not a value of this type.
     void parseText(std::string_view text, const RegionalSettings& settings, FieldValue& out) const;
     // Sets the decoded text of a text or binary field, cut as stored.
     void storeText(std::string_view text, FieldValue& out) const;
-
-private:
-    friend class TMemTable;
-    friend class TableTextReader;
     void setValue(FieldValue value);
 
     TMemTable& table_;
@@ -77,7 +90,8 @@ public:
 };
 class TDateField : public TField {
 public:
-    TDateField(TMemTable& table, std::string name) : TField(table, FieldDef{std::move(name), FieldType::Date, 0, false}) {}
+    TDateField(TMemTable& table, std::string name)
+        : TField(table, FieldDef{std::move(name), FieldType::Date, 0, false}) {}
 };
 class TFloatField : public TField {
 public:

@@ -17,7 +17,8 @@ struct TMemTable::Layout {
     struct Slot {
         ValueKind kind;
         bool variable;
-        std::uint32_t offset; // fixed: byte offset in the fixed values; variable: ordinal among the variable fields
+        std::uint32_t
+            offset; // fixed: byte offset in the fixed values; variable: ordinal among the variable fields
     };
     std::vector<Slot> slots;
     std::vector<std::uint32_t> fixedBytesBefore; // [n]: bytes of the fixed values of the first n fields
@@ -53,12 +54,14 @@ struct TMemTable::Layout {
         return stored;
     }
     static std::uint32_t fixedStart(std::uint32_t stored) { return 4 + (stored + 7) / 8; }
-    std::uint32_t variableStart(std::uint32_t stored) const { return fixedStart(stored) + fixedBytesBefore[stored]; }
+    std::uint32_t variableStart(std::uint32_t stored) const {
+        return fixedStart(stored) + fixedBytesBefore[stored];
+    }
 };
 
 struct TMemTable::Storage {
     std::vector<std::unique_ptr<char[]>> places; // index = place - base; null when vacated
-    std::vector<std::uint32_t> vacated;           // most recently vacated last
+    std::vector<std::uint32_t> vacated;          // most recently vacated last
     std::uint32_t base = 0;
 
     std::uint32_t nextPlace() const { return base + static_cast<std::uint32_t>(places.size()); }
@@ -92,7 +95,8 @@ struct TMemTable::Snapshot {
         return place - base < placeCount && std::find(vacated.begin(), vacated.end(), place) == vacated.end();
     }
     bool isReleased(std::uint32_t place) const {
-        return std::any_of(released.begin(), released.end(), [&](const auto& entry) { return entry.first == place; });
+        return std::any_of(released.begin(), released.end(),
+                           [&](const auto& entry) { return entry.first == place; });
     }
 };
 
@@ -102,7 +106,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i]))
             return false;
     }
@@ -133,7 +139,9 @@ TMemTable::TMemTable(std::string name, RegionalSettings settings)
 
 TMemTable::~TMemTable() = default;
 
-void TMemTable::fail(const std::string& message) const { throw ZalvoError(name_ + ": " + message); }
+void TMemTable::fail(const std::string& message) const {
+    throw ZalvoError(name_ + ": " + message);
+}
 
 void TMemTable::requireActive() const {
     if (!Active())
@@ -167,7 +175,9 @@ TField& TMemTable::FieldByName(std::string_view name) {
     fail(formatMessage(msgFieldNotFound, {windows1252ToUtf8(name)}));
 }
 
-void TMemTable::rebuildLayout() { layout_ = std::make_unique<Layout>(fields_); }
+void TMemTable::rebuildLayout() {
+    layout_ = std::make_unique<Layout>(fields_);
+}
 
 void TMemTable::clearStorage() {
     storage_ = std::make_unique<Storage>();
@@ -190,7 +200,7 @@ void TMemTable::BeginTransaction() {
     snapshot->rowOrder = rowOrder_;
     snapshot->sortOrder = sortOrder_;
     snapshot->sortKeyIndexes = sortKeyIndexes_;
-    snapshot->sortOptions = SortOptions;
+    snapshot->sortOptions = sortOptions_;
     snapshot->vacated = storage_->vacated;
     snapshot->placeCount = storage_->places.size();
     snapshot->state = state_;
@@ -206,7 +216,9 @@ void TMemTable::BeginTransaction() {
     snapshot_ = std::move(snapshot);
 }
 
-void TMemTable::CommitTransaction() { snapshot_.reset(); }
+void TMemTable::CommitTransaction() {
+    snapshot_.reset();
+}
 
 void TMemTable::RollbackTransaction() {
     if (!snapshot_)
@@ -222,7 +234,7 @@ void TMemTable::RollbackTransaction() {
     rowOrder_ = std::move(snapshot->rowOrder);
     sortOrder_ = std::move(snapshot->sortOrder);
     sortKeyIndexes_ = std::move(snapshot->sortKeyIndexes);
-    SortOptions = snapshot->sortOptions;
+    sortOptions_ = snapshot->sortOptions;
     state_ = snapshot->state;
     cursor_ = snapshot->cursor;
     bof_ = snapshot->bof;
@@ -296,27 +308,29 @@ void TMemTable::DropFields() {
     notify(TableEvent::Layout);
 }
 
-int TMemTable::CurrentIndex() const {
+int TMemTable::currentIndex() const {
     if (!Active() || currentOrder().empty())
         return -1;
     return cursor_;
 }
 
-int TMemTable::PendingInsertIndex() const { return state_ == TDataSetState::dsInsert ? insertIndex_ : -1; }
+int TMemTable::pendingInsertIndex() const {
+    return state_ == TDataSetState::dsInsert ? insertIndex_ : -1;
+}
 
-std::uint32_t TMemTable::PlaceOfCurrent() const {
-    if (CurrentIndex() < 0)
+std::uint32_t TMemTable::placeOfCurrent() const {
+    if (currentIndex() < 0)
         fail(msgEmptyDataSet);
     return currentOrder()[static_cast<std::size_t>(cursor_)];
 }
 
-int TMemTable::IndexOfPlace(std::uint32_t place) const {
+int TMemTable::indexOfPlace(std::uint32_t place) const {
     const auto& order = currentOrder();
     const auto found = std::find(order.begin(), order.end(), place);
     return found == order.end() ? -1 : static_cast<int>(found - order.begin());
 }
 
-std::vector<std::uint32_t> TMemTable::StoragePlaces() const {
+std::vector<std::uint32_t> TMemTable::storagePlaces() const {
     std::vector<std::uint32_t> places;
     places.reserve(rowOrder_.size());
     for (std::size_t i = 0; i < storage_->places.size(); ++i)
@@ -486,15 +500,16 @@ void TMemTable::setPendingValue(int field, FieldValue value) {
     notify(TableEvent::Record);
 }
 
-FieldValue TMemTable::ValueAt(int index, int field) const {
+FieldValue TMemTable::valueAt(int index, int field) const {
     const auto& order = currentOrder();
-    if (!Active() || index < 0 || static_cast<std::size_t>(index) >= order.size() || field < 0 || field >= FieldCount())
+    if (!Active() || index < 0 || static_cast<std::size_t>(index) >= order.size() || field < 0 ||
+        field >= FieldCount())
         return {};
     return decodeField(order[static_cast<std::size_t>(index)], field);
 }
 
-std::string TMemTable::TextAt(int index, int field) const {
-    return Fields(field).textOf(ValueAt(index, field), settings_);
+FileText TMemTable::textAt(int index, int field) const {
+    return Fields(field).textOf(valueAt(index, field), settings_);
 }
 
 // ---- navigation and editing ----
@@ -562,7 +577,7 @@ void TMemTable::Last() {
     notify(TableEvent::Current);
 }
 
-void TMemTable::MoveTo(int index) {
+void TMemTable::moveTo(int index) {
     requireActive();
     endPendingEdit();
     const int count = RecordCount();
@@ -592,8 +607,12 @@ void TMemTable::beginInsert(bool append) {
     notify(TableEvent::State);
 }
 
-void TMemTable::Append() { beginInsert(true); }
-void TMemTable::Insert() { beginInsert(false); }
+void TMemTable::Append() {
+    beginInsert(true);
+}
+void TMemTable::Insert() {
+    beginInsert(false);
+}
 
 void TMemTable::Edit() {
     requireActive();
@@ -718,7 +737,7 @@ void TMemTable::Pack() {
 std::string TMemTable::sortKeyOf(std::uint32_t place) const {
     // One byte string per record whose plain byte order is the sort order: per key field a NULL flag
     // (NULL first), then an order-preserving encoding of the value.
-    const bool ignoreCase = (SortOptions & mtcoCaseInsensitive) != 0;
+    const bool ignoreCase = (sortOptions_ & mtcoCaseInsensitive) != 0;
     if (!collator_ || collatorIgnoresCase_ != ignoreCase) {
         collator_ = std::make_unique<TextCollator>(ignoreCase);
         collatorIgnoresCase_ = ignoreCase;
@@ -761,7 +780,7 @@ std::string TMemTable::sortKeyOf(std::uint32_t place) const {
 int TMemTable::compareSortKeys(const std::string& a, const std::string& b) const {
     const int result = a.compare(b);
     const int sign = (result > 0) - (result < 0);
-    return (SortOptions & mtcoDescending) ? -sign : sign;
+    return (sortOptions_ & mtcoDescending) ? -sign : sign;
 }
 
 void TMemTable::insertIntoSort(std::uint32_t place) {
@@ -783,13 +802,13 @@ void TMemTable::SortDefault(TMemTableCompareOptions options) {
     if (!Active())
         return;
     const std::optional<std::uint32_t> current =
-        CurrentIndex() >= 0 ? std::optional(currentOrder()[static_cast<std::size_t>(cursor_)]) : std::nullopt;
-    SortOptions = options;
+        currentIndex() >= 0 ? std::optional(currentOrder()[static_cast<std::size_t>(cursor_)]) : std::nullopt;
+    sortOptions_ = options;
     sortKeyIndexes_.clear();
-    for (const auto& name : splitSortFields(SortFields))
+    for (const auto& name : splitSortFields(sortFields_))
         sortKeyIndexes_.push_back(FieldByName(name).Index());
     std::vector<std::pair<std::string, std::uint32_t>> keyed;
-    for (std::uint32_t place : StoragePlaces())
+    for (std::uint32_t place : storagePlaces())
         keyed.emplace_back(sortKeyOf(place), place);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [&](const auto& a, const auto& b) { return compareSortKeys(a.first, b.first) < 0; });
@@ -799,19 +818,24 @@ void TMemTable::SortDefault(TMemTableCompareOptions options) {
         order.push_back(entry.second);
     sortOrder_ = std::move(order);
     if (current)
-        cursor_ = static_cast<int>(std::find(sortOrder_->begin(), sortOrder_->end(), *current) - sortOrder_->begin());
+        cursor_ = static_cast<int>(std::find(sortOrder_->begin(), sortOrder_->end(), *current) -
+                                   sortOrder_->begin());
     notify(TableEvent::Data);
 }
 
 // ---- notifications ----
 
-void TMemTable::addObserver(TableObserver* observer) { observers_.push_back(observer); }
+void TMemTable::addObserver(TableObserver* observer) {
+    observers_.push_back(observer);
+}
 
 void TMemTable::removeObserver(TableObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void TMemTable::DisableControls() { ++controlsDisabled_; }
+void TMemTable::DisableControls() {
+    ++controlsDisabled_;
+}
 
 void TMemTable::EnableControls() {
     if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && eventsPending_) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/FieldTypes.h"
@@ -91,10 +92,13 @@ public:
     void RollbackTransaction();
     bool InTransaction() const { return snapshot_ != nullptr; }
 
-    std::string SortFields;
-    TMemTableCompareOptions SortOptions = 0;
+    // The default sort: field names separated by ";" and the options SortDefault used last.
+    const std::string& SortFields() const { return sortFields_; }
+    void setSortFields(std::string fields) { sortFields_ = std::move(fields); }
+    TMemTableCompareOptions SortOptions() const { return sortOptions_; }
+    void setSortOptions(TMemTableCompareOptions options) { sortOptions_ = options; }
     void SortDefault(TMemTableCompareOptions options);
-    bool HasDefaultSort() const { return sortOrder_.has_value(); }
+    bool hasDefaultSort() const { return sortOrder_.has_value(); }
 
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
@@ -102,26 +106,26 @@ public:
     // Records in the current ordering (a pending new record not counted).
     int RecordCount() const { return static_cast<int>(currentOrder().size()); }
     // 0-based position of the current record in the current ordering; -1 when there is none.
-    int CurrentIndex() const;
+    int currentIndex() const;
     // Makes the record at that position of the current ordering current (ends a pending edit first).
-    void MoveTo(int index);
+    void moveTo(int index);
     // Whether a field of the pending record was set since edit / insert began.
     bool Modified() const { return modified_; }
     // Where a pending new record shows in the current ordering (for grids); -1 outside insert.
-    int PendingInsertIndex() const;
+    int pendingInsertIndex() const;
 
     // Value of a field of the record at a position of the current ordering, without moving the cursor.
-    FieldValue ValueAt(int index, int field) const;
+    FieldValue valueAt(int index, int field) const;
     // Its text under the table's regional settings.
-    std::string TextAt(int index, int field) const;
+    FileText textAt(int index, int field) const;
 
     // Storage places of the records in storage order (the order a save writes them).
-    std::vector<std::uint32_t> StoragePlaces() const;
-    std::uint32_t PlaceOfCurrent() const;
+    std::vector<std::uint32_t> storagePlaces() const;
+    std::uint32_t placeOfCurrent() const;
     // Storage place of the record at a position of the current ordering, and back (-1: not there).
     // Lets a grid find a record again after a post has moved it within the default sort.
     std::uint32_t PlaceAt(int index) const { return currentOrder().at(static_cast<std::size_t>(index)); }
-    int IndexOfPlace(std::uint32_t place) const;
+    int indexOfPlace(std::uint32_t place) const;
 
     // Change notifications; suspended while DisableControls is in force, then sent once as Data.
     void addObserver(TableObserver* observer);
@@ -130,14 +134,14 @@ public:
     void EnableControls();
 
     // Table text file (definitions and data). A load that fails part-way keeps the records read so far
-    // and leaves LoadIncomplete() true until the table is closed or a later load reads a file whole.
+    // and leaves loadIncomplete() true until the table is closed or a later load reads a file whole.
     void SaveTextFile(const std::string& fileName) const;
     void SaveTextFile(const std::string& fileName, FileOps& ops) const;
     // The same file as an output (the report extract): never written through a link nor over a data
     // file of `workingFolder` (see OutputFile).
     void SaveTextOutput(const std::string& fileName, const std::string& workingFolder) const;
     void LoadTextFile(const std::string& fileName);
-    bool LoadIncomplete() const { return loadIncomplete_; }
+    bool loadIncomplete() const { return loadIncomplete_; }
 
     // Highest storage place number plus one is limited; exceeding it raises this table's error.
     static constexpr std::uint32_t placeLimit = 0x7FFFFFD0;
@@ -145,6 +149,8 @@ public:
     void setNextPlaceForTesting(std::uint32_t next);
 
 private:
+    std::string sortFields_;
+    TMemTableCompareOptions sortOptions_ = 0;
     friend class TField;
     friend class TableTextReader;
     friend class TableTextWriter;

@@ -6,8 +6,8 @@
 #include <fcntl.h>
 
 #include "data/Errors.h"
-#include "data/LineReader.h"
 #include "data/FileKinds.h"
+#include "data/LineReader.h"
 #include "data/OutputFile.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
@@ -215,7 +215,7 @@ public:
         std::string out;
         out.reserve(flushThreshold + 4096);
         appendHeader(table, out);
-        const auto places = table.Active() ? table.StoragePlaces() : std::vector<std::uint32_t>{};
+        const auto places = table.Active() ? table.storagePlaces() : std::vector<std::uint32_t>{};
         std::vector<FieldValue> values;
         const RegionalSettings conventions = RegionalSettings::fileConventions();
         for (std::size_t r = 0; r < places.size(); ++r) {
@@ -253,12 +253,12 @@ private:
             definition += ',';
             appendQuoted(definition, field.DisplayName());
             definition += ',';
-            appendQuoted(definition, field.EditMask);
+            appendQuoted(definition, field.EditMask());
             definition += ',';
             definition += std::to_string(field.DisplayWidth());
             if (field.Def().required)
                 definition += ",REQ";
-            if (field.ReadOnly)
+            if (field.ReadOnly())
                 definition += ",RO";
             appendQuoted(out, definition);
             out += "\r\n";
@@ -297,13 +297,15 @@ private:
             out += '"';
             return;
         default:
-            appendQuoted(out, field.textOf(value, conventions));
+            appendQuoted(out, field.textOf(value, conventions).bytes());
             return;
         }
     }
 };
 
-void TMemTable::SaveTextFile(const std::string& fileName) const { SaveTextFile(fileName, FileOps::system()); }
+void TMemTable::SaveTextFile(const std::string& fileName) const {
+    SaveTextFile(fileName, FileOps::system());
+}
 
 void TMemTable::SaveTextFile(const std::string& fileName, FileOps& ops) const {
     SafeFileWriter file(fileName, fileName, ops);
@@ -438,7 +440,8 @@ private:
         const std::string& typeName = item(0);
         const auto type = acceptedFieldType(typeName);
         if (!type)
-            throw EMemTableError(formatMessage(msgUnknownFieldType, {windows1252ToUtf8(typeName), windows1252ToUtf8(text)}));
+            throw EMemTableError(
+                formatMessage(msgUnknownFieldType, {windows1252ToUtf8(typeName), windows1252ToUtf8(text)}));
         const auto number = [](const std::string& digits) {
             const auto parsed = parseInt32(digits);
             if (!parsed)
@@ -455,11 +458,11 @@ private:
         auto field = std::make_unique<TField>(table_, def);
         field->index_ = static_cast<int>(table_.fields_.size());
         if (label != name)
-            field->DisplayLabel = label;
-        field->EditMask = mask;
-        field->ReadOnly = text.find(",RO") != std::string::npos;
-        field->DisplayWidthSetting = width;
-        field->Visible = text.find(",INV") == std::string::npos;
+            field->setDisplayLabel(label);
+        field->setEditMask(mask);
+        field->setReadOnly(text.find(",RO") != std::string::npos);
+        field->setDisplayWidth(width);
+        field->setVisible(text.find(",INV") == std::string::npos);
         table_.fields_.push_back(std::move(field));
         table_.designedFieldCount_ = table_.fields_.size();
     }
@@ -468,14 +471,14 @@ private:
         table_.loading_ = false;
         if (table_.Active()) {
             // Orderings are rebuilt once: the row order is the storage order, i.e. the file's.
-            table_.rowOrder_ = table_.StoragePlaces();
+            table_.rowOrder_ = table_.storagePlaces();
             if (table_.sortOrder_)
-                table_.SortDefault(table_.SortOptions);
+                table_.SortDefault(table_.SortOptions());
             table_.cursor_ = table_.rowOrder_.empty() ? -1 : 0;
             if (table_.sortOrder_ && !table_.rowOrder_.empty()) {
                 const auto& order = *table_.sortOrder_;
-                table_.cursor_ = static_cast<int>(std::find(order.begin(), order.end(), table_.rowOrder_.front()) -
-                                                  order.begin());
+                table_.cursor_ = static_cast<int>(
+                    std::find(order.begin(), order.end(), table_.rowOrder_.front()) - order.begin());
             }
             table_.bof_ = true;
             table_.eof_ = table_.rowOrder_.empty();
@@ -488,4 +491,6 @@ private:
     const std::string& fileName_;
 };
 
-void TMemTable::LoadTextFile(const std::string& fileName) { TableTextReader(*this, fileName).load(); }
+void TMemTable::LoadTextFile(const std::string& fileName) {
+    TableTextReader(*this, fileName).load();
+}

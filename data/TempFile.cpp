@@ -92,8 +92,8 @@ TempFile::TempFile(const std::string& folder, const std::string& name, const std
 
 void TempFile::keepPermissionsOf(const std::string& path, bool followLinks) {
     struct stat info {};
-    const bool regular =
-        (followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0 && S_ISREG(info.st_mode);
+    const bool regular = (followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0 &&
+                         S_ISREG(info.st_mode);
     ::fchmod(fd_, regular ? (info.st_mode & 07777) : (0666 & ~currentUmask()));
 }
 

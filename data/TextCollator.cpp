@@ -49,17 +49,18 @@ TextCollator::~TextCollator() {
 int TextCollator::compare(std::string_view a, std::string_view b) const {
     const std::u16string ua = impl_->toUtf16(a);
     const std::u16string ub = impl_->toUtf16(b);
-    return ucol_strcoll(impl_->collator, reinterpret_cast<const UChar*>(ua.data()), static_cast<int32_t>(ua.size()),
-                        reinterpret_cast<const UChar*>(ub.data()), static_cast<int32_t>(ub.size()));
+    return ucol_strcoll(impl_->collator, reinterpret_cast<const UChar*>(ua.data()),
+                        static_cast<int32_t>(ua.size()), reinterpret_cast<const UChar*>(ub.data()),
+                        static_cast<int32_t>(ub.size()));
 }
 
 std::string TextCollator::sortKey(std::string_view text) const {
     const std::u16string u = impl_->toUtf16(text);
     std::string key(u.size() * 4 + 16, '\0');
     for (;;) {
-        const int32_t needed =
-            ucol_getSortKey(impl_->collator, reinterpret_cast<const UChar*>(u.data()), static_cast<int32_t>(u.size()),
-                            reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+        const int32_t needed = ucol_getSortKey(
+            impl_->collator, reinterpret_cast<const UChar*>(u.data()), static_cast<int32_t>(u.size()),
+            reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
         if (static_cast<std::size_t>(needed) <= key.size()) {
             key.resize(static_cast<std::size_t>(needed > 0 ? needed - 1 : 0)); // drop the terminating 0
             return key;

@@ -12,7 +12,9 @@ namespace {
 
 __extension__ using UInt128 = unsigned __int128;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
@@ -32,7 +34,7 @@ int significantDigits15(double value, char (&digits)[20], int& exponent) {
         std::memcpy(&bits, &value, sizeof bits);
         const std::uint64_t f = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
         const int shift = 1075 - static_cast<int>(bits >> 52); // value = f / 2^shift; 3 .. 66 here
-        static constexpr double bounds[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,  1e3,  1e4,  1e5,
+        static constexpr double bounds[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
                                             1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         int e10 = -3; // 10^(e10-1) <= value < 10^e10, give or take one: checked below
         while (e10 < 15 && value >= bounds[e10 + 4])
@@ -179,8 +181,9 @@ std::optional<double> parseDecimal(std::string_view text, char decimalSeparator)
     // The digits and the power of ten (up to 10^22) are exact doubles, so one division is
     // correctly rounded.
     {
-        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const std::size_t n = text.size();
         std::size_t i = 0;
         const bool negative = n > 0 && text[0] == '-';
@@ -299,23 +302,32 @@ std::optional<std::int32_t> parseInt32(std::string_view text) {
 std::optional<Day> makeDay(int year, unsigned month, unsigned day) {
     if (year < 1 || year > 9999)
         return std::nullopt;
-    std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{month},
+                                    std::chrono::day{day}};
     if (!ymd.ok())
         return std::nullopt;
     return Day{ymd};
 }
 
-int yearOf(Day day) { return static_cast<int>(std::chrono::year_month_day{day}.year()); }
+int yearOf(Day day) {
+    return static_cast<int>(std::chrono::year_month_day{day}.year());
+}
 
 void appendDate(std::string& out, Day day, char separator) {
     std::chrono::year_month_day ymd{day};
     const unsigned d = static_cast<unsigned>(ymd.day());
     const unsigned m = static_cast<unsigned>(ymd.month());
     const int y = static_cast<int>(ymd.year());
-    char buffer[10] = {static_cast<char>('0' + d / 10), static_cast<char>('0' + d % 10), separator,
-                       static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), separator,
-                       static_cast<char>('0' + y / 1000 % 10), static_cast<char>('0' + y / 100 % 10),
-                       static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10)};
+    char buffer[10] = {static_cast<char>('0' + d / 10),
+                       static_cast<char>('0' + d % 10),
+                       separator,
+                       static_cast<char>('0' + m / 10),
+                       static_cast<char>('0' + m % 10),
+                       separator,
+                       static_cast<char>('0' + y / 1000 % 10),
+                       static_cast<char>('0' + y / 100 % 10),
+                       static_cast<char>('0' + y / 10 % 10),
+                       static_cast<char>('0' + y % 10)};
     out.append(buffer, sizeof buffer);
 }
 
@@ -334,7 +346,8 @@ std::optional<Day> parseDate(std::string_view text, char separator) {
         if (digits) {
             const unsigned d = static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
             const unsigned m = static_cast<unsigned>((text[3] - '0') * 10 + (text[4] - '0'));
-            const int y = (text[6] - '0') * 1000 + (text[7] - '0') * 100 + (text[8] - '0') * 10 + (text[9] - '0');
+            const int y =
+                (text[6] - '0') * 1000 + (text[7] - '0') * 100 + (text[8] - '0') * 10 + (text[9] - '0');
             return makeDay(y, m, d);
         }
     }
@@ -381,7 +394,8 @@ std::optional<double> parseTypedDecimal(std::string_view text, char decimalSepar
         return value;
     std::string plain(trimBlanks(text));
     std::replace(plain.begin(), plain.end(), decimalSeparator, '.');
-    if (std::fabs(std::strtold(plain.c_str(), nullptr)) > static_cast<long double>(std::numeric_limits<double>::max()))
+    if (std::fabs(std::strtold(plain.c_str(), nullptr)) >
+        static_cast<long double>(std::numeric_limits<double>::max()))
         return std::nullopt;
     return value;
 }

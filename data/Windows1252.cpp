@@ -66,7 +66,7 @@ std::string utf8ToWindows1252(std::string_view utf8) {
 }
 
 std::optional<std::string> firstCharacterOutsideWindows1252(std::string_view utf8) {
-    static const std::string notUtf8 = "\xEF\xBF\xBD";
+    static const std::string notUtf8 = "\uFFFD"; // the replacement character, as UTF-8
     std::size_t at = 0;
     while (at < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[at]);

@@ -54,13 +54,13 @@ std::string readFile(const std::string& path) {
 //   dropped, and the reader skips empty lines.
 bool formatCannotCarry(const TMemTable& table) {
     const int last = table.RecordCount() - 1;
-    if (table.FieldCount() == 1 && last >= 0 && table.ValueAt(last, 0).isNull)
+    if (table.FieldCount() == 1 && last >= 0 && table.valueAt(last, 0).isNull)
         return true;
     for (int f = 0; f < table.FieldCount(); ++f) {
         if (table.Fields(f).Kind() != ValueKind::Float)
             continue;
         for (int r = 0; r <= last; ++r) {
-            const FieldValue value = table.ValueAt(r, f);
+            const FieldValue value = table.valueAt(r, f);
             if (!value.isNull && !parseDecimal(formatGeneral15(value.number), '.'))
                 return true;
         }

@@ -60,8 +60,8 @@ void requireSameTables(const TMemTable& first, const TMemTable& second, FloatAgr
         const TField& a = first.Fields(f);
         const TField& b = second.Fields(f);
         // Visibility is left out: the file has no way to say a field is hidden.
-        if (!(a.Def() == b.Def()) || a.DisplayName() != b.DisplayName() || a.EditMask != b.EditMask ||
-            a.DisplayWidth() != b.DisplayWidth() || a.ReadOnly != b.ReadOnly)
+        if (!(a.Def() == b.Def()) || a.DisplayName() != b.DisplayName() || a.EditMask() != b.EditMask() ||
+            a.DisplayWidth() != b.DisplayWidth() || a.ReadOnly() != b.ReadOnly())
             disagree("properties of field " + std::to_string(f) + " '" + a.FieldName() + "'");
     }
     if (first.RecordCount() != second.RecordCount())
@@ -69,6 +69,6 @@ void requireSameTables(const TMemTable& first, const TMemTable& second, FloatAgr
                  std::to_string(second.RecordCount()));
     for (int r = 0; r < first.RecordCount(); ++r)
         for (int f = 0; f < first.FieldCount(); ++f)
-            requireSameValue(first.Fields(f), first.ValueAt(r, f), second.ValueAt(r, f), floats,
+            requireSameValue(first.Fields(f), first.valueAt(r, f), second.valueAt(r, f), floats,
                              "record " + std::to_string(r) + " field " + std::to_string(f));
 }

@@ -5,8 +5,8 @@
 #include "widgets/DisplayFormat.h"
 
 #include <QFocusEvent>
-#include <QLocale>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -19,8 +19,7 @@ class TCurrencyEdit::Validator : public QValidator {
 public:
     explicit Validator(TCurrencyEdit& edit) : QValidator(&edit), edit_(edit) {}
 
-    State validate(QString& input, int&) const override
-    {
+    State validate(QString& input, int&) const override {
         const QChar decimal = QChar::fromLatin1(edit_.regional_.decimalSeparator);
         for (QChar& c : input)
             if (c == u'.' || c == u',')
@@ -50,15 +49,13 @@ private:
 };
 
 TCurrencyEdit::TCurrencyEdit(QWidget* parent, const RegionalSettings& regional)
-    : QLineEdit(parent), regional_(regional)
-{
+    : QLineEdit(parent), regional_(regional) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new Validator(*this));
     showValue();
 }
 
-double TCurrencyEdit::value() const
-{
+double TCurrencyEdit::value() const {
     if (!editing_)
         return value_;
     QString typed = QLineEdit::text();
@@ -70,19 +67,16 @@ double TCurrencyEdit::value() const
     return typed == u"-" ? 0 : QLocale::c().toDouble(typed);
 }
 
-void TCurrencyEdit::setValue(double value)
-{
+void TCurrencyEdit::setValue(double value) {
     value_ = value;
     showValue();
 }
 
-void TCurrencyEdit::setText(const QString& text)
-{
+void TCurrencyEdit::setText(const QString& text) {
     setValue(parse(text));
 }
 
-double TCurrencyEdit::parse(const QString& text) const
-{
+double TCurrencyEdit::parse(const QString& text) const {
     QString plain = text.trimmed();
     if (plain.isEmpty())
         return 0;
@@ -90,22 +84,21 @@ double TCurrencyEdit::parse(const QString& text) const
         plain.remove(QChar::fromLatin1(regional_.thousandSeparator));
     plain.replace(QChar::fromLatin1(regional_.decimalSeparator), u'.');
     static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const auto parsed = number.match(plain).hasMatch() ? parseTypedDecimal(plain.toStdString(), '.') : std::nullopt;
+    const auto parsed =
+        number.match(plain).hasMatch() ? parseTypedDecimal(plain.toStdString(), '.') : std::nullopt;
     const double result = parsed.value_or(0);
     if (!parsed)
         throw EConvertError("'" + text.toStdString() + "' no es un valor de coma flotante válido");
     return result;
 }
 
-QString TCurrencyEdit::displayText(double value) const
-{
+QString TCurrencyEdit::displayText(double value) const {
     if (value == 0 && zeroEmpty_)
         return {};
     return formatWithDisplayFormat(value, displayFormat_, regional_);
 }
 
-QString TCurrencyEdit::editingText(double value) const
-{
+QString TCurrencyEdit::editingText(double value) const {
     if (value == 0 && zeroEmpty_)
         return {};
     QString text = QString::number(value, 'f', decimalPlaces_);
@@ -120,8 +113,7 @@ QString TCurrencyEdit::editingText(double value) const
     return text.replace(u'.', QChar::fromLatin1(regional_.decimalSeparator));
 }
 
-void TCurrencyEdit::showValue()
-{
+void TCurrencyEdit::showValue() {
     QLineEdit::setText(editing_ ? editingText(value_) : displayText(value_));
     fitShownText();
 }
@@ -136,8 +128,7 @@ constexpr int mostTightening = 2;
 
 } // namespace
 
-qreal TCurrencyEdit::textRoom() const
-{
+qreal TCurrencyEdit::textRoom() const {
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QRect contents =
@@ -149,8 +140,7 @@ qreal TCurrencyEdit::textRoom() const
 // so the largest figures are wider than the boxes of the entry windows. Such a figure is drawn with its
 // characters a pixel or two closer, just enough to show it whole; one wider still is shown from its first
 // digit, since the digits cut at the front would change its size without a sign.
-void TCurrencyEdit::fitShownText()
-{
+void TCurrencyEdit::fitShownText() {
     if (fitting_)
         return;
     const auto tighteningOf = [](const QFont& font) {
@@ -165,7 +155,8 @@ void TCurrencyEdit::fitShownText()
     if (!editing_) {
         const QString shown = QLineEdit::text();
         const qreal room = textRoom();
-        while (tightening <= mostTightening && QFontMetricsF(tightened(tightening)).horizontalAdvance(shown) > room)
+        while (tightening <= mostTightening &&
+               QFontMetricsF(tightened(tightening)).horizontalAdvance(shown) > room)
             ++tightening;
         if (tightening > mostTightening)
             tightening = 0;
@@ -179,38 +170,32 @@ void TCurrencyEdit::fitShownText()
         setCursorPosition(0);
 }
 
-void TCurrencyEdit::setDecimalPlaces(int places)
-{
+void TCurrencyEdit::setDecimalPlaces(int places) {
     decimalPlaces_ = places;
     showValue();
 }
 
-void TCurrencyEdit::setDisplayFormat(const QString& format)
-{
+void TCurrencyEdit::setDisplayFormat(const QString& format) {
     displayFormat_ = format;
     showValue();
 }
 
-void TCurrencyEdit::setMaxLength(int length)
-{
+void TCurrencyEdit::setMaxLength(int length) {
     maxLength_ = length;
 }
 
-void TCurrencyEdit::setZeroEmpty(bool empty)
-{
+void TCurrencyEdit::setZeroEmpty(bool empty) {
     zeroEmpty_ = empty;
     showValue();
 }
 
-void TCurrencyEdit::setRegionalSettings(const RegionalSettings& regional)
-{
+void TCurrencyEdit::setRegionalSettings(const RegionalSettings& regional) {
     value_ = value();
     regional_ = regional;
     showValue();
 }
 
-void TCurrencyEdit::focusInEvent(QFocusEvent* event)
-{
+void TCurrencyEdit::focusInEvent(QFocusEvent* event) {
     if (!editing_) {
         editing_ = true;
         showValue();
@@ -220,21 +205,18 @@ void TCurrencyEdit::focusInEvent(QFocusEvent* event)
         selectAll();
 }
 
-void TCurrencyEdit::changeEvent(QEvent* event)
-{
+void TCurrencyEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         fitShownText();
 }
 
-void TCurrencyEdit::resizeEvent(QResizeEvent* event)
-{
+void TCurrencyEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     fitShownText();
 }
 
-void TCurrencyEdit::focusOutEvent(QFocusEvent* event)
-{
+void TCurrencyEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Switching windows keeps the typing form; only leaving the edit ends the entry.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)

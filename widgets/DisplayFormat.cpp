@@ -19,13 +19,11 @@ struct Section {
     bool grouping = false;
 };
 
-bool isNumberCharacter(QChar c)
-{
+bool isNumberCharacter(QChar c) {
     return c == u'0' || c == u'#' || c == u'.' || c == u',';
 }
 
-Section parseSection(const QString& text)
-{
+Section parseSection(const QString& text) {
     Section section;
     qsizetype first = 0;
     while (first < text.size() && !isNumberCharacter(text[first]))
@@ -53,8 +51,7 @@ Section parseSection(const QString& text)
 
 // The magnitude in plain digits with the given decimals, '.' as the point. The number is first taken to
 // 15 significant digits and rounded from that decimal text, so 2.675 shows as 2.68 as a person expects.
-QString roundedDigits(double magnitude, int decimals)
-{
+QString roundedDigits(double magnitude, int decimals) {
     if (!std::isfinite(magnitude))
         return QString::number(magnitude);
     char buffer[32];
@@ -87,8 +84,7 @@ QString roundedDigits(double magnitude, int decimals)
     return result;
 }
 
-QString render(double magnitude, const Section& section, const RegionalSettings& regional)
-{
+QString render(double magnitude, const Section& section, const RegionalSettings& regional) {
     QString digits = roundedDigits(magnitude, section.maximumDecimals);
     QString integer = digits.section(u'.', 0, 0);
     QString fraction = digits.section(u'.', 1);
@@ -107,8 +103,7 @@ QString render(double magnitude, const Section& section, const RegionalSettings&
     return section.prefix + number + section.suffix;
 }
 
-bool roundsToZero(double magnitude, const Section& section)
-{
+bool roundsToZero(double magnitude, const Section& section) {
     const QString digits = roundedDigits(magnitude, section.maximumDecimals);
     for (QChar c : digits)
         if (c != u'0' && c != u'.')
@@ -116,10 +111,9 @@ bool roundsToZero(double magnitude, const Section& section)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-QString formatWithDisplayFormat(double value, const QString& format, const RegionalSettings& regional)
-{
+QString formatWithDisplayFormat(double value, const QString& format, const RegionalSettings& regional) {
     const QStringList texts = format.split(u';');
     const Section positive = parseSection(texts.value(0));
     const double magnitude = std::fabs(value);

@@ -5,8 +5,7 @@
 #include <exception>
 
 bool runShowingFailure(const std::function<void()>& work,
-                       const std::function<void(const QString& message)>& beforeBox)
-{
+                       const std::function<void(const QString& message)>& beforeBox) {
     QString message;
     try {
         work();

@@ -11,8 +11,7 @@
 
 #include <stdexcept>
 
-MaskedEdit::MaskedEdit(const QString& editMask, QWidget* parent) : QLineEdit(parent), editMask_(editMask)
-{
+MaskedEdit::MaskedEdit(const QString& editMask, QWidget* parent) : QLineEdit(parent), editMask_(editMask) {
     const QStringList fields = editMask.split(u';');
     QString mask = fields.value(0);
     if (fields.size() > 1)
@@ -37,8 +36,7 @@ MaskedEdit::MaskedEdit(const QString& editMask, QWidget* parent) : QLineEdit(par
     setText({});
 }
 
-QString MaskedEdit::text() const
-{
+QString MaskedEdit::text() const {
     const QString shown = editText();
     QString result;
     for (int i = 0; i < shown.size(); ++i)
@@ -53,8 +51,7 @@ QString MaskedEdit::text() const
     return result;
 }
 
-void MaskedEdit::setText(const QString& text)
-{
+void MaskedEdit::setText(const QString& text) {
     // With saved literals the text matches the mask position by position; without, it holds only digits.
     QString shown;
     qsizetype next = 0;
@@ -73,8 +70,7 @@ void MaskedEdit::setText(const QString& text)
     textOnEntry_ = shown;
 }
 
-bool MaskedEdit::isComplete() const
-{
+bool MaskedEdit::isComplete() const {
     const QString shown = editText();
     for (int i = 0; i < int(positions_.size()); ++i)
         if (positions_[i].kind == Kind::Required && !shown[i].isDigit())
@@ -82,16 +78,14 @@ bool MaskedEdit::isComplete() const
     return true;
 }
 
-QString MaskedEdit::invalidInputMessage()
-{
+QString MaskedEdit::invalidInputMessage() {
     return QStringLiteral("Valor de entrada inválido.  Presione <ESC> para cancelar los cambios");
 }
 
-bool MaskedEdit::accepts(int index, QChar c) const
-{
+bool MaskedEdit::accepts(int index, QChar c) const {
     switch (positions_[index].kind) {
     case Kind::Required:
-        return c.isDigit() || c == blank_;  // a blank here is what makes an entry incomplete
+        return c.isDigit() || c == blank_; // a blank here is what makes an entry incomplete
     case Kind::Optional:
         return c.isDigit() || c == blank_ || c == u' ';
     case Kind::Literal:
@@ -100,8 +94,7 @@ bool MaskedEdit::accepts(int index, QChar c) const
     return false;
 }
 
-void MaskedEdit::keyPressEvent(QKeyEvent* event)
-{
+void MaskedEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && isModified()) {
         QLineEdit::setText(textOnEntry_);
         setModified(false);
@@ -120,14 +113,13 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event)
     } else if (event->text().size() == 1 && event->text()[0].isPrint()) {
         typeCharacter(event->text()[0]);
     } else {
-        QLineEdit::keyPressEvent(event);  // cursor movement, selection, copy, Tab, Enter
+        QLineEdit::keyPressEvent(event); // cursor movement, selection, copy, Tab, Enter
         return;
     }
     event->accept();
 }
 
-void MaskedEdit::typeCharacter(QChar c)
-{
+void MaskedEdit::typeCharacter(QChar c) {
     if (hasSelectedText())
         blankSelection();
     if (jumpPastLiteral(c))
@@ -147,8 +139,7 @@ void MaskedEdit::typeCharacter(QChar c)
 
 // Typing the literal that ends the current field moves past it; under '!' the digits typed in the field
 // move to its end, so "5/3/2001" becomes " 5/ 3/2001".
-bool MaskedEdit::jumpPastLiteral(QChar c)
-{
+bool MaskedEdit::jumpPastLiteral(QChar c) {
     const int cursor = cursorPosition();
     // The cursor already passed this literal when the field filled up: the typed one is not needed.
     if (cursor > 0 && isLiteral(cursor - 1) && positions_[cursor - 1].literal == c)
@@ -172,8 +163,7 @@ bool MaskedEdit::jumpPastLiteral(QChar c)
     return true;
 }
 
-void MaskedEdit::blankSelection()
-{
+void MaskedEdit::blankSelection() {
     const int start = selectionStart();
     const int end = start + int(selectedText().size());
     QString shown = editText();
@@ -183,8 +173,7 @@ void MaskedEdit::blankSelection()
     applyEdit(shown, start);
 }
 
-void MaskedEdit::blankBefore()
-{
+void MaskedEdit::blankBefore() {
     int pos = cursorPosition() - 1;
     while (pos >= 0 && isLiteral(pos))
         --pos;
@@ -195,8 +184,7 @@ void MaskedEdit::blankBefore()
     applyEdit(shown, pos);
 }
 
-void MaskedEdit::blankAt()
-{
+void MaskedEdit::blankAt() {
     int pos = cursorPosition();
     while (pos < int(positions_.size()) && isLiteral(pos))
         ++pos;
@@ -207,15 +195,13 @@ void MaskedEdit::blankAt()
     applyEdit(shown, cursorPosition());
 }
 
-void MaskedEdit::paste()
-{
+void MaskedEdit::paste() {
     const QString pasted = QApplication::clipboard()->text();
     for (QChar c : pasted)
         typeCharacter(c);
 }
 
-void MaskedEdit::applyEdit(const QString& shown, int cursor)
-{
+void MaskedEdit::applyEdit(const QString& shown, int cursor) {
     if (shown != editText()) {
         QLineEdit::setText(shown);
         setModified(true);
@@ -224,19 +210,17 @@ void MaskedEdit::applyEdit(const QString& shown, int cursor)
     setCursorPosition(cursor);
 }
 
-void MaskedEdit::focusInEvent(QFocusEvent* event)
-{
+void MaskedEdit::focusInEvent(QFocusEvent* event) {
     // Coming back after a refused exit, or from another window, is not a new entry: Esc keeps its text.
-    const bool returning = event->reason() == Qt::ActiveWindowFocusReason ||
-                           event->reason() == Qt::PopupFocusReason;
+    const bool returning =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     if (!refusing_ && !refusalPending_ && !returning)
         textOnEntry_ = editText();
     watchButtons();
     QLineEdit::focusInEvent(event);
 }
 
-void MaskedEdit::focusOutEvent(QFocusEvent* event)
-{
+void MaskedEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Switching to another application or opening a menu is not leaving the entry.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
@@ -248,8 +232,7 @@ void MaskedEdit::focusOutEvent(QFocusEvent* event)
     QTimer::singleShot(0, this, &MaskedEdit::refuseIncompleteEntry);
 }
 
-void MaskedEdit::refuseIncompleteEntry()
-{
+void MaskedEdit::refuseIncompleteEntry() {
     if (!refusalPending_)
         return;
     refusalPending_ = false;
@@ -263,19 +246,16 @@ void MaskedEdit::refuseIncompleteEntry()
 
 // The buttons of the window learn of a pending refusal before they act: a click whose press and release
 // arrive together would otherwise run the button's handler before the deferred refusal.
-void MaskedEdit::watchButtons()
-{
+void MaskedEdit::watchButtons() {
     for (QAbstractButton* button : window()->findChildren<QAbstractButton*>())
         button->installEventFilter(this);
 }
 
-bool MaskedEdit::mustRefuseExit() const
-{
+bool MaskedEdit::mustRefuseExit() const {
     return refusalPending_ || (hasFocus() && isModified() && !isComplete());
 }
 
-bool MaskedEdit::eventFilter(QObject* watched, QEvent* event)
-{
+bool MaskedEdit::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                        type == QEvent::MouseButtonRelease;

@@ -70,7 +70,7 @@ private:
     bool saveLiterals_ = true;
     QChar blank_ = u' ';
     QString textOnEntry_;
-    bool refusing_ = false;       // taking the focus back and saying why
-    bool refusalPending_ = false; // left with an incomplete entry; the refusal has not run yet
+    bool refusing_ = false;             // taking the focus back and saying why
+    bool refusalPending_ = false;       // left with an incomplete entry; the refusal has not run yet
     QPointer<QObject> swallowedButton_; // its press was refused: its release must not click either
 };

@@ -3,12 +3,9 @@
 #include "data/Errors.h"
 #include "data/Windows1252.h"
 #include "widgets/FailureBoundary.h"
+#include "widgets/ShownText.h"
 
 namespace {
-
-QString fromTable(const std::string& bytes) {
-    return QString::fromStdString(windows1252ToUtf8(bytes));
-}
 
 bool isNumber(const TField& field) {
     return field.Kind() == ValueKind::Float || field.Kind() == ValueKind::Integer;
@@ -48,7 +45,7 @@ void MemTableModel::resolveColumns() {
     TMemTable* t = table();
     if (shownColumns_.empty() && t) {
         for (int i = 0; i < t->FieldCount(); ++i) {
-            if (!t->Fields(i).Visible)
+            if (!t->Fields(i).Visible())
                 continue;
             TColumn column;
             column.FieldName = t->Fields(i).FieldName();
@@ -67,8 +64,8 @@ MemTableModel::Shown MemTableModel::snapshot() const {
     if (!t || !t->Active())
         return shown;
     shown.records = t->RecordCount();
-    shown.pending = t->PendingInsertIndex();
-    shown.current = t->CurrentIndex();
+    shown.pending = t->pendingInsertIndex();
+    shown.current = t->currentIndex();
     shown.state = t->State();
     return shown;
 }
@@ -167,7 +164,7 @@ void MemTableModel::makeCurrent(int row) {
     TMemTable* t = table();
     if (!t || !t->Active() || row < 0 || row >= shown_.rows())
         return;
-    const int pending = t->PendingInsertIndex();
+    const int pending = t->pendingInsertIndex();
     if (row == pending)
         return;
     // Remember the record asked for: posting may move the pending one within a sorted table.
@@ -180,16 +177,16 @@ void MemTableModel::makeCurrent(int row) {
         t->Modified() ? t->Post() : t->Cancel();
         break;
     case TDataSetState::dsEdit:
-        if (row == t->CurrentIndex())
+        if (row == t->currentIndex())
             return;
         t->Modified() ? t->Post() : t->Cancel();
         break;
     default:
         break;
     }
-    const int target = t->IndexOfPlace(targetPlace);
-    if (target >= 0 && target != t->CurrentIndex())
-        t->MoveTo(target);
+    const int target = t->indexOfPlace(targetPlace);
+    if (target >= 0 && target != t->currentIndex())
+        t->moveTo(target);
 }
 
 int MemTableModel::rowCount(const QModelIndex& parent) const {
@@ -207,12 +204,12 @@ QString MemTableModel::cellText(const RowRef& ref, int field) const {
     const TField& f = t->Fields(field);
     switch (ref.kind) {
     case RowKind::Pending:
-        return t->State() == TDataSetState::dsInsert ? fromTable(f.AsString()) : QString();
+        return t->State() == TDataSetState::dsInsert ? shownText(f.AsString()) : QString();
     case RowKind::Record:
         // The record being edited shows what has been typed into it so far.
-        if (t->State() == TDataSetState::dsEdit && ref.record == t->CurrentIndex())
-            return fromTable(f.AsString());
-        return fromTable(t->TextAt(ref.record, field));
+        if (t->State() == TDataSetState::dsEdit && ref.record == t->currentIndex())
+            return shownText(f.AsString());
+        return shownText(t->textAt(ref.record, field));
     case RowKind::None:
         break;
     }
@@ -263,7 +260,9 @@ QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int
         if (!column.Title.isEmpty())
             return column.Title;
         const int field = fieldOfColumn(section);
-        return fromTable(field >= 0 ? table()->Fields(field).DisplayName() : column.FieldName);
+        // Field names are Windows-1252 like the file that defines them.
+        return QString::fromStdString(
+            windows1252ToUtf8(field >= 0 ? table()->Fields(field).DisplayName() : column.FieldName));
     }
     case Qt::TextAlignmentRole:
         return (column.TitleAlignment | Qt::AlignVCenter).toInt();
@@ -278,7 +277,7 @@ Qt::ItemFlags MemTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int field = fieldOfColumn(index.column());
     if (!readOnly_ && field >= 0 && !shownColumns_[static_cast<std::size_t>(index.column())].ReadOnly &&
-        !table()->Fields(field).ReadOnly && table()->Active())
+        !table()->Fields(field).ReadOnly() && table()->Active())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -292,7 +291,7 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return true;
     TMemTable& t = *table();
     const int field = fieldOfColumn(index.column());
-    const std::string stored = utf8ToWindows1252(text.toStdString());
+    const FileText stored = fileTextOf(text);
     return runShowingFailure(
         [&] {
             makeCurrent(index.row());

@@ -9,7 +9,7 @@
 #include "widgets/TDataSource.h"
 
 // Item model over the table of a data source: one row per record of the current ordering, plus the
-// pending new record at PendingInsertIndex() while inserting; one column per configured column.
+// pending new record at pendingInsertIndex() while inserting; one column per configured column.
 // Texts are the fields' texts under the table's regional settings, converted to UTF-8. Writing a cell
 // makes its record current, puts the table in edit and sets the field from the text; a text the field
 // refuses is reported with the field's message through showMessage() and nothing is stored.

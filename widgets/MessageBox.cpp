@@ -8,23 +8,20 @@
 
 namespace {
 
-MessagePresenter& installedPresenter()
-{
+MessagePresenter& installedPresenter() {
     static MessagePresenter presenter;
     return presenter;
 }
 
-void showMessageBox(const Message& message)
-{
+void showMessageBox(const Message& message) {
     QMessageBox box(message.kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     message.title, message.text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
-}  // namespace
+} // namespace
 
-void showMessage(MessageKind kind, const QString& text)
-{
+void showMessage(MessageKind kind, const QString& text) {
     const Message message{kind, QCoreApplication::applicationName(), text};
     if (const auto& presenter = installedPresenter())
         presenter(message);
@@ -32,13 +29,11 @@ void showMessage(MessageKind kind, const QString& text)
         showMessageBox(message);
 }
 
-MessagePresenter replaceMessagePresenter(MessagePresenter presenter)
-{
+MessagePresenter replaceMessagePresenter(MessagePresenter presenter) {
     return std::exchange(installedPresenter(), std::move(presenter));
 }
 
-QString messageOf(const std::exception& failure)
-{
+QString messageOf(const std::exception& failure) {
     const QByteArray bytes(failure.what());
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);

@@ -10,13 +10,13 @@ class QWidget;
 // Every message box of the program goes through showMessage(), so that tests can answer them
 // with a recorder instead of racing a modal box.
 enum class MessageKind {
-    Error,       // the error box of the top-level handler
-    Information  // the plain box with only an OK button
+    Error,      // the error box of the top-level handler
+    Information // the plain box with only an OK button
 };
 
 struct Message {
     MessageKind kind;
-    QString title;  // the application's title (QCoreApplication::applicationName())
+    QString title; // the application's title (QCoreApplication::applicationName())
     QString text;
 };
 

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -371,7 +371,7 @@ bool TDBGrid::handleRecordKey(QKeyEvent* event) {
 
 void TDBGrid::beginRecordEdit() {
     TMemTable* t = table();
-    if (t && t->State() == TDataSetState::dsBrowse && t->CurrentIndex() == currentIndex().row())
+    if (t && t->State() == TDataSetState::dsBrowse && t->currentIndex() == currentIndex().row())
         runShowingFailure([t] { t->Edit(); });
 }
 

@@ -101,7 +101,7 @@ private:
     bool refused_ = false;        // the last write was refused
     bool refusedPending_ = false; // ... and the record has not been corrected or abandoned since
     bool closingEditor_ = false;
-    bool removingRows_ = false;   // the model is taking rows away: the view's moves are not the user's
+    bool removingRows_ = false;    // the model is taking rows away: the view's moves are not the user's
     QPointer<QWidget> openEditor_; // the cell editor last opened; see openEditor()
     QWidget* openEditor() const;
 };

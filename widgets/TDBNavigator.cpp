@@ -105,7 +105,7 @@ void TDBNavigator::updateButtons() {
     const bool active = table && table->Active();
     const bool editing = active && source_->Editing();
     const bool empty = !active || table->IsEmpty();
-    const int current = active ? table->CurrentIndex() : -1;
+    const int current = active ? table->currentIndex() : -1;
     const bool canGoBack = !empty && (editing || current > 0);
     const bool canGoOn = !empty && (editing || current < table->RecordCount() - 1);
     const bool enabled[navigatorButtonCount] = {

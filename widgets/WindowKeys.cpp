@@ -24,4 +24,6 @@ private:
 
 } // namespace
 
-void keepOpenOnEscape(QDialog& window) { window.installEventFilter(new EscapeStopper(window)); }
+void keepOpenOnEscape(QDialog& window) {
+    window.installEventFilter(new EscapeStopper(window));
+}

@@ -5,8 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-void centreOnScreen(QWidget& window)
-{
+void centreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -15,8 +14,7 @@ void centreOnScreen(QWidget& window)
     window.move(frame.topLeft());
 }
 
-void installFontSubstitutes()
-{
+void installFontSubstitutes() {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});

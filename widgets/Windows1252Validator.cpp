@@ -36,4 +36,6 @@ QValidator::State Windows1252Validator::validate(QString& input, int& position) 
     return Acceptable;
 }
 
-void Windows1252Validator::install(QLineEdit& edit) { edit.setValidator(new Windows1252Validator(&edit)); }
+void Windows1252Validator::install(QLineEdit& edit) {
+    edit.setValidator(new Windows1252Validator(&edit));
+}

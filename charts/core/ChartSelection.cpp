@@ -4,20 +4,22 @@
 
 ChartSelection incomeSelection(std::string_view classText) {
     if (classText == classIngresoProductos)
-        return {MovementType::Intake, "PESO", false, std::nullopt};
+        return {FileText(MovementType::Intake), "PESO", false, std::nullopt};
     if (classText == classVentas)
-        return {MovementType::Sale, "PRECIOTOT", false, std::nullopt};
+        return {FileText(MovementType::Sale), "PRECIOTOT", false, std::nullopt};
     if (classText == classOtros)
-        return {MovementType::OtherIncome, "PRECIOTOT", false, std::nullopt};
+        return {FileText(MovementType::OtherIncome), "PRECIOTOT", false, std::nullopt};
     return {std::nullopt, {}, false, std::nullopt};
 }
 
-ChartSelection expenseSelection() { return {MovementType::Expense, "PRECIOTOT", false, std::nullopt}; }
-
-ChartSelection productSelection(std::optional<std::string> productName) {
-    return {MovementType::Intake, "PESO", true, std::move(productName)};
+ChartSelection expenseSelection() {
+    return {FileText(MovementType::Expense), "PRECIOTOT", false, std::nullopt};
 }
 
-std::string unitLabelText(const std::optional<std::string>& productTipo) {
+ChartSelection productSelection(std::optional<FileText> productName) {
+    return {FileText(MovementType::Intake), "PESO", true, std::move(productName)};
+}
+
+std::string unitLabelText(const std::optional<FileText>& productTipo) {
     return productTipo && *productTipo == ProductUnit::Kilograms ? "Kilógramos" : "Unidades";
 }

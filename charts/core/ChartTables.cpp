@@ -18,8 +18,8 @@ void designMovementTable(TMemTable& table) {
 
 void designProductTable(TMemTable& table) {
     table.addFields(RecordLayouts::product());
-    table.SortFields = "NOMBRE";
-    table.SortOptions = mtcoCaseInsensitive;
+    table.setSortFields("NOMBRE");
+    table.setSortOptions(mtcoCaseInsensitive);
     table.Open();
 }
 

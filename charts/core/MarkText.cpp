@@ -25,7 +25,8 @@ std::string markText(double value, const RegionalSettings& settings) {
         digits = "0";
         integerDigits = 1;
     } else {
-        const bool roundUp = static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5';
+        const bool roundUp =
+            static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5';
         digits.resize(static_cast<std::size_t>(keep), '0');
         if (roundUp) {
             int i = keep - 1;

@@ -8,8 +8,8 @@
 
 #include "charts/core/ChartMessages.h"
 #include "charts/core/ChartTables.h"
-#include "data/FileKinds.h"
 #include "data/Errors.h"
+#include "data/FileKinds.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/ValueText.h"
@@ -50,7 +50,8 @@ std::optional<std::int64_t> dayNumberOf(const TField& field, const FieldValue& v
     }
 }
 
-std::optional<double> numberOf(const TField& field, const FieldValue& value, const RegionalSettings& settings) {
+std::optional<double> numberOf(const TField& field, const FieldValue& value,
+                               const RegionalSettings& settings) {
     if (value.isNull)
         return std::nullopt;
     switch (field.Kind()) {
@@ -69,20 +70,25 @@ std::optional<double> numberOf(const TField& field, const FieldValue& value, con
 }
 
 // The field's value as an optional stored text.
-std::optional<std::string> textOf(const TField& field, const FieldValue& value, const RegionalSettings& settings) {
+std::optional<FileText> textOf(const TField& field, const FieldValue& value,
+                               const RegionalSettings& settings) {
     if (value.isNull)
         return std::nullopt;
-    if (field.Kind() == ValueKind::Text || field.Kind() == ValueKind::Opaque || field.Kind() == ValueKind::Binary)
-        return value.text;
+    if (field.Kind() == ValueKind::Text || field.Kind() == ValueKind::Opaque ||
+        field.Kind() == ValueKind::Binary)
+        return FileText::fromBytes(value.text);
     return field.textOf(value, settings);
 }
 
-bool isWritableYear(std::int64_t year) { return year >= 1 && year <= 9999; }
+bool isWritableYear(std::int64_t year) {
+    return year >= 1 && year <= 9999;
+}
 
 } // namespace
 
-void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText, const ChartSelection& selection,
-                         TMemTable& movements, TMemTable& years, const std::string& movementsFile) {
+void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
+                         const ChartSelection& selection, TMemTable& movements, TMemTable& years,
+                         const std::string& movementsFile) {
     const std::int64_t firstYear = readYear(desdeText);
     const std::int64_t lastYear = readYear(hastaText);
 
@@ -112,7 +118,7 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
 
         for (int row = 0; row < count; ++row) {
             const auto index = static_cast<std::size_t>(row);
-            const auto day = dayNumberOf(fecha, movements.ValueAt(row, fecha.Index()), settings);
+            const auto day = dayNumberOf(fecha, movements.valueAt(row, fecha.Index()), settings);
             if (!day) {
                 firstHasDate = firstHasDate && row != 0;
                 firstWithoutDate = index;
@@ -120,10 +126,10 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
             }
             if (!tipo || *day < lowest || *day > highest)
                 continue;
-            const auto code = textOf(*tipo, movements.ValueAt(row, tipo->Index()), settings);
+            const auto code = textOf(*tipo, movements.valueAt(row, tipo->Index()), settings);
             if (!code || *code != *selection.tipo)
                 continue;
-            if (desc && textOf(*desc, movements.ValueAt(row, desc->Index()), settings) != selection.desc)
+            if (desc && textOf(*desc, movements.valueAt(row, desc->Index()), settings) != selection.desc)
                 continue;
             const int year = yearOf(Day{std::chrono::days{*day}});
             YearSum& sum = sums[static_cast<std::size_t>(year - slotFirst)];
@@ -134,7 +140,7 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
                 sum.failure = Failure::NoAddedField;
                 continue;
             }
-            const auto value = numberOf(*added, movements.ValueAt(row, added->Index()), settings);
+            const auto value = numberOf(*added, movements.valueAt(row, added->Index()), settings);
             if (!value) {
                 sum.failureAt = index;
                 sum.failure = Failure::NoAddedValue;
@@ -144,7 +150,7 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
         }
     } else if (count > 0) {
         // No writable year in the range: only the first movement is ever examined.
-        firstHasDate = !movements.ValueAt(0, movements.FieldByName("FECHA").Index()).isNull;
+        firstHasDate = !movements.valueAt(0, movements.FieldByName("FECHA").Index()).isNull;
     }
 
     TField& anio = years.FieldByName("ANIO");

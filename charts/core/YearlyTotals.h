@@ -19,6 +19,6 @@ class TMemTable;
 // movement without its added field throw "Conversión de variante inválida"; with any movement present,
 // a year outside 1..9999 throws "'01/01/<year>' no es una fecha válida"; an unreadable file throws the
 // reader's error before any row is written.
-void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText, const ChartSelection& selection,
-                         TMemTable& movements, TMemTable& years,
+void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
+                         const ChartSelection& selection, TMemTable& movements, TMemTable& years,
                          const std::string& movementsFile = DataFiles::Movements);

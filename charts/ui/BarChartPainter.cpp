@@ -28,7 +28,9 @@ double axisStep(double span, int wanted) {
     return 10 * power;
 }
 
-QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d) { return QPolygonF({a, b, c, d}); }
+QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d) {
+    return QPolygonF({a, b, c, d});
+}
 
 } // namespace
 
@@ -65,7 +67,8 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
     const double step = axisStep(view.yTo - view.yFrom, 8);
     double widestLabel = 0;
     for (double v = std::ceil(view.yFrom / step) * step; v <= view.yTo + step * 1e-9; v += step)
-        widestLabel = std::max(widestLabel, metrics.horizontalAdvance(QString::fromStdString(markText(v, settings_))));
+        widestLabel =
+            std::max(widestLabel, metrics.horizontalAdvance(QString::fromStdString(markText(v, settings_))));
 
     // The 3-D box is drawn magnified about its centre; the room left around it takes the growth.
     const double growth = (magnifyPercent - 100) / 100 / 2;
@@ -99,7 +102,8 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
     painter.drawRect(plot.translated(back));
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(style_.leftWall);
-    painter.drawPolygon(quad(plot.topLeft(), plot.topLeft() + back, plot.bottomLeft() + back, plot.bottomLeft()));
+    painter.drawPolygon(
+        quad(plot.topLeft(), plot.topLeft() + back, plot.bottomLeft() + back, plot.bottomLeft()));
     painter.setBrush(style_.bottomWall);
     painter.drawPolygon(
         quad(plot.bottomLeft(), plot.bottomLeft() + back, plot.bottomRight() + back, plot.bottomRight()));
@@ -122,8 +126,9 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
     const double barWidth = slot * 0.7;
     const double lid = std::max(4.0, depth * 0.6); // the height of a cylinder's top and bottom ellipses
     QPainterPath box;
-    box.addPolygon(QPolygonF({plot.bottomLeft(), plot.topLeft(), plot.topLeft() + back, plot.topRight() + back,
-                              plot.bottomRight() + back, plot.bottomRight(), plot.bottomLeft()}));
+    box.addPolygon(
+        QPolygonF({plot.bottomLeft(), plot.topLeft(), plot.topLeft() + back, plot.topRight() + back,
+                   plot.bottomRight() + back, plot.bottomRight(), plot.bottomLeft()}));
 
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double centre = toX(static_cast<double>(i)) + middle.x();
@@ -179,8 +184,8 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
         if (x < plot.left() - 1 || x > plot.right() + 1)
             continue;
         painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3));
-        painter.drawText(QRectF(x - slot / 2, plot.bottom() + 3, slot, textHeight), Qt::AlignHCenter | Qt::AlignTop,
-                         bars[i].label);
+        painter.drawText(QRectF(x - slot / 2, plot.bottom() + 3, slot, textHeight),
+                         Qt::AlignHCenter | Qt::AlignTop, bars[i].label);
     }
     painter.restore();
     return geometry;

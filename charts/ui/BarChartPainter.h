@@ -21,10 +21,10 @@ struct ChartView {
 
 // Where things landed when a chart was painted, for the mouse and for tests.
 struct ChartGeometry {
-    QRectF plot;                 // the front plane of the plot area
-    double depth = 0;            // offset of the back wall, up and to the right; bars and the value
-                                 // axis stand half of it back
-    ChartView view;              // what the axes span
+    QRectF plot;                  // the front plane of the plot area
+    double depth = 0;             // offset of the back wall, up and to the right; bars and the value
+                                  // axis stand half of it back
+    ChartView view;               // what the axes span
     std::vector<QRectF> barRects; // the front face of each bar, in bar order
     std::vector<QRectF> markRects;
 };

@@ -24,6 +24,7 @@ std::vector<ChartBar> barsOfYearTable(const TMemTable& years) {
     const int rows = years.RecordCount();
     bars.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row)
-        bars.push_back({QString::fromStdString(years.TextAt(row, anio)), years.ValueAt(row, valor).number});
+        bars.push_back(
+            {QString::fromStdString(years.textAt(row, anio).toUtf8()), years.valueAt(row, valor).number});
     return bars;
 }

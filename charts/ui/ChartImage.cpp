@@ -29,7 +29,8 @@ void writeChartPng(const TMemTable& years, const ChartStyle& style, const Region
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // Qt's start-up remarks (no runtime folder and the like) are not the command's output.
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         application = std::make_unique<QGuiApplication>(argc, argv);
         qInstallMessageHandler(previous);
     }

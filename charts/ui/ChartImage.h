@@ -18,6 +18,7 @@ inline constexpr QSize chartSize(673, 377);
 QImage renderChartImage(const std::vector<ChartBar>& bars, const ChartStyle& style,
                         const RegionalSettings& settings, QSize size = chartSize);
 
-// Writes the year table's chart as a PNG file, an output (see writeOutputFile); throws EFileError "No se puede crear el archivo <file>".
+// Writes the year table's chart as a PNG file, an output (see writeOutputFile); throws EFileError "No se
+// puede crear el archivo <file>".
 void writeChartPng(const TMemTable& years, const ChartStyle& style, const RegionalSettings& settings,
                    const std::string& fileName);

@@ -80,7 +80,9 @@ ChartWindow::ChartWindow(QWidget* parent, const QString& objectName, const QStri
     connect(BotonSalir, &QPushButton::clicked, this, &ChartWindow::BotonSalirClick);
 }
 
-ChartWindow::~ChartWindow() { Grafico->setTable(nullptr); }
+ChartWindow::~ChartWindow() {
+    Grafico->setTable(nullptr);
+}
 
 void ChartWindow::AnioDesdeChange() {
     runHandler([this] { anioDesdeChange(*this, [this] { computeChart(); }); });
@@ -90,7 +92,9 @@ void ChartWindow::AnioHastaChange() {
     runHandler([this] { anioHastaChange(*this, [this] { computeChart(); }); });
 }
 
-void ChartWindow::BotonSalirClick() { reject(); }
+void ChartWindow::BotonSalirClick() {
+    reject();
+}
 
 // Qt's signals must not carry exceptions through its own code, so a handler nested in a setText()
 // parks its failure here and the box adapter throws it again once setText() has returned.
@@ -104,7 +108,8 @@ void ChartWindow::runHandler(const std::function<void()>& handler) {
     --handlerDepth_;
     if (handlerDepth_ > 0 || !nestedFailure_)
         return;
-    runShowingFailure([failure = std::exchange(nestedFailure_, nullptr)] { std::rethrow_exception(failure); });
+    runShowingFailure(
+        [failure = std::exchange(nestedFailure_, nullptr)] { std::rethrow_exception(failure); });
 }
 
 void ChartWindow::rethrowNestedFailure() {
@@ -120,8 +125,12 @@ void ChartWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-std::string ChartWindow::desdeText() const { return AnioDesde->text().toStdString(); }
-std::string ChartWindow::hastaText() const { return AnioHasta->text().toStdString(); }
+std::string ChartWindow::desdeText() const {
+    return AnioDesde->text().toStdString();
+}
+std::string ChartWindow::hastaText() const {
+    return AnioHasta->text().toStdString();
+}
 
 void ChartWindow::setDesdeText(const std::string& text) {
     AnioDesde->setText(QString::fromStdString(text));

@@ -9,7 +9,9 @@ TDBChart::TDBChart(ChartStyle style, QWidget* parent) : QWidget(parent), style_(
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TDBChart::~TDBChart() { setTable(nullptr); }
+TDBChart::~TDBChart() {
+    setTable(nullptr);
+}
 
 void TDBChart::setTable(TMemTable* table) {
     if (table_)
@@ -79,8 +81,12 @@ void TDBChart::mouseReleaseEvent(QMouseEvent* event) {
     // From pixels of the plane the bars and the value axis stand in to positions and values of the view.
     const ChartView& view = geometry_.view;
     const QRectF plot = geometry_.plot.translated(geometry_.depth / 2, -geometry_.depth / 2);
-    auto xAt = [&](int px) { return view.xFrom + (px - plot.left()) / plot.width() * (view.xTo - view.xFrom); };
-    auto yAt = [&](int py) { return view.yFrom + (plot.bottom() - py) / plot.height() * (view.yTo - view.yFrom); };
+    auto xAt = [&](int px) {
+        return view.xFrom + (px - plot.left()) / plot.width() * (view.xTo - view.xFrom);
+    };
+    auto yAt = [&](int py) {
+        return view.yFrom + (plot.bottom() - py) / plot.height() * (view.yTo - view.yFrom);
+    };
     zoom_ = ChartView{xAt(start.x()), xAt(end.x()), yAt(end.y()), yAt(start.y())};
     update();
 }

@@ -22,7 +22,10 @@ public:
     // The table must outlive the chart or be unset first.
     void setTable(TMemTable* table);
     TMemTable* table() const { return table_; }
-    void setRegionalSettings(const RegionalSettings& settings) { settings_ = settings; update(); }
+    void setRegionalSettings(const RegionalSettings& settings) {
+        settings_ = settings;
+        update();
+    }
 
     // Reloads every bar from the table.
     void RefreshData();

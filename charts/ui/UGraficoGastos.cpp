@@ -7,13 +7,15 @@
 #include <QPushButton>
 
 TGraficoGastos::TGraficoGastos(QWidget* parent)
-    : ChartWindow(parent, QStringLiteral("GraficoGastos"), QStringLiteral("GraficoGastos"), clientHeight, 48, 440,
-                  ChartStyle::expenses()) {
+    : ChartWindow(parent, QStringLiteral("GraficoGastos"), QStringLiteral("GraficoGastos"), clientHeight, 48,
+                  440, ChartStyle::expenses()) {
     setTabOrder(AnioDesde, AnioHasta);
     setTabOrder(AnioHasta, BotonSalir);
 }
 
-void TGraficoGastos::FormCreate(QObject*) { computeChart(); }
+void TGraficoGastos::FormCreate() {
+    computeChart();
+}
 
 void TGraficoGastos::computeChart() {
     computeYearlyTotals(AnioDesde->text().toStdString(), AnioHasta->text().toStdString(), expenseSelection(),

@@ -10,6 +10,6 @@ public:
     static constexpr int clientHeight = 474;
 
     // The creation step and the computation: the expenses of each year of the boxes' range.
-    void FormCreate(QObject* Sender = nullptr);
+    void FormCreate();
     void computeChart() override;
 };

@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 TGraficoIngresos::TGraficoIngresos(QWidget* parent)
-    : ChartWindow(parent, QStringLiteral("GraficoIngresos"), QStringLiteral("Grafico Ingresos"), clientHeight, 48, 440,
-                  ChartStyle::income()) {
+    : ChartWindow(parent, QStringLiteral("GraficoIngresos"), QStringLiteral("Grafico Ingresos"), clientHeight,
+                  48, 440, ChartStyle::income()) {
     ClaseGrafico = new QComboBox(this);
     ClaseGrafico->setObjectName(QStringLiteral("ClaseGrafico"));
     ClaseGrafico->setEditable(true);
@@ -24,14 +24,16 @@ TGraficoIngresos::TGraficoIngresos(QWidget* parent)
     ClaseGrafico->setCurrentIndex(0);
     ClaseGrafico->setGeometry(320, 8, 145, 21);
     connect(ClaseGrafico, &QComboBox::currentTextChanged, this,
-            [this] { runHandler([this] { FormCreate(ClaseGrafico); }); });
+            [this] { runHandler([this] { FormCreate(); }); });
 
     setTabOrder(AnioDesde, AnioHasta);
     setTabOrder(AnioHasta, ClaseGrafico);
     setTabOrder(ClaseGrafico, BotonSalir);
 }
 
-void TGraficoIngresos::FormCreate(QObject*) { computeChart(); }
+void TGraficoIngresos::FormCreate() {
+    computeChart();
+}
 
 void TGraficoIngresos::computeChart() {
     computeYearlyTotals(AnioDesde->text().toStdString(), AnioHasta->text().toStdString(),

@@ -13,7 +13,7 @@ public:
 
     // The creation step, the class box's change handler and the computation: the totals of the class in
     // the box for each year of the boxes' range.
-    void FormCreate(QObject* Sender = nullptr);
+    void FormCreate();
     void computeChart() override;
 
 private:

@@ -10,22 +10,22 @@
 #include "charts/ui/TDBChart.h"
 #include "charts/ui/YearEdit.h"
 
-#include <QPushButton>
 #include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
+#include <QPushButton>
 
 namespace {
 
 // A field of the current product as an optional stored text; nothing without a current product.
-std::optional<std::string> currentText(TMemTable& table, const char* field) {
-    if (table.CurrentIndex() < 0)
+std::optional<FileText> currentText(TMemTable& table, const char* field) {
+    if (table.currentIndex() < 0)
         return std::nullopt;
     const FieldValue value = table.FieldByName(field).Value();
     if (value.isNull)
         return std::nullopt;
-    return value.text;
+    return FileText::fromBytes(value.text);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ TGraficoProductos::TGraficoProductos(QWidget* parent)
     setTabOrder(BotonSalir, Producto);
 }
 
-void TGraficoProductos::FormCreate(QObject*) {
+void TGraficoProductos::FormCreate() {
     if (dataFileExists(DataFiles::Products)) {
         TablaProductos.LoadTextFile(DataFiles::Products);
         TablaProductos.SortDefault(mtcoCaseInsensitive);
@@ -78,11 +78,12 @@ void TGraficoProductos::FormCreate(QObject*) {
 
 void TGraficoProductos::CalcularGrafico() {
     computeYearlyTotals(AnioDesde->text().toStdString(), AnioHasta->text().toStdString(),
-                        productSelection(currentText(TablaProductos, "NOMBRE")), TablaMovimientos, TablaTemporal);
+                        productSelection(currentText(TablaProductos, "NOMBRE")), TablaMovimientos,
+                        TablaTemporal);
     TipoUnidad->setText(QString::fromUtf8(unitLabelText(currentText(TablaProductos, "TIPO"))));
     Grafico->RefreshData();
 }
 
-void TGraficoProductos::ProductoCellClick(int) {
+void TGraficoProductos::ProductoCellClick() {
     runHandler([this] { CalcularGrafico(); });
 }

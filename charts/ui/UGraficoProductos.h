@@ -15,13 +15,13 @@ public:
 
     // Creation step: loads the product list (sorted by name ignoring case) and the movements, then
     // computes. A product list that fails to load ends it there, unsorted and without a computation.
-    void FormCreate(QObject* Sender = nullptr);
+    void FormCreate();
     // The computation for the product current in the list, then the unit label.
     void CalcularGrafico();
     void computeChart() override { CalcularGrafico(); }
 
 public slots:
-    void ProductoCellClick(int column);
+    void ProductoCellClick();
 
 private:
     TMemTable TablaProductos{"TablaProductos"};

@@ -15,4 +15,6 @@ public:
 
 } // namespace
 
-YearEdit::YearEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new TypedLengthValidator(this)); }
+YearEdit::YearEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new TypedLengthValidator(this));
+}

@@ -5,19 +5,19 @@
 #include "entries/core/MovementFile.h"
 #include "entries/core/NewMovement.h"
 
-void recordIntake(TMemTable& movements, std::string_view dateText, double quantity, const std::string& productName,
-                  const std::string& fileName) {
+void recordIntake(TMemTable& movements, std::string_view dateText, double quantity,
+                  const FileText& productName, const std::string& fileName) {
     recordMovement(movements, dateText, MovementType::Intake, productName, "PESO", quantity, fileName);
 }
 
-std::string currentProductName(TMemTable& products) {
+FileText currentProductName(TMemTable& products) {
     if (products.IsEmpty())
         return {};
     return products.FieldByName("NOMBRE").AsString();
 }
 
-std::string unitCaptionFor(const std::string& productUnit) {
-    return productUnit == ProductUnit::Kilograms ? "Kil\xF3gramos:" : "Unidades:";
+std::string unitCaptionFor(const FileText& productUnit) {
+    return productUnit == ProductUnit::Kilograms ? "Kilógramos:" : "Unidades:";
 }
 
 void applyCatalogue(TMemTable& products, const std::string& fileName) {

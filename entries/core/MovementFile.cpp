@@ -1,8 +1,8 @@
 #include "entries/core/MovementFile.h"
 
 #include "data/DataFileGuard.h"
-#include "data/FileKinds.h"
 #include "data/Errors.h"
+#include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 
@@ -36,7 +36,7 @@ void loadCatalogue(TMemTable& products, const std::string& fileName) {
         products.LoadTextFile(fileName);
     } catch (...) {
         // A load that failed in the definitions leaves the table closed with part of the file's fields:
-        // the window still works on an empty catalogue, which stays unsaveable (LoadIncomplete).
+        // the window still works on an empty catalogue, which stays unsaveable (loadIncomplete).
         if (!products.Active())
             openWithProductFields(products);
         // What was read is shown in name order all the same.
@@ -47,7 +47,7 @@ void loadCatalogue(TMemTable& products, const std::string& fileName) {
 }
 
 void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileName) {
-    if (!products.LoadIncomplete())
+    if (!products.loadIncomplete())
         return;
     products.Close();
     openWithProductFields(products);
@@ -55,14 +55,16 @@ void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileNam
 }
 
 void requireWholeFile(const TMemTable& table, const std::string& fileName) {
-    if (table.LoadIncomplete())
-        throw ZalvoError("El archivo " + fileName +
-                         " no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo "
-                         "leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y "
-                         "vuelva a abrir la ventana: entonces se leerá de nuevo.");
+    if (table.loadIncomplete())
+        throw ZalvoError(
+            "El archivo " + fileName +
+            " no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo "
+            "leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y "
+            "vuelva a abrir la ventana: entonces se leerá de nuevo.");
 }
 
-void requireSavable(const TMemTable& table, const std::string& fileName, const std::vector<FieldDef>& layout) {
+void requireSavable(const TMemTable& table, const std::string& fileName,
+                    const std::vector<FieldDef>& layout) {
     requireWholeFile(table, fileName);
     requireReplaceableFile(fileName);
     requireLayout(table, layout, fileName);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FileText.h"
 #include "data/ValueText.h"
 
 class TMemTable;
@@ -10,8 +11,8 @@ class TMemTable;
 // One movement as a spreadsheet brings it: every field checked already.
 struct MovementValues {
     Day date;
-    std::string type;        // "I", "V", "O" or "G"
-    std::string description; // Windows-1252, at most 40 bytes
+    FileText type;        // "I", "V", "O" or "G"
+    FileText description; // at most 40 bytes
     double peso = 0;
     double vendido = 0;
     double precioUni = 0;

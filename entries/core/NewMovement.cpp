@@ -7,7 +7,7 @@
 #include "entries/core/MovementFile.h"
 #include "entries/core/StoredNumbers.h"
 
-NewMovement::NewMovement(TMemTable& movements, std::string_view dateText, const char* typeCode)
+NewMovement::NewMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode)
     : movements_(movements) {
     movements_.Append();
     try {
@@ -29,8 +29,8 @@ void NewMovement::post() {
     posted_ = true;
 }
 
-void recordMovement(TMemTable& movements, std::string_view dateText, const char* typeCode,
-                    const std::string& description, const char* amountField, double amount,
+void recordMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode,
+                    const FileText& description, const char* amountField, double amount,
                     const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     storableNumber(amount, amountField);

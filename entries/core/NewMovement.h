@@ -3,13 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "data/FileText.h"
+
 class TMemTable;
 
 // A movement being appended: starts the record with its date and type; if the caller never reaches
 // post(), the half-built record is cancelled so a failed entry leaves no trace in the table.
 class NewMovement {
 public:
-    NewMovement(TMemTable& movements, std::string_view dateText, const char* typeCode);
+    NewMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode);
     ~NewMovement();
     NewMovement(const NewMovement&) = delete;
     NewMovement& operator=(const NewMovement&) = delete;
@@ -23,6 +25,6 @@ private:
 // Appends a movement whose numeric fields are all "0" but `amountField`, which gets `amount`, and saves
 // the whole table to `fileName`. Intakes, other income and expenses are all of this shape. Any failure,
 // a failed save included, leaves the table exactly as it was before the step.
-void recordMovement(TMemTable& movements, std::string_view dateText, const char* typeCode,
-                    const std::string& description, const char* amountField, double amount,
+void recordMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode,
+                    const FileText& description, const char* amountField, double amount,
                     const std::string& fileName);

@@ -3,14 +3,16 @@
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
-#include "data/TableTransaction.h"
 #include "data/TableMessages.h"
+#include "data/TableTransaction.h"
 #include "entries/core/EntryDate.h"
 #include "entries/core/MovementFile.h"
 #include "entries/core/StoredNumbers.h"
 
 // Compared as the file will keep the new VENDIDO, so that selling 0,1 and then 0,2 of 0,3 is all of it.
-bool saleWithinStock(double quantity, double sold, double stock) { return asStoredInFile(quantity + sold) <= stock; }
+bool saleWithinStock(double quantity, double sold, double stock) {
+    return asStoredInFile(quantity + sold) <= stock;
+}
 
 SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
                       const std::string& fileName) {
@@ -18,10 +20,10 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     TableTransaction transaction(movements);
     const char separator = movements.Settings().decimalSeparator;
     const auto throughText = [&](const char* fieldName) {
-        const std::string text = movements.FieldByName(fieldName).AsString();
-        const auto number = parseDecimal(text, separator);
+        const FileText text = movements.FieldByName(fieldName).AsString();
+        const auto number = parseDecimal(text.bytes(), separator);
         if (!number)
-            throw EConvertError(formatMessage(msgInvalidFloat, {text}));
+            throw EConvertError(formatMessage(msgInvalidFloat, {text.toUtf8()}));
         return *number;
     };
     const double sold = throughText("VENDIDO");
@@ -32,11 +34,12 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
 
     const double total = storableNumber(quantity * unitPrice, "PRECIOTOT");
     const double soldAfter = storableNumber(quantity + movements.FieldByName("VENDIDO").AsFloat(), "VENDIDO");
-    const double moneyAfter = storableNumber(movements.FieldByName("PRECIOTOT").AsFloat() + total, "PRECIOTOT");
+    const double moneyAfter =
+        storableNumber(movements.FieldByName("PRECIOTOT").AsFloat() + total, "PRECIOTOT");
     storableNumber(quantity, "VENDIDO");
     storableNumber(unitPrice, "PRECIOUNI");
     movements.Edit();
-    const std::string description = movements.FieldByName("DESC").AsString();
+    const FileText description = movements.FieldByName("DESC").AsString();
     movements.FieldByName("VENDIDO").SetAsFloat(soldAfter);
     movements.FieldByName("PRECIOTOT").SetAsFloat(moneyAfter);
     movements.Post();

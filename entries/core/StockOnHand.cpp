@@ -31,14 +31,14 @@ double sellableQuantity(double stock, double sold) {
     return left;
 }
 
-StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const std::string& product) {
+StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const FileText& product) {
     StockOnHand stock;
-    std::map<std::string, std::size_t> productIndex;
+    std::map<FileText, std::size_t> productIndex;
     for (movements.First(); !movements.Eof(); movements.Next()) {
         if (movements.FieldByName("TIPO").IsNull() ||
             movements.FieldByName("TIPO").AsString() != MovementType::Intake)
             continue;
-        const std::string name = movements.FieldByName("DESC").AsString();
+        const FileText name = movements.FieldByName("DESC").AsString();
         if (!product.empty() && name != product)
             continue;
         IntakeStock intake;

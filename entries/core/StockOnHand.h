@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FileText.h"
 #include "data/ValueText.h"
 
 class TMemTable;
@@ -10,7 +11,7 @@ class TMemTable;
 // What is left of one intake: its PESO less its VENDIDO, as much as the sale step would let be sold.
 struct IntakeStock {
     Day date;
-    std::string product; // the intake's DESC, Windows-1252
+    FileText product; // the intake's DESC
     double broughtIn = 0;
     double sold = 0;
     double left = 0;
@@ -18,7 +19,7 @@ struct IntakeStock {
 
 // What is left of one product over all its intakes, with its unit from the catalogue.
 struct ProductStock {
-    std::string product; // Windows-1252
+    FileText product;
     double broughtIn = 0;
     double sold = 0;
     double left = 0;
@@ -39,4 +40,4 @@ double sellableQuantity(double stock, double sold);
 // Every intake ("I") of `movements`, only those of `product` when it is not empty (exact name), and the
 // totals per product; units by exact name from `catalogue`. An intake without PESO or VENDIDO cannot be
 // sold from (the sale step's conversion fails) and counts as nothing left.
-StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const std::string& product = {});
+StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const FileText& product = {});

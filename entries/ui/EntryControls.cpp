@@ -1,6 +1,5 @@
 #include "entries/ui/EntryControls.h"
 
-#include "data/Windows1252.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/WindowKeys.h"
@@ -17,7 +16,9 @@ namespace {
 constexpr int frameWidth = 4;
 constexpr int titleHeight = 22;
 
-QFont editFont() { return QFont(QStringLiteral("Courier New"), 10); }
+QFont editFont() {
+    return QFont(QStringLiteral("Courier New"), 10);
+}
 
 QFont boldWindowFont() {
     QFont font(QStringLiteral("MS Sans Serif"), 8);
@@ -79,7 +80,9 @@ QPushButton* cancelButton(QDialog* window, const QRect& place) {
     return button;
 }
 
-QString todayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString todayText() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 void setUpWindow(QDialog& window, const QString& caption, QSize clientSize, TitleButtons buttons) {
     window.setWindowTitle(caption);
@@ -96,12 +99,12 @@ QSize clientSizeForOuter(QSize outerSize) {
     return {outerSize.width() - 2 * frameWidth, outerSize.height() - 2 * frameWidth - titleHeight};
 }
 
-void setOuterSize(QDialog& window, QSize outerSize) { window.setFixedSize(clientSizeForOuter(outerSize)); }
+void setOuterSize(QDialog& window, QSize outerSize) {
+    window.setFixedSize(clientSizeForOuter(outerSize));
+}
 
-std::string tableText(const QString& shown) { return utf8ToWindows1252(shown.toStdString()); }
-
-QString shownText(const std::string& tableBytes) { return QString::fromStdString(windows1252ToUtf8(tableBytes)); }
-
-std::string dateText(const MaskedEdit& edit) { return edit.text().toStdString(); }
+std::string dateText(const MaskedEdit& edit) {
+    return edit.text().toStdString();
+}
 
 } // namespace EntryControls

@@ -38,9 +38,6 @@ void setUpWindow(QDialog& window, const QString& caption, QSize clientSize, Titl
 void setOuterSize(QDialog& window, QSize outerSize);
 QSize clientSizeForOuter(QSize outerSize);
 
-// Texts of the tables are Windows-1252 bytes; these convert at the edge of the window.
-std::string tableText(const QString& shown);
-QString shownText(const std::string& tableBytes);
 // The date edit's text as the steps read it.
 std::string dateText(const MaskedEdit& edit);
 

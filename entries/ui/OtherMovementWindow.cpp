@@ -5,9 +5,10 @@
 #include "entries/core/OtherMovementStep.h"
 #include "entries/ui/EntryControls.h"
 #include "widgets/CurrencyEdit.h"
-#include "widgets/MaskedEdit.h"
-#include "widgets/Windows1252Validator.h"
 #include "widgets/FailureBoundary.h"
+#include "widgets/MaskedEdit.h"
+#include "widgets/ShownText.h"
+#include "widgets/Windows1252Validator.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,9 +43,13 @@ OtherMovementWindow::OtherMovementWindow(const Design& design, QWidget* parent)
     setTabOrder(Button1, BotonCancelar);
 }
 
-void OtherMovementWindow::FormCreate() { Fecha->setText(todayText()); }
+void OtherMovementWindow::FormCreate() {
+    Fecha->setText(todayText());
+}
 
-void OtherMovementWindow::FormShow() { reloadMovements(TablaMovimientos, DataFiles::Movements); }
+void OtherMovementWindow::FormShow() {
+    reloadMovements(TablaMovimientos, DataFiles::Movements);
+}
 
 void OtherMovementWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -54,8 +59,8 @@ void OtherMovementWindow::showEvent(QShowEvent* event) {
 
 void OtherMovementWindow::Button1Click() {
     runShowingFailure([this] {
-        recordOtherMovement(TablaMovimientos, dateText(*Fecha), tableText(Descripcion->text()), Precio->value(),
-                            typeCode_, DataFiles::Movements);
+        recordOtherMovement(TablaMovimientos, dateText(*Fecha), fileTextOf(Descripcion->text()),
+                            Precio->value(), typeCode_, DataFiles::Movements);
         accept();
     });
 }

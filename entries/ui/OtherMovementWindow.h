@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "data/FileText.h"
 #include "data/TMemTable.h"
 
 class MaskedEdit;
@@ -19,7 +20,7 @@ public:
     struct Design {
         const char* caption;
         QSize clientSize;
-        const char* typeCode;
+        FileText typeCode;
     };
 
     // Creation step: today's date into Fecha.
@@ -37,7 +38,7 @@ protected:
 private:
     // Closed until the reload on opening loads or opens it.
     TMemTable TablaMovimientos{"TablaMovimientos"};
-    const char* typeCode_;
+    FileText typeCode_;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;

@@ -2,6 +2,7 @@
 
 #include "data/RecordLayouts.h"
 
-TGastos::TGastos(QWidget* parent) : OtherMovementWindow({"Gastos", {489, 181}, MovementType::Expense}, parent) {
+TGastos::TGastos(QWidget* parent)
+    : OtherMovementWindow({"Gastos", {489, 181}, MovementType::Expense}, parent) {
     setObjectName(QStringLiteral("Gastos"));
 }

@@ -4,9 +4,9 @@
 #include "entries/core/EditingSteps.h"
 #include "entries/ui/EntryControls.h"
 #include "entries/ui/GridControls.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
-#include "widgets/FailureBoundary.h"
 
 #include <QPushButton>
 
@@ -22,15 +22,16 @@ TModificar::TModificar(QWidget* parent) : QDialog(parent) {
 
     DBNavigator1 = GridControls::navigator(
         this, DataMovimientos, {nbFirst, nbPrior, nbNext, nbLast, nbDelete, nbEdit, nbRefresh},
-        {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Registro Siguiente"),
-         QStringLiteral("Último Registro"), QStringLiteral("Borrar Regisro"), QStringLiteral("Editar Registro"),
+        {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"),
+         QStringLiteral("Registro Siguiente"), QStringLiteral("Último Registro"),
+         QStringLiteral("Borrar Regisro"), QStringLiteral("Editar Registro"),
          QStringLiteral("Actualizar Datos")},
         {0, 0, 671, 33});
     DBNavigator1->setConfirmDelete(false);
 
     Lista = GridControls::grid(this, "Lista", DataMovimientos, {0, 33, 671, 281});
-    Lista->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColLines | dgRowLines | dgTabs |
-                      dgCancelOnExit);
+    Lista->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColLines | dgRowLines |
+                      dgTabs | dgCancelOnExit);
     // A row added from the keyboard would have no type, which nothing here could give it.
     Lista->setAllowAppend(false);
     Lista->setAllowInsert(false);

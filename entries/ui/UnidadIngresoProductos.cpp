@@ -6,10 +6,10 @@
 #include "entries/ui/EntryControls.h"
 #include "entries/ui/GridControls.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
-#include "widgets/FailureBoundary.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -51,7 +51,7 @@ TIngresoProductos::TIngresoProductos(QWidget* parent) : QDialog(parent) {
     TablaMovimientos.addFields(RecordLayouts::movement());
     TablaMovimientos.Open();
     TablaProductos.addFields(RecordLayouts::product());
-    TablaProductos.SortFields = "NOMBRE";
+    TablaProductos.setSortFields("NOMBRE");
     TablaProductos.Open();
     DataProductos = new TDataSource(TablaProductos, this);
     DataProductos->setObjectName(QStringLiteral("DataProductos"));
@@ -99,16 +99,19 @@ void TIngresoProductos::buildCatalogueEditor() {
     Panel->setGeometry(328, 8, 329, 425);
 
     DBNavigator1 = GridControls::navigator(
-        Panel, DataProductos, {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel},
-        {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Registro Siguiente"),
-         QStringLiteral("Ultimo Registro"), QStringLiteral("Inserta Registro"), QStringLiteral("Borra Registro"),
-         QStringLiteral("Edita Registro"), QStringLiteral("Graba Registro"), QStringLiteral("Cancela Edición")},
+        Panel, DataProductos,
+        {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel},
+        {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"),
+         QStringLiteral("Registro Siguiente"), QStringLiteral("Ultimo Registro"),
+         QStringLiteral("Inserta Registro"), QStringLiteral("Borra Registro"),
+         QStringLiteral("Edita Registro"), QStringLiteral("Graba Registro"),
+         QStringLiteral("Cancela Edición")},
         {8, 8, 225, 25});
     DBNavigator1->setConfirmDelete(false);
 
     DBGrid1 = GridControls::grid(Panel, "DBGrid1", DataProductos, {8, 40, 313, 250});
-    DBGrid1->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize | dgColLines |
-                        dgRowLines | dgTabs | dgCancelOnExit);
+    DBGrid1->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize |
+                        dgColLines | dgRowLines | dgTabs | dgCancelOnExit);
     DBGrid1->setColumns({
         TColumn("NOMBRE", QStringLiteral("Nombre Producto"), 220, {}, Qt::AlignLeft, false),
         TColumn("TIPO", QStringLiteral("TIPO"), 50, {}, Qt::AlignLeft, false),
@@ -146,7 +149,9 @@ void TIngresoProductos::FormShow() {
     reloadCatalogueIfIncomplete(TablaProductos, DataFiles::Products);
 }
 
-void TIngresoProductos::FormActivate() { Unidades->setText(QString::fromLatin1(zeroText)); }
+void TIngresoProductos::FormActivate() {
+    Unidades->setText(QString::fromLatin1(zeroText));
+}
 
 void TIngresoProductos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -171,7 +176,7 @@ void TIngresoProductos::changeEvent(QEvent* event) {
 
 void TIngresoProductos::ProductoCellClick() {
     runShowingFailure([this] {
-        TipoUnidad->setText(shownText(unitCaptionFor(TablaProductos.FieldByName("TIPO").AsString())));
+        TipoUnidad->setText(QString::fromUtf8(unitCaptionFor(TablaProductos.FieldByName("TIPO").AsString())));
     });
 }
 
@@ -194,8 +199,8 @@ void TIngresoProductos::BotonAplicarProductoClick() {
 
 void TIngresoProductos::BotonAceptarClick() {
     runShowingFailure([this] {
-        recordIntake(TablaMovimientos, dateText(*Fecha), Unidades->value(), currentProductName(TablaProductos),
-                     DataFiles::Movements);
+        recordIntake(TablaMovimientos, dateText(*Fecha), Unidades->value(),
+                     currentProductName(TablaProductos), DataFiles::Movements);
         accept();
     });
 }

@@ -6,11 +6,11 @@
 #include "entries/ui/EntryControls.h"
 #include "entries/ui/GridControls.h"
 #include "widgets/CurrencyEdit.h"
+#include "widgets/FailureBoundary.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
-#include "widgets/FailureBoundary.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,11 +26,12 @@ TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     DataMovimientos = new TDataSource(TablaMovimientos, this);
     DataMovimientos->setObjectName(QStringLiteral("DataMovimientos"));
 
-    DBNavigator1 = GridControls::navigator(
-        this, DataMovimientos, {nbFirst, nbPrior, nbNext, nbLast, nbRefresh},
-        {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Registro Siguiente"),
-         QStringLiteral("Ultimo Registro"), QStringLiteral("Actualizar Datos")},
-        {8, 6, 125, 25});
+    DBNavigator1 =
+        GridControls::navigator(this, DataMovimientos, {nbFirst, nbPrior, nbNext, nbLast, nbRefresh},
+                                {QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"),
+                                 QStringLiteral("Registro Siguiente"), QStringLiteral("Ultimo Registro"),
+                                 QStringLiteral("Actualizar Datos")},
+                                {8, 6, 125, 25});
 
     Lista = GridControls::grid(this, "Lista", DataMovimientos, {8, 36, 577, 193});
     // The list only selects the movement sold from: no editing, and no deletion either, which would
@@ -63,7 +64,9 @@ TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     setTabOrder(BotonAceptar, BotonCancelar);
 }
 
-void TVentaProducto::FormCreate() { Fecha->setText(todayText()); }
+void TVentaProducto::FormCreate() {
+    Fecha->setText(todayText());
+}
 
 void TVentaProducto::FormShow() {
     reloadMovements(TablaMovimientos, DataFiles::Movements);

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "data/FileKinds.h"
 #include "data/Errors.h"
+#include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "data/TableMessages.h"
 #include "data/ValueText.h"
-#include "data/Windows1252.h"
 #include "reports/core/ReportMessages.h"
 
 namespace {
@@ -40,6 +39,13 @@ Day dateFromText(const std::string& text, const RegionalSettings& settings) {
 bool textIs(const TField& field, std::string_view expected) {
     const FieldValue value = field.Value();
     return !value.isNull && value.text == expected;
+}
+
+// The unit word of the products report: "Unidades" for a product counted in units, else "Kilógramos".
+const FileText& unitWordOf(const TField& productUnit) {
+    static const FileText units = "Unidades";
+    static const FileText kilograms = FileText::fromUtf8("Kilógramos");
+    return textIs(productUnit, ProductUnit::Units) ? units : kilograms;
 }
 
 } // namespace
@@ -92,7 +98,8 @@ void extractBetweenDates(TMemTable& movements, TMemTable& extract, const std::st
     }
 }
 
-void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract, const std::string& yearText) {
+void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract,
+                      const std::string& yearText) {
     // One pass over the movements gives every name's sum; each name's additions happen in movement order,
     // so every product gets the same double as a scan of its own would.
     std::unordered_map<std::string, double> sumByName;
@@ -121,7 +128,7 @@ void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extr
     TField& productUnit = products.FieldByName("TIPO");
     for (products.First(); !products.Eof(); products.Next()) {
         extract.Append();
-        extract.FieldByName("TIPOUNIDAD").SetAsString(textIs(productUnit, ProductUnit::Units) ? unitsWord : kilogramsWord);
+        extract.FieldByName("TIPOUNIDAD").SetAsString(unitWordOf(productUnit));
         extract.FieldByName("PRODUCTO").SetAsString(productName.AsString());
         double sum = 0;
         const FieldValue name = productName.Value();
@@ -131,7 +138,7 @@ void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extr
             sum = found->second;
         if (!std::isfinite(sum)) {
             extract.Cancel();
-            throw ZalvoError(formatMessage(msgProductSumTooLarge, {windows1252ToUtf8(productName.AsString())}));
+            throw ZalvoError(formatMessage(msgProductSumTooLarge, {productName.AsString().toUtf8()}));
         }
         extract.FieldByName("UNIKG").SetAsFloat(sum);
         extract.Post();

@@ -25,8 +25,5 @@ void extractMovementsOfYear(TMemTable& movements, TMemTable& extract, const std:
 void extractBetweenDates(TMemTable& movements, TMemTable& extract, const std::string& fromText,
                          const std::string& toText, std::initializer_list<std::string_view> types);
 // Products report: one row per product in catalogue order with the intakes of the year bearing its name.
-void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract, const std::string& yearText);
-
-// The unit words of the products report (Windows-1252 bytes, as stored).
-inline constexpr const char* unitsWord = "Unidades";
-inline constexpr const char* kilogramsWord = "Kil\xF3gramos";
+void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extract,
+                      const std::string& yearText);

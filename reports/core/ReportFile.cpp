@@ -97,8 +97,7 @@ const char* alignmentWord(TextAlignment alignment) {
 
 class LineWriter {
 public:
-    template <typename... Fields>
-    void line(std::string_view first, const Fields&... rest) {
+    template <typename... Fields> void line(std::string_view first, const Fields&... rest) {
         out_ += first;
         ((out_ += '\t', out_ += rest), ...);
         out_ += '\n';
@@ -133,7 +132,8 @@ public:
         std::size_t start = 0;
         for (;;) {
             const std::size_t tab = line.find('\t', start);
-            fields_.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            fields_.push_back(
+                line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
             if (tab == std::string_view::npos)
                 break;
             start = tab + 1;
@@ -347,8 +347,8 @@ std::string reportFileText(const LaidOutReport& report) {
     out.line("informe", escaped(layout.name), escaped(layout.reportTitle), escaped(layout.dataSetName),
              std::string(layout.printIfEmpty ? "1" : "0"));
     const PageSetup& page = layout.page;
-    out.line("pagina", number(page.width), number(page.height), number(page.marginTop), number(page.marginBottom),
-             number(page.marginLeft), number(page.marginRight));
+    out.line("pagina", number(page.width), number(page.height), number(page.marginTop),
+             number(page.marginBottom), number(page.marginLeft), number(page.marginRight));
     out.line("fuente", fontFields(layout.font));
     out.line("bandas", std::to_string(layout.bands.size()));
     const auto bit = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -359,15 +359,15 @@ std::string reportFileText(const LaidOutReport& report) {
         for (const ReportElement& element : band.elements)
             out.line("elemento", escaped(element.name), std::string(elementKindWord(element.kind)),
                      escaped(element.text), number(element.x), number(element.top), number(element.width),
-                     number(element.height), std::string(alignmentWord(element.alignment)), fontFields(element.font),
-                     bit(element.autoSize));
+                     number(element.height), std::string(alignmentWord(element.alignment)),
+                     fontFields(element.font), bit(element.autoSize));
     }
     out.line("paginas", std::to_string(report.pages.size()), std::to_string(report.detailRows));
     for (const LaidOutPage& laidOut : report.pages) {
         out.line("hoja", std::to_string(laidOut.bands.size()));
         for (const PlacedBand& band : laidOut.bands) {
-            out.line("banda", std::to_string(band.source - layout.bands.data()), number(band.x), number(band.y),
-                     number(band.width));
+            out.line("banda", std::to_string(band.source - layout.bands.data()), number(band.x),
+                     number(band.y), number(band.width));
             for (const PlacedElement& element : band.elements)
                 out.line("texto", number(element.x), number(element.y), number(element.width),
                          escaped(element.text));

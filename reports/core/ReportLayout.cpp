@@ -20,9 +20,10 @@ int findFieldIndex(const TMemTable& table, const std::string& name) {
     for (int i = 0; i < table.FieldCount(); ++i) {
         const std::string& fieldName = table.Fields(i).FieldName();
         if (fieldName.size() == name.size() &&
-            std::equal(fieldName.begin(), fieldName.end(), name.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); }))
+            std::equal(fieldName.begin(), fieldName.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
             return i;
     }
     return -1;
@@ -30,7 +31,8 @@ int findFieldIndex(const TMemTable& table, const std::string& name) {
 
 class Layouter {
 public:
-    Layouter(std::shared_ptr<const ReportTemplate> report, const TMemTable& table, const LayoutContext& context)
+    Layouter(std::shared_ptr<const ReportTemplate> report, const TMemTable& table,
+             const LayoutContext& context)
         : report_(std::move(report)), table_(table), context_(context) {
         if (!context_.measurer)
             throw ZalvoError("Falta la medida de textos para componer el informe");
@@ -69,7 +71,8 @@ public:
                 if (!std::isfinite(sum.total))
                     throw ZalvoError(formatMessage(msgReportSumTooLarge, {reportName()}));
             double needed = summary_->height;
-            if (const ReportBand* link = summary_->linkBand.empty() ? nullptr : report_->findBand(summary_->linkBand))
+            if (const ReportBand* link =
+                    summary_->linkBand.empty() ? nullptr : report_->findBand(summary_->linkBand))
                 needed += link->height;
             if (!fits(needed))
                 startPage(!empty);
@@ -108,7 +111,7 @@ private:
         for (Sum& sum : sums_) {
             if (sum.field < 0)
                 continue;
-            const FieldValue value = table_.ValueAt(row, sum.field);
+            const FieldValue value = table_.valueAt(row, sum.field);
             if (value.isNull)
                 continue;
             switch (table_.Fields(sum.field).Kind()) {
@@ -155,8 +158,8 @@ private:
             if (row < 0 || field < 0)
                 return {};
             const TField& object = table_.Fields(field);
-            const std::string text = object.textOf(table_.ValueAt(row, field), context_.settings);
-            return object.Kind() == ValueKind::Text ? windows1252ToUtf8(text) : text;
+            const FileText text = object.textOf(table_.valueAt(row, field), context_.settings);
+            return object.Kind() == ValueKind::Text ? text.toUtf8() : std::string(text.bytes());
         }
         case ElementKind::Expression:
             return formatGeneral15(sums_[static_cast<std::size_t>(plan.sumSlot)].total,
@@ -252,8 +255,8 @@ std::string dumpLayout(const LaidOutReport& report) {
         for (const PlacedBand& band : report.pages[page].bands) {
             out += band.source->name + " " + millimetres(band.x) + " " + millimetres(band.y) + "\n";
             for (const PlacedElement& element : band.elements)
-                out += "  " + element.source->name + " " + millimetres(element.x) + " " + millimetres(element.y) +
-                       " \"" + element.text + "\"\n";
+                out += "  " + element.source->name + " " + millimetres(element.x) + " " +
+                       millimetres(element.y) + " \"" + element.text + "\"\n";
         }
     }
     return out;

@@ -40,7 +40,7 @@ struct LaidOutReport {
 };
 
 struct LayoutContext {
-    Day today{};                                           // what the date elements print
+    Day today{};                                             // what the date elements print
     RegionalSettings settings = RegionalSettings::spanish(); // short date and decimal separator
     const TextMeasurer* measurer = nullptr;
 };

@@ -14,6 +14,7 @@ inline constexpr const char* msgCannotPrint = "No se puede imprimir en la impres
 inline constexpr const char* msgCannotPrintToFile = "No se puede imprimir en el archivo %s.";
 
 // Sums of finite amounts can still pass the largest number; the report says so instead of printing "INF".
-inline constexpr const char* msgReportSumTooLarge = "Una suma del informe \"%s\" es demasiado grande para imprimirla.";
+inline constexpr const char* msgReportSumTooLarge =
+    "Una suma del informe \"%s\" es demasiado grande para imprimirla.";
 inline constexpr const char* msgProductSumTooLarge =
     "La cantidad de %s en el informe \"Informe Productos\" es demasiado grande para imprimirla.";

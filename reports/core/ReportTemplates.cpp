@@ -60,15 +60,18 @@ ReportTemplate movements() {
         today("QRSysData1", 176.7, Right),
     };
     report.bands[Header].elements = {
-        heading("QRLabel2", "Fecha", 2.1, 10.1),          heading("QRLabel3", "Tipo", 21.2, 7.7),
-        heading("QRLabel1", "Descripción", 29.6, 19.6),   heading("QRLabel4", "Unidades", 116.4, 15.3),
-        heading("QRLabel5", "Vendidas", 133.3, 15.3),     heading("QRLabel6", "Precio Uni.", 150.0, 18.3),
+        heading("QRLabel2", "Fecha", 2.1, 10.1),         heading("QRLabel3", "Tipo", 21.2, 7.7),
+        heading("QRLabel1", "Descripción", 29.6, 19.6),  heading("QRLabel4", "Unidades", 116.4, 15.3),
+        heading("QRLabel5", "Vendidas", 133.3, 15.3),    heading("QRLabel6", "Precio Uni.", 150.0, 18.3),
         heading("QRLabel7", "Precio Tot.", 170.4, 18.0),
     };
     report.bands[Detail].elements = {
-        field("QRDBText1", "FECHA", 2.1, 10.8, Left),       field("QRDBText3", "TIPO", 22.0, 7.4, Center),
-        field("QRDBText2", "DESC", 29.6, 9.3, Left),        field("QRDBText4", "PESO", 122.8, 9.0, Right),
-        field("QRDBText5", "VENDIDO", 133.3, 14.6, Right),  field("QRDBText6", "PRECIOUNI", 150.3, 18.0, Right),
+        field("QRDBText1", "FECHA", 2.1, 10.8, Left),
+        field("QRDBText3", "TIPO", 22.0, 7.4, Center),
+        field("QRDBText2", "DESC", 29.6, 9.3, Left),
+        field("QRDBText4", "PESO", 122.8, 9.0, Right),
+        field("QRDBText5", "VENDIDO", 133.3, 14.6, Right),
+        field("QRDBText6", "PRECIOUNI", 150.3, 18.0, Right),
         field("QRDBText7", "PRECIOTOT", 170.4, 18.5, Right),
     };
     report.bands[Summary].elements = {sum("QRExpr3", "SUM(TablaMovTemp.PESO)", 115.4, 16.1)};
@@ -82,14 +85,17 @@ ReportTemplate income() {
         today("QRSysData1", 176.7, Right),
     };
     report.bands[Header].elements = {
-        heading("QRLabel2", "Fecha", 2.1, 10.1),        heading("QRLabel1", "Descripción", 29.6, 19.6),
-        heading("QRLabel4", "Unidades", 113.2, 15.3),   heading("QRLabel5", "Vendidas", 131.2, 15.3),
+        heading("QRLabel2", "Fecha", 2.1, 10.1),         heading("QRLabel1", "Descripción", 29.6, 19.6),
+        heading("QRLabel4", "Unidades", 113.2, 15.3),    heading("QRLabel5", "Vendidas", 131.2, 15.3),
         heading("QRLabel6", "Precio Uni.", 147.9, 18.3), heading("QRLabel7", "Precio Tot.", 171.2, 18.0),
     };
     report.bands[Detail].elements = {
-        field("QRDBText1", "FECHA", 2.1, 10.8, Left),       field("QRDBText2", "DESC", 29.6, 9.3, Left),
-        field("QRDBText4", "PESO", 119.6, 9.0, Right),      field("QRDBText5", "VENDIDO", 132.3, 14.6, Right),
-        field("QRDBText6", "PRECIOUNI", 147.1, 18.0, Right), field("QRDBText7", "PRECIOTOT", 170.4, 18.5, Right),
+        field("QRDBText1", "FECHA", 2.1, 10.8, Left),
+        field("QRDBText2", "DESC", 29.6, 9.3, Left),
+        field("QRDBText4", "PESO", 119.6, 9.0, Right),
+        field("QRDBText5", "VENDIDO", 132.3, 14.6, Right),
+        field("QRDBText6", "PRECIOUNI", 147.1, 18.0, Right),
+        field("QRDBText7", "PRECIOTOT", 170.4, 18.5, Right),
     };
     report.bands[Summary].elements = {sum("QRExpr3", "SUM(TablaMovTemp.PESO)", 113.2, 16.1)};
     return report;

@@ -9,8 +9,8 @@
 
 using namespace ReportDialogControls;
 
-DateRangeReportDialog::DateRangeReportDialog(const Design& design, std::function<ReportHolder&()> reportHolder,
-                                             QWidget* parent)
+DateRangeReportDialog::DateRangeReportDialog(const Design& design,
+                                             std::function<ReportHolder&()> reportHolder, QWidget* parent)
     : QDialog(parent), TablaMovimientos("TablaMovimientos", RegionalSettings::fromSystemLocale()),
       TablaMovTemp("TablaMovTemp", RegionalSettings::fromSystemLocale()), kind_(design.kind),
       reportHolder_(std::move(reportHolder)) {
@@ -20,11 +20,11 @@ DateRangeReportDialog::DateRangeReportDialog(const Design& design, std::function
     BotonAceptar = button(this, "BotonAceptar", QStringLiteral("Aceptar"), {8, buttonsTop, 80, 27}, true);
     Button2 = cancelButton(this, "Button2", {96, buttonsTop, 80, 27});
     Label1 = boldLabel(this, "Label1", QStringLiteral("Desde:"), {16, 38, 50, 16});
-    FechaDesde = maskedEdit(this, "FechaDesde", QStringLiteral("!99/99/0000;1; "), 10, QStringLiteral("  /  /    "),
-                            {72, 34, 97, 24});
+    FechaDesde = maskedEdit(this, "FechaDesde", QStringLiteral("!99/99/0000;1; "), 10,
+                            QStringLiteral("  /  /    "), {72, 34, 97, 24});
     Label2 = boldLabel(this, "Label2", QStringLiteral("Hasta:"), {16, 86, 50, 16});
-    FechaHasta = maskedEdit(this, "FechaHasta", QStringLiteral("!99/99/0000;1; "), 10, QStringLiteral("  /  /    "),
-                            {72, 82, 97, 24});
+    FechaHasta = maskedEdit(this, "FechaHasta", QStringLiteral("!99/99/0000;1; "), 10,
+                            QStringLiteral("  /  /    "), {72, 82, 97, 24});
     connect(BotonAceptar, &QPushButton::clicked, this, &DateRangeReportDialog::BotonAceptarClick);
     setTabOrder(BotonAceptar, Button2);
     setTabOrder(Button2, FechaDesde);

@@ -6,8 +6,8 @@
 
 #include "reports/core/ReportPipeline.h"
 #include "reports/ui/ReportHolder.h"
-#include "widgets/MaskedEdit.h"
 #include "widgets/FailureBoundary.h"
+#include "widgets/MaskedEdit.h"
 #include "widgets/WindowKeys.h"
 
 namespace ReportDialogControls {
@@ -17,8 +17,8 @@ void setUpDialog(QDialog& dialog, const char* objectName, const QString& caption
     dialog.setObjectName(QString::fromLatin1(objectName));
     dialog.setWindowTitle(caption);
     dialog.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint;
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (buttons == TitleButtons::SystemMenu)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     dialog.setWindowFlags(flags);
@@ -71,13 +71,18 @@ QPushButton* cancelButton(QDialog* dialog, const char* objectName, const QRect& 
 void runFromDialog(QDialog& dialog, ReportKind kind, const ReportParameters& parameters,
                    const ReportDialogTables& tables, ReportHolder& holder) {
     if (runShowingFailure([&] {
-            runReportPipeline(kind, parameters, tables, holder.TablaMovTemp(), {}, [&] { holder.Preview(&dialog); });
+            runReportPipeline(kind, parameters, tables, holder.TablaMovTemp(), {},
+                              [&] { holder.Preview(&dialog); });
         }))
         dialog.accept();
 }
 
-QString todayDateText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString todayDateText() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
-QString todayYearText() { return QString::number(QDate::currentDate().year()); }
+QString todayYearText() {
+    return QString::number(QDate::currentDate().year());
+}
 
 } // namespace ReportDialogControls

@@ -46,9 +46,9 @@ private:
 // What a report dialog previews through: the program's holder, asked for each time the dialog runs, or,
 // when the program has none (a dialog built on its own), a holder of the dialog's own.
 template <class Holder>
-std::function<ReportHolder&()> programHolderOrOwn(std::function<Holder*()> programHolder)
-{
-    return [programHolder = std::move(programHolder), own = std::shared_ptr<Holder>()]() mutable -> ReportHolder& {
+std::function<ReportHolder&()> programHolderOrOwn(std::function<Holder*()> programHolder) {
+    return [programHolder = std::move(programHolder),
+            own = std::shared_ptr<Holder>()]() mutable -> ReportHolder& {
         if (Holder* found = programHolder ? programHolder() : nullptr)
             return *found;
         if (!own)

@@ -72,8 +72,8 @@ void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageInd
             // Boxes are as wide as their text at least (the layout grows a fixed box that is too narrow),
             // so every text prints on one line; a device whose fonts measure a hair wider than the layout's
             // must neither wrap it ("1." over "24456790246911E17") nor clip it: let it overflow the box.
-            const int flags = static_cast<int>(alignmentOf(source.alignment) | Qt::AlignTop) | Qt::TextDontClip |
-                              Qt::TextSingleLine;
+            const int flags = static_cast<int>(alignmentOf(source.alignment) | Qt::AlignTop) |
+                              Qt::TextDontClip | Qt::TextSingleLine;
             painter.drawText(box, flags, QString::fromStdString(element.text));
         }
     }
@@ -99,7 +99,8 @@ void writeReportPdf(const LaidOutReport& report, const std::string& fileName) {
         QPdfWriter writer(&device);
         const PageSetup& setup = report.layoutTemplate->page;
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                         QPageLayout::Millimeter));
         writer.setResolution(1200);
         writer.setTitle(QString::fromStdString(report.layoutTemplate->reportTitle));
         writer.setCreator(QStringLiteral("Zalvo"));

@@ -51,7 +51,8 @@ public:
         page_ = page;
         scale_ = pixelsPerMm;
         const PageSetup& setup = report_->layoutTemplate->page;
-        setFixedSize(static_cast<int>(setup.width * scale_ + 0.5), static_cast<int>(setup.height * scale_ + 0.5));
+        setFixedSize(static_cast<int>(setup.width * scale_ + 0.5),
+                     static_cast<int>(setup.height * scale_ + 0.5));
         update();
     }
 
@@ -160,17 +161,27 @@ void ReportPreview::showPage(int page) {
     applyZoom();
 }
 
-void ReportPreview::applyZoom() { pageView_->setPage(page_, zoom()); }
+void ReportPreview::applyZoom() {
+    pageView_->setPage(page_, zoom());
+}
 
 void ReportPreview::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     applyZoom();
 }
 
-void ReportPreview::firstPage() { showPage(0); }
-void ReportPreview::priorPage() { showPage(page_ - 1); }
-void ReportPreview::nextPage() { showPage(page_ + 1); }
-void ReportPreview::lastPage() { showPage(pageCount() - 1); }
+void ReportPreview::firstPage() {
+    showPage(0);
+}
+void ReportPreview::priorPage() {
+    showPage(page_ - 1);
+}
+void ReportPreview::nextPage() {
+    showPage(page_ + 1);
+}
+void ReportPreview::lastPage() {
+    showPage(pageCount() - 1);
+}
 
 void ReportPreview::zoomToFit() {
     zoomMode_ = ZoomMode::Fit;
@@ -220,7 +231,8 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) {
-    const QPageRanges chosen = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const QPageRanges chosen =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -244,8 +256,9 @@ void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) 
 QString ReportPreview::askFileName(const FileQuestion& question) {
     if (const FileNameHook& hook = fileNameHook())
         return hook(question);
-    return question.save ? QFileDialog::getSaveFileName(this, question.title, question.suggested, question.filter)
-                         : QFileDialog::getOpenFileName(this, question.title, question.suggested, question.filter);
+    return question.save
+               ? QFileDialog::getSaveFileName(this, question.title, question.suggested, question.filter)
+               : QFileDialog::getOpenFileName(this, question.title, question.suggested, question.filter);
 }
 
 void ReportPreview::saveReport() {
@@ -256,7 +269,8 @@ void ReportPreview::saveReport() {
 }
 
 void ReportPreview::loadReport() {
-    const QString fileName = askFileName({false, QStringLiteral("Cargar informe"), QString(), reportFileFilter});
+    const QString fileName =
+        askFileName({false, QStringLiteral("Cargar informe"), QString(), reportFileFilter});
     if (fileName.isEmpty())
         return;
     runShowingFailure([&] {

@@ -4,5 +4,5 @@
 #include "reports/core/ReportTemplates.h"
 
 TInformeGastos::TInformeGastos(QObject* parent)
-    : ReportHolder("InformeGastos", QStringLiteral("InformeGastos"),
-                   ReportTemplates::expenses(), RecordLayouts::movement(), parent) {}
+    : ReportHolder("InformeGastos", QStringLiteral("InformeGastos"), ReportTemplates::expenses(),
+                   RecordLayouts::movement(), parent) {}

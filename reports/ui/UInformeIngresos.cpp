@@ -4,5 +4,5 @@
 #include "reports/core/ReportTemplates.h"
 
 TInformeIngresos::TInformeIngresos(QObject* parent)
-    : ReportHolder("InformeIngresos", QStringLiteral("InformeIngresos"),
-                   ReportTemplates::income(), RecordLayouts::movement(), parent) {}
+    : ReportHolder("InformeIngresos", QStringLiteral("InformeIngresos"), ReportTemplates::income(),
+                   RecordLayouts::movement(), parent) {}

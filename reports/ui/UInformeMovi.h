@@ -18,7 +18,8 @@ class TInformeMovi : public QDialog {
 public:
     // `programHolder` finds the program's report holder when the dialog runs; without one the dialog
     // previews through a holder of its own.
-    explicit TInformeMovi(QWidget* parent = nullptr, std::function<TInformeMovimientos*()> programHolder = {});
+    explicit TInformeMovi(QWidget* parent = nullptr,
+                          std::function<TInformeMovimientos*()> programHolder = {});
     ~TInformeMovi() override;
 
     void FormCreate();

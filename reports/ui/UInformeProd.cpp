@@ -12,7 +12,8 @@ using namespace ReportDialogControls;
 
 TInformeProd::TInformeProd(QWidget* parent, std::function<TInformeProductos*()> programHolder)
     : QDialog(parent), TMov("TMov", RegionalSettings::fromSystemLocale()),
-      TProd("TProd", RegionalSettings::fromSystemLocale()), TTemp("TTemp", RegionalSettings::fromSystemLocale()),
+      TProd("TProd", RegionalSettings::fromSystemLocale()),
+      TTemp("TTemp", RegionalSettings::fromSystemLocale()),
       reportHolder_(programHolderOrOwn(std::move(programHolder))) {
     setUpDialog(*this, "InformeProd", QStringLiteral("Informe Productos"), {235, 155}, TitleButtons::None);
     Label1 = boldLabel(this, "Label1", QStringLiteral("Año:"), {52, 40, 36, 16});
@@ -26,8 +27,8 @@ TInformeProd::TInformeProd(QWidget* parent, std::function<TInformeProductos*()> 
     TMov.addFields(RecordLayouts::movement());
     // Designed with the catalogue's sort, which this dialog never asks for: rows stay in file order.
     TProd.addFields(RecordLayouts::product());
-    TProd.SortFields = "NOMBRE";
-    TProd.SortOptions = mtcoCaseInsensitive;
+    TProd.setSortFields("NOMBRE");
+    TProd.setSortOptions(mtcoCaseInsensitive);
     TTemp.addFields(RecordLayouts::productReport());
     for (TMemTable* table : {&TMov, &TProd, &TTemp})
         table->Open();
@@ -35,8 +36,11 @@ TInformeProd::TInformeProd(QWidget* parent, std::function<TInformeProductos*()> 
 
 TInformeProd::~TInformeProd() = default;
 
-void TInformeProd::FormCreate() { Anyo->setText(todayYearText()); }
+void TInformeProd::FormCreate() {
+    Anyo->setText(todayYearText());
+}
 
 void TInformeProd::BotonAceptarClick() {
-    runFromDialog(*this, ReportKind::Products, {Anyo->text().toStdString(), {}}, {TMov, TTemp, &TProd}, reportHolder_());
+    runFromDialog(*this, ReportKind::Products, {Anyo->text().toStdString(), {}}, {TMov, TTemp, &TProd},
+                  reportHolder_());
 }

@@ -1,8 +1,8 @@
-#include "tests/widgets/QtPrinting.h"
 #include "app/Enlace.h"
-#include "app/UnidadAcercaDe.h"
 #include "app/Pictures.h"
+#include "app/UnidadAcercaDe.h"
 #include "tests/app/OpenerRecorder.h"
+#include "tests/widgets/QtPrinting.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,8 +14,7 @@
 
 namespace {
 
-TEST(Enlace, MadeAtRunTimeIsABlueUnderlinedHandPointingWebLink)
-{
+TEST(Enlace, MadeAtRunTimeIsABlueUnderlinedHandPointingWebLink) {
     TEnlace link;
     EXPECT_EQ(link.tipo(), TipoEnlace::URL);
     EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(Qt::blue));
@@ -32,8 +31,7 @@ struct LinkCase {
 
 class EnlaceClick : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(EnlaceClick, RunsItsClickThenHandsTheTargetToTheDesktop)
-{
+TEST_P(EnlaceClick, RunsItsClickThenHandsTheTargetToTheDesktop) {
     OpenerRecorder desktop;
     TEnlace link;
     link.setTipo(GetParam().tipo);
@@ -50,15 +48,14 @@ TEST_P(EnlaceClick, RunsItsClickThenHandsTheTargetToTheDesktop)
     EXPECT_EQ(desktop.targets[0].toString(), GetParam().target);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, EnlaceClick,
-    ::testing::Values(LinkCase{TipoEnlace::EMAIL, QStringLiteral("zalvo@example.org"),
-                               QStringLiteral("mailto:zalvo@example.org")},
-                      LinkCase{TipoEnlace::URL, QStringLiteral("http://www.zalvo.example.org"),
-                               QStringLiteral("http://www.zalvo.example.org")}));
+INSTANTIATE_TEST_SUITE_P(Links, EnlaceClick,
+                         ::testing::Values(LinkCase{TipoEnlace::EMAIL, QStringLiteral("zalvo@example.org"),
+                                                    QStringLiteral("mailto:zalvo@example.org")},
+                                           LinkCase{TipoEnlace::URL,
+                                                    QStringLiteral("http://www.zalvo.example.org"),
+                                                    QStringLiteral("http://www.zalvo.example.org")}));
 
-TEST(Enlace, APressThatEndsOutsideTheLabelOpensNothing)
-{
+TEST(Enlace, APressThatEndsOutsideTheLabelOpensNothing) {
     OpenerRecorder desktop;
     TEnlace link;
     link.setText(QStringLiteral("http://www.zalvo.example.org"));
@@ -74,8 +71,7 @@ struct ControlCase {
     QSize size;
 };
 
-TEST(AboutWindow, HasItsCaptionSizeAndControls)
-{
+TEST(AboutWindow, HasItsCaptionSizeAndControls) {
     TFAcercaDe about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Acerca de..."));
     EXPECT_EQ(about.size(), QSize(450, 386));
@@ -84,11 +80,11 @@ TEST(AboutWindow, HasItsCaptionSizeAndControls)
     EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
 
-    for (const ControlCase& c : {ControlCase{"Image1", {265, 49}}, ControlCase{"Bevel4", {435, 2}},
-                                 ControlCase{"Bevel1", {147, 177}}, ControlCase{"Image4", {130, 160}},
-                                 ControlCase{"Bevel2", {273, 177}}, ControlCase{"Image2", {33, 25}},
-                                 ControlCase{"Image3", {33, 25}}, ControlCase{"Texto", {369, 105}},
-                                 ControlCase{"BotonAceptar", {57, 105}}}) {
+    for (const ControlCase& c :
+         {ControlCase{"Image1", {265, 49}}, ControlCase{"Bevel4", {435, 2}},
+          ControlCase{"Bevel1", {147, 177}}, ControlCase{"Image4", {130, 160}},
+          ControlCase{"Bevel2", {273, 177}}, ControlCase{"Image2", {33, 25}}, ControlCase{"Image3", {33, 25}},
+          ControlCase{"Texto", {369, 105}}, ControlCase{"BotonAceptar", {57, 105}}}) {
         auto* control = about.findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(control->size(), c.size) << c.name;
@@ -137,8 +133,7 @@ TEST(AboutWindow, HasItsCaptionSizeAndControls)
     EXPECT_FALSE(back->icon().isNull());
 }
 
-TEST(AboutWindow, VolverClosesItAndTheMailLinkOpensAMessage)
-{
+TEST(AboutWindow, VolverClosesItAndTheMailLinkOpensAMessage) {
     OpenerRecorder desktop;
     TFAcercaDe about;
     about.show();
@@ -151,8 +146,7 @@ TEST(AboutWindow, VolverClosesItAndTheMailLinkOpensAMessage)
     EXPECT_FALSE(about.isVisible());
 }
 
-TEST(Pictures, EveryPictureOfTheImageListIsThere)
-{
+TEST(Pictures, EveryPictureOfTheImageListIsThere) {
     for (int index = 0; index < ImageList1::Count; ++index) {
         const QImage picture = ImageList1::picture(index).pixmap(ImageList1::pictureSize).toImage();
         ASSERT_EQ(picture.size(), ImageList1::pictureSize) << index;
@@ -165,4 +159,4 @@ TEST(Pictures, EveryPictureOfTheImageListIsThere)
     }
 }
 
-}  // namespace
+} // namespace

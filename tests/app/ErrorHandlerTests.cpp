@@ -1,9 +1,9 @@
-#include "tests/widgets/QtPrinting.h"
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
 #include "app/ZalvoApplication.h"
 #include "data/Errors.h"
 #include "tests/widgets/MessageRecorder.h"
+#include "tests/widgets/QtPrinting.h"
 #include "widgets/FailureBoundary.h"
 
 #include <QDialog>
@@ -18,22 +18,19 @@
 namespace {
 
 // How many failures have reached the application's last resort so far.
-int lastResortFailures()
-{
+int lastResortFailures() {
     return qApp->property(ZalvoApplication::lastResortFailures).toInt();
 }
 
 // The one error box a click showed: the date's message under the program's title.
-void expectOneDateErrorBox(const std::vector<Message>& shown)
-{
+void expectOneDateErrorBox(const std::vector<Message>& shown) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, MessageKind::Error);
     EXPECT_EQ(shown[0].title, QStringLiteral("Zalvo"));
     EXPECT_EQ(shown[0].text, QStringLiteral("'  /  /    ' no es una fecha válida"));
 }
 
-TEST(TopLevelErrorHandler, ShowsAFailureOfAnEventHandlerAndTheProgramGoesOn)
-{
+TEST(TopLevelErrorHandler, ShowsAFailureOfAnEventHandlerAndTheProgramGoesOn) {
     const int reachedBefore = lastResortFailures();
     MessageRecorder messages;
     QDialog window;
@@ -59,8 +56,7 @@ TEST(TopLevelErrorHandler, ShowsAFailureOfAnEventHandlerAndTheProgramGoesOn)
     EXPECT_EQ(lastResortFailures(), reachedBefore + 2);
 }
 
-TEST(FailureBoundary, AFailingSlotShowsTheErrorBoxWithoutReachingTheLastResort)
-{
+TEST(FailureBoundary, AFailingSlotShowsTheErrorBoxWithoutReachingTheLastResort) {
     const int reachedBefore = lastResortFailures();
     MessageRecorder messages;
     QDialog window;
@@ -93,8 +89,7 @@ TEST(FailureBoundary, AFailingSlotShowsTheErrorBoxWithoutReachingTheLastResort)
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST(TopLevelErrorHandler, AFailingCommandLeavesTheMainWindowUsable)
-{
+TEST(TopLevelErrorHandler, AFailingCommandLeavesTheMainWindowUsable) {
     const int reachedBefore = lastResortFailures();
     MessageRecorder messages;
     QStringList opened;
@@ -125,4 +120,4 @@ TEST(TopLevelErrorHandler, AFailingCommandLeavesTheMainWindowUsable)
     EXPECT_EQ(lastResortFailures(), reachedBefore);
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,12 @@
-#include "tests/widgets/QtPrinting.h"
 #include "app/FolderLock.h"
 #include "app/Session.h"
 #include "app/UnidadAcercaDe.h"
-#include "app/WindowRegistry.h"
 #include "app/UnidadZalvo.h"
+#include "app/WindowRegistry.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "tests/widgets/MessageRecorder.h"
+#include "tests/widgets/QtPrinting.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,22 +25,19 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void write(const QString& path, const QByteArray& bytes)
-{
+void write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
 // Every file of the folder with its bytes and time of change, to see that nothing was touched.
-QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder)
-{
+QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder) {
     QMap<QString, QPair<QByteArray, QDateTime>> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
@@ -51,8 +48,7 @@ QMap<QString, QPair<QByteArray, QDateTime>> snapshot(const QString& folder)
 }
 
 // The program's window of that object name among the windows that exist now; null when there is none.
-QWidget* programWindow(const char* objectName)
-{
+QWidget* programWindow(const char* objectName) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String(objectName))
             return window;
@@ -60,16 +56,14 @@ QWidget* programWindow(const char* objectName)
 }
 
 // No process can have a number above the system's largest one.
-qint64 deadProcessId()
-{
+qint64 deadProcessId() {
     bool ok = false;
     const qint64 largest = readAll(QStringLiteral("/proc/sys/kernel/pid_max")).trimmed().toLongLong(&ok);
     return ok ? largest + 1 : 99999999;
 }
 
 // A lock file as a crashed copy on this machine leaves it behind.
-void leaveStaleLock(const QString& folder)
-{
+void leaveStaleLock(const QString& folder) {
     write(QDir(folder).filePath(FolderLock::lockFileName()),
           QByteArray::number(deadProcessId()) + "\nzalvo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
 }
@@ -80,17 +74,18 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(FolderLockTest, OneHolderAtATime)
-{
+TEST_F(FolderLockTest, OneHolderAtATime) {
     auto first = std::make_unique<FolderLock>(folder.path());
     ASSERT_TRUE(first->tryLock());
     EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral(".zalvo.lock"))));
-    EXPECT_TRUE(readAll(first->lockFilePath()).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+    EXPECT_TRUE(
+        readAll(first->lockFilePath()).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
 
     FolderLock second(folder.path());
     EXPECT_FALSE(second.tryLock());
     EXPECT_EQ(second.refusalMessage(),
-              QStringLiteral("Zalvo ya se está ejecutando en esta carpeta (%1). Ciérrelo antes de abrir otra copia.")
+              QStringLiteral(
+                  "Zalvo ya se está ejecutando en esta carpeta (%1). Ciérrelo antes de abrir otra copia.")
                   .arg(QDir::toNativeSeparators(QDir(folder.path()).absolutePath())));
 
     first.reset();
@@ -98,25 +93,24 @@ TEST_F(FolderLockTest, OneHolderAtATime)
     EXPECT_TRUE(second.tryLock());
 }
 
-TEST_F(FolderLockTest, TakesOverTheLockOfACopyThatDied)
-{
+TEST_F(FolderLockTest, TakesOverTheLockOfACopyThatDied) {
     leaveStaleLock(folder.path());
     FolderLock lock(folder.path());
     ASSERT_TRUE(lock.tryLock());
-    EXPECT_TRUE(readAll(lock.lockFilePath()).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+    EXPECT_TRUE(
+        readAll(lock.lockFilePath()).startsWith(QByteArray::number(QCoreApplication::applicationPid())));
 }
 
-TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockIsReported)
-{
+TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockIsReported) {
     const QString missing = QDir(folder.path()).filePath(QStringLiteral("no-existe"));
     FolderLock lock(missing);
     EXPECT_FALSE(lock.tryLock());
-    EXPECT_EQ(lock.refusalMessage(), QStringLiteral("No se puede crear el archivo %1")
-                                         .arg(QDir::toNativeSeparators(lock.lockFilePath())));
+    EXPECT_EQ(
+        lock.refusalMessage(),
+        QStringLiteral("No se puede crear el archivo %1").arg(QDir::toNativeSeparators(lock.lockFilePath())));
 }
 
-TEST_F(FolderLockTest, ASecondCopyIsRefusedWithoutTouchingAnyFile)
-{
+TEST_F(FolderLockTest, ASecondCopyIsRefusedWithoutTouchingAnyFile) {
     write(QDir(folder.path()).filePath(QStringLiteral("Movimientos.DATA")), "datos");
     // The running copy may be saving right now: its temporary file is not ours to remove.
     write(QDir(folder.path()).filePath(QStringLiteral(".Movimientos.DATA.zalvo-tmp-a1b2c3")), "a medias");
@@ -131,13 +125,13 @@ TEST_F(FolderLockTest, ASecondCopyIsRefusedWithoutTouchingAnyFile)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages.messages[0].text,
-              QStringLiteral("Zalvo ya se está ejecutando en esta carpeta (%1). Ciérrelo antes de abrir otra copia.")
+              QStringLiteral(
+                  "Zalvo ya se está ejecutando en esta carpeta (%1). Ciérrelo antes de abrir otra copia.")
                   .arg(QDir::toNativeSeparators(QDir(folder.path()).absolutePath())));
     EXPECT_EQ(snapshot(folder.path()), before);
 }
 
-TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows)
-{
+TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows) {
     leaveStaleLock(folder.path());
     const QDir dir(folder.path());
     write(dir.filePath(QStringLiteral(".Movimientos.DATA.zalvo-tmp-a1b2c3")), "a medias");
@@ -163,8 +157,7 @@ TEST_F(FolderLockTest, ASessionHoldsTheFolderAndMakesTheWindows)
 
 // A copy also holds the folder where its data files really live when they are links to another folder,
 // so that two folders linked to one file never both write.
-TEST_F(FolderLockTest, ASessionAlsoHoldsTheFolderWhereALinkedDataFileLives)
-{
+TEST_F(FolderLockTest, ASessionAlsoHoldsTheFolderWhereALinkedDataFileLives) {
     QTemporaryDir shared;
     write(QDir(shared.path()).filePath(QStringLiteral("Movimientos.DATA")), "datos");
     QFile::link(QDir(shared.path()).filePath(QStringLiteral("Movimientos.DATA")),
@@ -176,8 +169,9 @@ TEST_F(FolderLockTest, ASessionAlsoHoldsTheFolderWhereALinkedDataFileLives)
         EXPECT_EQ(refused, nullptr);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].text,
-                  QStringLiteral("Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos de datos a los "
-                                 "que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
+                  QStringLiteral(
+                      "Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos de datos a los "
+                      "que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
                       .arg(QDir::toNativeSeparators(QDir(shared.path()).absolutePath())));
         EXPECT_TRUE(FolderLock(folder.path()).tryLock()); // nothing held after a refusal
     }
@@ -188,14 +182,14 @@ TEST_F(FolderLockTest, ASessionAlsoHoldsTheFolderWhereALinkedDataFileLives)
     EXPECT_TRUE(FolderLock(shared.path()).tryLock());
 }
 
-TEST_F(FolderLockTest, ALockFileThatIsAFolderIsReportedAsSuchAndAnyFolderNameWorks)
-{
+TEST_F(FolderLockTest, ALockFileThatIsAFolderIsReportedAsSuchAndAnyFolderNameWorks) {
     QDir(folder.path()).mkdir(FolderLock::lockFileName());
     EXPECT_EQ(Session::start(folder.path(), [](QWidget&) {}), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text,
-              QStringLiteral("El archivo de bloqueo %1 es una carpeta, no un archivo de bloqueo de Zalvo; quítelo de la "
-                             "carpeta para poder usarla")
+              QStringLiteral(
+                  "El archivo de bloqueo %1 es una carpeta, no un archivo de bloqueo de Zalvo; quítelo de la "
+                  "carpeta para poder usarla")
                   .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(FolderLock::lockFileName()))));
 
     // A name that is not UTF-8, which Qt cannot spell.
@@ -213,10 +207,9 @@ TEST_F(FolderLockTest, ALockFileThatIsAFolderIsReportedAsSuchAndAnyFolderNameWor
     std::filesystem::remove_all(odd); // QTemporaryDir cannot spell its name
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave)
-{
+TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave) {
     const QDir dir(folder.path());
     write(dir.filePath(QStringLiteral("copias")), "un archivo, no una carpeta");
     auto session = Session::start(folder.path(), [](QWidget&) {});

@@ -1,4 +1,3 @@
-#include "tests/widgets/QtPrinting.h"
 #include "app/Pictures.h"
 #include "app/ProgramWindows.h"
 #include "app/UnidadZalvo.h"
@@ -8,6 +7,7 @@
 #include "entries/core/MovementFile.h"
 #include "tests/app/OpenerRecorder.h"
 #include "tests/widgets/MessageRecorder.h"
+#include "tests/widgets/QtPrinting.h"
 
 #include <QDialog>
 #include <QDir>
@@ -27,29 +27,27 @@ namespace {
 
 // Every window a command of the main window opens.
 const QStringList commandWindows{
-    QStringLiteral("FAcercaDe"),   QStringLiteral("IngresoProductos"), QStringLiteral("VentaProducto"),
-    QStringLiteral("Gastos"),      QStringLiteral("InformeMovi"),      QStringLiteral("InformeIng"),
-    QStringLiteral("InformeGas"),  QStringLiteral("GraficoIngresos"),  QStringLiteral("GraficoGastos"),
-    QStringLiteral("GraficoProductos"), QStringLiteral("OIngresos"),   QStringLiteral("Modificar"),
+    QStringLiteral("FAcercaDe"),        QStringLiteral("IngresoProductos"), QStringLiteral("VentaProducto"),
+    QStringLiteral("Gastos"),           QStringLiteral("InformeMovi"),      QStringLiteral("InformeIng"),
+    QStringLiteral("InformeGas"),       QStringLiteral("GraficoIngresos"),  QStringLiteral("GraficoGastos"),
+    QStringLiteral("GraficoProductos"), QStringLiteral("OIngresos"),        QStringLiteral("Modificar"),
     QStringLiteral("InformeProd")};
 
-bool samePicture(const QIcon& shown, int index)
-{
+bool samePicture(const QIcon& shown, int index) {
     const QSize size = ImageList1::pictureSize;
-    return !shown.isNull() && shown.pixmap(size).toImage() == ImageList1::picture(index).pixmap(size).toImage();
+    return !shown.isNull() &&
+           shown.pixmap(size).toImage() == ImageList1::picture(index).pixmap(size).toImage();
 }
 
 // The real main window over a registry in which every window exists and "opening" one is recorded.
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest()
-    {
+    MainWindowTest() {
         for (const QString& name : commandWindows)
             registry.add(name, [](QWidget* owner) { return new QDialog(owner); });
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         window = std::make_unique<TFZalvo>(registry);
         registry.createAll(window.get());
         window->show();
@@ -60,8 +58,7 @@ protected:
     void TearDown() override { window.reset(); }
 
     // Runs the event loop until the program is told to end; 1 if the end never came.
-    int runUntilEnd(const std::function<void()>& step)
-    {
+    int runUntilEnd(const std::function<void()>& step) {
         QTimer::singleShot(0, window.get(), step);
         QTimer guard;
         guard.setSingleShot(true);
@@ -70,9 +67,7 @@ protected:
         return QApplication::exec();
     }
 
-    template <class T>
-    T* child(const char* name)
-    {
+    template <class T> T* child(const char* name) {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
@@ -89,20 +84,18 @@ enum class Path { MenuItem, Shortcut, ToolFace, PopupItem };
 
 struct PathCase {
     Path path;
-    const char* name;  // the item or button; for a shortcut, the letter with Ctrl
-    const char* menu;  // the menu that holds the item
+    const char* name; // the item or button; for a shortcut, the letter with Ctrl
+    const char* menu; // the menu that holds the item
     const char* window;
 };
 
-void PrintTo(const PathCase& c, std::ostream* out)
-{
+void PrintTo(const PathCase& c, std::ostream* out) {
     *out << c.name << " -> " << c.window;
 }
 
 class CommandPaths : public MainWindowTest, public ::testing::WithParamInterface<PathCase> {};
 
-TEST_P(CommandPaths, ReachTheirCommand)
-{
+TEST_P(CommandPaths, ReachTheirCommand) {
     const PathCase& c = GetParam();
     switch (c.path) {
     case Path::MenuItem:
@@ -147,10 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{Path::MenuItem, "Gastos3", "Grficos1", "GraficoGastos"},
         PathCase{Path::MenuItem, "Acercade1", "Aplicacin1", "FAcercaDe"},
         PathCase{Path::Shortcut, "I", "", "IngresoProductos"},
-        PathCase{Path::Shortcut, "V", "", "VentaProducto"},
-        PathCase{Path::Shortcut, "O", "", "OIngresos"},
-        PathCase{Path::Shortcut, "G", "", "Gastos"},
-        PathCase{Path::Shortcut, "M", "", "Modificar"},
+        PathCase{Path::Shortcut, "V", "", "VentaProducto"}, PathCase{Path::Shortcut, "O", "", "OIngresos"},
+        PathCase{Path::Shortcut, "G", "", "Gastos"}, PathCase{Path::Shortcut, "M", "", "Modificar"},
         PathCase{Path::ToolFace, "BotonIngresos", "", "IngresoProductos"},
         PathCase{Path::ToolFace, "BotonGastos", "", "Gastos"},
         PathCase{Path::ToolFace, "BotonModificar", "", "Modificar"},
@@ -168,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{Path::PopupItem, "BotonGraficoProductos", "MenuGraficos", "GraficoProductos"},
         PathCase{Path::PopupItem, "BotonGraficoGastos", "MenuGraficos", "GraficoGastos"}));
 
-TEST_F(MainWindowTest, TheExpenseCommandHasNoPopupEntry)
-{
+TEST_F(MainWindowTest, TheExpenseCommandHasNoPopupEntry) {
     for (const char* popup : {"MenuIngresos", "MenuInformes", "MenuGraficos"})
         for (QAction* item : child<QMenu>(popup)->actions())
             item->trigger();
@@ -177,8 +167,7 @@ TEST_F(MainWindowTest, TheExpenseCommandHasNoPopupEntry)
     EXPECT_FALSE(opened.contains(QStringLiteral("Gastos")));
 }
 
-TEST_F(MainWindowTest, TheArrowOfADropDownButtonOpensItsPopup)
-{
+TEST_F(MainWindowTest, TheArrowOfADropDownButtonOpensItsPopup) {
     auto* button = child<QToolButton>("BotonInformes");
     QString shownPopup;
     QTimer::singleShot(0, window.get(), [&] {
@@ -199,8 +188,7 @@ struct HelpCase {
 
 class HelpPaths : public MainWindowTest, public ::testing::WithParamInterface<HelpCase> {};
 
-TEST_P(HelpPaths, HandTheHelpFileOfTheWorkingFolderToTheDesktop)
-{
+TEST_P(HelpPaths, HandTheHelpFileOfTheWorkingFolderToTheDesktop) {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
@@ -221,8 +209,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, HelpPaths,
                          ::testing::Values(HelpCase{Path::MenuItem, "Ayuda1"}, HelpCase{Path::Shortcut, "A"},
                                            HelpCase{Path::ToolFace, "BotonAyuda"}));
 
-TEST_F(MainWindowTest, HelpShowsNothingWhenTheDesktopCannotOpenIt)
-{
+TEST_F(MainWindowTest, HelpShowsNothingWhenTheDesktopCannotOpenIt) {
     OpenerRecorder refusing(false);
     child<QAction>("Ayuda1")->trigger();
     EXPECT_EQ(refusing.targets.size(), 1u);
@@ -237,8 +224,7 @@ struct ExitCase {
 
 class ExitPaths : public MainWindowTest, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(ExitPaths, EndTheProgramWithoutSaving)
-{
+TEST_P(ExitPaths, EndTheProgramWithoutSaving) {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
@@ -254,7 +240,7 @@ TEST_P(ExitPaths, EndTheProgramWithoutSaving)
             child<QAction>(GetParam().name)->trigger();
             break;
         case Path::PopupItem:
-            window->close();  // the system menu's close
+            window->close(); // the system menu's close
             break;
         }
     });
@@ -281,8 +267,7 @@ struct ExpectedMenu {
     std::vector<ExpectedItem> items;
 };
 
-TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
-{
+TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
     const std::vector<ExpectedMenu> menus{
         {"Aplicacin1",
@@ -352,12 +337,11 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
 struct ExpectedButton {
     const char* name;
     QString hint;
-    int picture;        // -1 for a separator
-    const char* popup;  // the popup of a drop-down button
+    int picture;       // -1 for a separator
+    const char* popup; // the popup of a drop-down button
 };
 
-TEST_F(MainWindowTest, ToolBarHoldsItsButtonsLeftToRight)
-{
+TEST_F(MainWindowTest, ToolBarHoldsItsButtonsLeftToRight) {
     const std::vector<ExpectedButton> buttons{
         {"BotonIngresos", "Ingresos", ImageList1::Ingresos, "MenuIngresos"},
         {"BotonGastos", "Gastos", ImageList1::Gastos, nullptr},
@@ -399,7 +383,7 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsLeftToRight)
             EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
             ASSERT_NE(button->menu(), nullptr);
             EXPECT_EQ(button->menu()->objectName(), QString::fromLatin1(expectedButton.popup));
-            EXPECT_GT(button->width(), 31);  // the face and the arrow beside it
+            EXPECT_GT(button->width(), 31); // the face and the arrow beside it
         } else {
             EXPECT_EQ(button->menu(), nullptr);
             EXPECT_EQ(button->width(), 31);
@@ -407,8 +391,7 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsLeftToRight)
     }
 }
 
-TEST_F(MainWindowTest, WindowIsAFixedCentredFrameAroundItsClientArea)
-{
+TEST_F(MainWindowTest, WindowIsAFixedCentredFrameAroundItsClientArea) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("FZalvo"));
     EXPECT_EQ(window->objectName(), QStringLiteral("FZalvo"));
     EXPECT_EQ(window->centralWidget()->size(), QSize(640, 164));
@@ -424,8 +407,7 @@ TEST_F(MainWindowTest, WindowIsAFixedCentredFrameAroundItsClientArea)
 }
 
 // Commands whose window has not joined the program yet are shown but cannot be used.
-TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined)
-{
+TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined) {
     // The editing command reloads Movimientos.DATA before it opens its window: give it one to read.
     QTemporaryDir folder;
     const QString previousFolder = QDir::currentPath();
@@ -443,13 +425,15 @@ TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined)
     registry.createAll(&window);
 
     // The windows join in the program's creation order.
-    const QStringList creationOrder{
-        QStringLiteral("FAcercaDe"), QStringLiteral("IngresoProductos"), QStringLiteral("VentaProducto"),
-        QStringLiteral("Gastos"), QStringLiteral("InformeMovimientos"), QStringLiteral("InformeMovi"),
-        QStringLiteral("InformeIng"), QStringLiteral("InformeIngresos"), QStringLiteral("InformeGas"),
-        QStringLiteral("InformeGastos"), QStringLiteral("GraficoIngresos"), QStringLiteral("GraficoGastos"),
-        QStringLiteral("GraficoProductos"), QStringLiteral("OIngresos"), QStringLiteral("Modificar"),
-        QStringLiteral("InformeProd"), QStringLiteral("InformeProductos")};
+    const QStringList creationOrder{QStringLiteral("FAcercaDe"),          QStringLiteral("IngresoProductos"),
+                                    QStringLiteral("VentaProducto"),      QStringLiteral("Gastos"),
+                                    QStringLiteral("InformeMovimientos"), QStringLiteral("InformeMovi"),
+                                    QStringLiteral("InformeIng"),         QStringLiteral("InformeIngresos"),
+                                    QStringLiteral("InformeGas"),         QStringLiteral("InformeGastos"),
+                                    QStringLiteral("GraficoIngresos"),    QStringLiteral("GraficoGastos"),
+                                    QStringLiteral("GraficoProductos"),   QStringLiteral("OIngresos"),
+                                    QStringLiteral("Modificar"),          QStringLiteral("InformeProd"),
+                                    QStringLiteral("InformeProductos")};
     qsizetype previous = -1;
     for (const QString& name : registry.objectNames()) {
         const qsizetype place = creationOrder.indexOf(name);
@@ -459,13 +443,22 @@ TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined)
     ASSERT_TRUE(registry.contains(QStringLiteral("FAcercaDe")));
 
     const std::vector<std::pair<const char*, const char*>> items{
-        {"OpcionIngresoProductos", "IngresoProductos"}, {"OpcionVentaProductos", "VentaProducto"},
-        {"OpcionOtrosIngresos", "OIngresos"}, {"Gastos2", "Gastos"}, {"ModificarApuntes1", "Modificar"},
-        {"Movimientosentrefechas1", "InformeMovi"}, {"Ingresosentrefechas1", "InformeIng"},
-        {"Gastosentrefechas2", "InformeGas"}, {"ProductosenunAo2", "InformeProd"},
-        {"Ingresos2", "GraficoIngresos"}, {"IngresoporProductos1", "GraficoProductos"},
-        {"Gastos3", "GraficoGastos"}, {"Acercade1", "FAcercaDe"}, {"BotonVentaProducto", "VentaProducto"},
-        {"BotonInformeGastos", "InformeGas"}, {"BotonGraficoGastos", "GraficoGastos"}};
+        {"OpcionIngresoProductos", "IngresoProductos"},
+        {"OpcionVentaProductos", "VentaProducto"},
+        {"OpcionOtrosIngresos", "OIngresos"},
+        {"Gastos2", "Gastos"},
+        {"ModificarApuntes1", "Modificar"},
+        {"Movimientosentrefechas1", "InformeMovi"},
+        {"Ingresosentrefechas1", "InformeIng"},
+        {"Gastosentrefechas2", "InformeGas"},
+        {"ProductosenunAo2", "InformeProd"},
+        {"Ingresos2", "GraficoIngresos"},
+        {"IngresoporProductos1", "GraficoProductos"},
+        {"Gastos3", "GraficoGastos"},
+        {"Acercade1", "FAcercaDe"},
+        {"BotonVentaProducto", "VentaProducto"},
+        {"BotonInformeGastos", "InformeGas"},
+        {"BotonGraficoGastos", "GraficoGastos"}};
     for (const auto& [item, windowName] : items)
         EXPECT_EQ(window.findChild<QAction*>(QString::fromLatin1(item))->isEnabled(),
                   registry.contains(QString::fromLatin1(windowName)))
@@ -488,4 +481,4 @@ TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined)
     QDir::setCurrent(previousFolder);
 }
 
-}  // namespace
+} // namespace

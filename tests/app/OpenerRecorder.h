@@ -13,9 +13,7 @@ public:
         : previous_(replaceDesktopOpener([this, accept](const QUrl& target) {
               targets.push_back(target);
               return accept;
-          }))
-    {
-    }
+          })) {}
     ~OpenerRecorder() { replaceDesktopOpener(previous_); }
     OpenerRecorder(const OpenerRecorder&) = delete;
     OpenerRecorder& operator=(const OpenerRecorder&) = delete;

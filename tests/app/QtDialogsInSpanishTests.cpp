@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QFileSystemModel>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ namespace {
 class MissingTextRecorder : public QTranslator {
 public:
     explicit MissingTextRecorder(const SpanishTranslations& translations) : translations_(translations) {}
-    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
         if (source && *source && translations_.translate(context, source, disambiguation, n).isEmpty())
             missing.insert(QString::fromUtf8(source).remove(QLatin1Char('&')));
         return {};
@@ -44,7 +45,9 @@ private:
     const SpanishTranslations& translations_;
 };
 
-ZalvoApplication& application() { return *static_cast<ZalvoApplication*>(QCoreApplication::instance()); }
+ZalvoApplication& application() {
+    return *static_cast<ZalvoApplication*>(QCoreApplication::instance());
+}
 
 // Every text a user can see in a window: captions, labels, buttons, group titles, tabs, list items,
 // column headings, hints.
@@ -103,8 +106,7 @@ protected:
 
 } // namespace
 
-TEST_F(QtDialogsInSpanish, PrintAndPrinterSetupWithTheirOptionsAndProperties)
-{
+TEST_F(QtDialogsInSpanish, PrintAndPrinterSetupWithTheirOptionsAndProperties) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -122,7 +124,8 @@ TEST_F(QtDialogsInSpanish, PrintAndPrinterSetupWithTheirOptionsAndProperties)
     QMetaObject::invokeMethod(
         &dialog,
         [&] {
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()); modal && modal != &dialog) {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                modal && modal != &dialog) {
                 shown = modal;
                 expectSpanish(*modal, "the printer properties");
                 modal->reject();
@@ -133,15 +136,13 @@ TEST_F(QtDialogsInSpanish, PrintAndPrinterSetupWithTheirOptionsAndProperties)
     EXPECT_NE(shown, nullptr);
 }
 
-TEST_F(QtDialogsInSpanish, PageSetup)
-{
+TEST_F(QtDialogsInSpanish, PageSetup) {
     QPrinter printer(QPrinter::HighResolution);
     QPageSetupDialog dialog(&printer);
     expectSpanish(dialog, "the page setup");
 }
 
-TEST_F(QtDialogsInSpanish, FileDialogsWithFoldersAndFiles)
-{
+TEST_F(QtDialogsInSpanish, FileDialogsWithFoldersAndFiles) {
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("Informes"));
     QFile pdf(folder.filePath(QStringLiteral("informe.pdf")));
@@ -149,7 +150,8 @@ TEST_F(QtDialogsInSpanish, FileDialogsWithFoldersAndFiles)
     pdf.write("%PDF-1.4\n");
     pdf.close();
     for (const auto mode : {QFileDialog::AcceptSave, QFileDialog::AcceptOpen}) {
-        QFileDialog dialog(nullptr, QStringLiteral("Guardar como PDF"), folder.path(), QStringLiteral("PDF (*.pdf)"));
+        QFileDialog dialog(nullptr, QStringLiteral("Guardar como PDF"), folder.path(),
+                           QStringLiteral("PDF (*.pdf)"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(mode);
         dialog.setViewMode(QFileDialog::Detail);
@@ -170,8 +172,7 @@ TEST_F(QtDialogsInSpanish, FileDialogsWithFoldersAndFiles)
     }
 }
 
-TEST_F(QtDialogsInSpanish, MessageBoxesOfTheProgram)
-{
+TEST_F(QtDialogsInSpanish, MessageBoxesOfTheProgram) {
     QMessageBox error(QMessageBox::Critical, ZalvoApplication::title(), QStringLiteral("x"), QMessageBox::Ok);
     expectSpanish(error, "the error box");
     QMessageBox question(QMessageBox::Question, ZalvoApplication::title(), QStringLiteral("x"),
@@ -180,15 +181,15 @@ TEST_F(QtDialogsInSpanish, MessageBoxesOfTheProgram)
 }
 
 // The messages these dialogs show when a choice cannot be taken, which only a user's choice brings up.
-TEST(QtDialogMessagesInSpanish, EveryMessageOfThePrintAndFileDialogsIsTranslated)
-{
+TEST(QtDialogMessagesInSpanish, EveryMessageOfThePrintAndFileDialogsIsTranslated) {
     const struct {
         const char* context;
         const char* source;
     } messages[] = {
         {"QPrintDialog", "Invalid Pages Definition"},
-        {"QPrintDialog", "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, "
-                         "'-' to define ranges and make sure ranges do not intersect with each other."},
+        {"QPrintDialog",
+         "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, "
+         "'-' to define ranges and make sure ranges do not intersect with each other."},
         {"QPrintDialog", "Duplex Settings Conflicts"},
         {"QPrintDialog", "There are conflicts in duplex settings. Do you want to fix them?"},
         {"QPrintDialog", "%1 is a directory.\nPlease choose a different file name."},
@@ -212,8 +213,7 @@ TEST(QtDialogMessagesInSpanish, EveryMessageOfThePrintAndFileDialogsIsTranslated
 }
 
 // The menus show their shortcuts as "Ctrl+G", the tool buttons' hints carry none.
-TEST(MenuShortcutTexts, ReadCtrlAndHintsCarryNoShortcut)
-{
+TEST(MenuShortcutTexts, ReadCtrlAndHintsCarryNoShortcut) {
     WindowRegistry registry([](QWidget&) {});
     TFZalvo window(registry);
     int shortcuts = 0;
@@ -227,8 +227,9 @@ TEST(MenuShortcutTexts, ReadCtrlAndHintsCarryNoShortcut)
         EXPECT_EQ(shown.size(), 6) << shown.toStdString();
     }
     EXPECT_EQ(shortcuts, 7);
-    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("Gastos2"))->shortcut().toString(QKeySequence::NativeText),
-              QStringLiteral("Ctrl+G"));
+    EXPECT_EQ(
+        window.findChild<QAction*>(QStringLiteral("Gastos2"))->shortcut().toString(QKeySequence::NativeText),
+        QStringLiteral("Ctrl+G"));
     for (QToolButton* button : window.findChildren<QToolButton*>())
         EXPECT_FALSE(button->toolTip().contains(QStringLiteral("Ctrl")) ||
                      button->toolTip().contains(QStringLiteral("Control")))

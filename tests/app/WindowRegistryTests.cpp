@@ -1,7 +1,7 @@
-#include "tests/widgets/QtPrinting.h"
 #include "app/WindowRegistry.h"
 #include "data/Errors.h"
 #include "tests/widgets/MessageRecorder.h"
+#include "tests/widgets/QtPrinting.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -23,7 +23,9 @@ public:
 
 class FailingWindow : public QDialog {
 public:
-    explicit FailingWindow(QWidget* owner) : QDialog(owner) { creationLog << QStringLiteral("build Failing"); }
+    explicit FailingWindow(QWidget* owner) : QDialog(owner) {
+        creationLog << QStringLiteral("build Failing");
+    }
     void FormCreate() { throw EFileError("No se puede abrir el archivo Movimientos.DATA"); }
 };
 
@@ -41,8 +43,7 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(WindowRegistryTest, CreatesInOrderAndGoesOnAfterAFailingCreationStep)
-{
+TEST_F(WindowRegistryTest, CreatesInOrderAndGoesOnAfterAFailingCreationStep) {
     QStringList opened;
     std::vector<QPointer<QWidget>> created;
     {
@@ -61,8 +62,9 @@ TEST_F(WindowRegistryTest, CreatesInOrderAndGoesOnAfterAFailingCreationStep)
         QWidget* const plain = registry.window(QStringLiteral("Plain"));
         created = {failing, first, plain};
 
-        EXPECT_EQ(creationLog, (QStringList{QStringLiteral("build Failing"), QStringLiteral("build First"),
-                                            QStringLiteral("FormCreate First"), QStringLiteral("build Plain")}));
+        EXPECT_EQ(creationLog,
+                  (QStringList{QStringLiteral("build Failing"), QStringLiteral("build First"),
+                               QStringLiteral("FormCreate First"), QStringLiteral("build Plain")}));
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
         EXPECT_EQ(messages.messages[0].text, QStringLiteral("No se puede abrir el archivo Movimientos.DATA"));
@@ -89,8 +91,7 @@ TEST_F(WindowRegistryTest, CreatesInOrderAndGoesOnAfterAFailingCreationStep)
         EXPECT_EQ(window, nullptr);
 }
 
-TEST_F(WindowRegistryTest, ShowModalReturnsWhenAPlainWindowIsHidden)
-{
+TEST_F(WindowRegistryTest, ShowModalReturnsWhenAPlainWindowIsHidden) {
     WindowRegistry registry;
     registry.add<PlainWindow>(QStringLiteral("Plain"));
     registry.createAll(&owner);
@@ -104,4 +105,4 @@ TEST_F(WindowRegistryTest, ShowModalReturnsWhenAPlainWindowIsHidden)
     EXPECT_FALSE(plain->isVisible());
 }
 
-}  // namespace
+} // namespace

@@ -44,8 +44,7 @@ TEST(ChartImage, EveryBarInTheSeriesColourWithItsMark) {
 }
 
 // Centres of the runs of pixels in a column whose colour passes `matches`, top to bottom.
-template <typename Match>
-std::vector<double> runCentres(const QImage& image, int x, Match matches) {
+template <typename Match> std::vector<double> runCentres(const QImage& image, int x, Match matches) {
     std::vector<double> centres;
     int start = -1;
     for (int y = 0; y <= image.height(); ++y) {

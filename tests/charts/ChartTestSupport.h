@@ -17,8 +17,8 @@ inline std::string chartFixture(const std::string& folder) {
 inline std::string yearTableText(const TMemTable& years) {
     std::string text;
     for (int row = 0; row < years.RecordCount(); ++row)
-        text += std::to_string(years.ValueAt(row, 0).integer) + ";" +
-                formatGeneral15(years.ValueAt(row, 1).number) + "\n";
+        text += std::to_string(years.valueAt(row, 0).integer) + ";" +
+                formatGeneral15(years.valueAt(row, 1).number) + "\n";
     return text;
 }
 

@@ -30,9 +30,13 @@ template <class T> T* child(QWidget& window, const char* objectName) {
     EXPECT_NE(found, nullptr) << objectName;
     return found;
 }
-TDBChart* chart(QWidget& window) { return child<TDBChart>(window, "Grafico"); }
+TDBChart* chart(QWidget& window) {
+    return child<TDBChart>(window, "Grafico");
+}
 // The year table the chart is bound to.
-TMemTable& yearTable(QWidget& window) { return *chart(window)->table(); }
+TMemTable& yearTable(QWidget& window) {
+    return *chart(window)->table();
+}
 
 // Counts computations: each one opens the year table again after emptying it.
 class ComputationCounter : public TableObserver {
@@ -61,7 +65,9 @@ protected:
         replaceMessagePresenter({});
         std::filesystem::current_path(previousFolder_);
     }
-    void useMovements(const char* fixture) { std::filesystem::copy_file(chartFixture(fixture), "Movimientos.DATA"); }
+    void useMovements(const char* fixture) {
+        std::filesystem::copy_file(chartFixture(fixture), "Movimientos.DATA");
+    }
     static void retype(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
@@ -88,8 +94,8 @@ TEST_F(ChartWindows, ExpenseWindowComputesAtCreationAndAtEveryOpening) {
     EXPECT_EQ(window.windowTitle(), "GraficoGastos");
     EXPECT_EQ(window.size(), QSize(688, 474));
     window.FormCreate();
-    EXPECT_EQ(yearTableText(yearTable(window)), readText(std::string(ZALVO_CHART_FIXTURES) +
-                                                            "/mixed/expected/gastos.txt"));
+    EXPECT_EQ(yearTableText(yearTable(window)),
+              readText(std::string(ZALVO_CHART_FIXTURES) + "/mixed/expected/gastos.txt"));
     ASSERT_EQ(chart(window)->bars().size(), 10u);
     EXPECT_EQ(chart(window)->bars()[5].label, "2005");
     EXPECT_EQ(chart(window)->bars()[5].value, 99.99);
@@ -189,22 +195,23 @@ TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
     // Sorted ignoring case, with the first product of the file current and charted.
     TMemTable& products = *child<TDataSource>(window, "DataProductos")->DataSet();
     ASSERT_EQ(products.RecordCount(), 3);
-    EXPECT_EQ(products.TextAt(0, 0), "Avena");
-    EXPECT_EQ(products.TextAt(2, 0), "Trigo");
-    EXPECT_EQ(products.CurrentIndex(), 2);
+    EXPECT_EQ(products.textAt(0, 0).bytes(), "Avena");
+    EXPECT_EQ(products.textAt(2, 0).bytes(), "Trigo");
+    EXPECT_EQ(products.currentIndex(), 2);
     EXPECT_EQ(chart(window)->bars()[4].value, 100);
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));
 
     ComputationCounter computations(yearTable(window));
     child<TDBGrid>(window, "Producto")->setFocus();
     QTest::keyClick(child<TDBGrid>(window, "Producto"), Qt::Key_Up);
-    EXPECT_EQ(products.CurrentIndex(), 1);
+    EXPECT_EQ(products.currentIndex(), 1);
     EXPECT_EQ(computations.count, 0);
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos"));
 
-    const QRect avena = child<TDBGrid>(window, "Producto")->visualRect(child<TDBGrid>(window, "Producto")->model()->index(0, 0));
+    const QRect avena = child<TDBGrid>(window, "Producto")
+                            ->visualRect(child<TDBGrid>(window, "Producto")->model()->index(0, 0));
     QTest::mouseClick(child<TDBGrid>(window, "Producto")->viewport(), Qt::LeftButton, {}, avena.center());
-    EXPECT_EQ(products.CurrentIndex(), 0);
+    EXPECT_EQ(products.currentIndex(), 0);
     EXPECT_EQ(computations.count, 1);
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "Unidades");
     EXPECT_EQ(chart(window)->bars()[4].value, 0);
@@ -259,13 +266,17 @@ TEST_P(ChartWindowFocus, TabFollowsTheDesignedOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, ChartWindowFocus,
     testing::Values(
-        FocusCase{"Ingresos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoIngresos>(); },
+        FocusCase{
+            "Ingresos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoIngresos>(); },
+            [](ChartWindow& w) {
+                return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"),
+                                   child<QComboBox>(w, "ClaseGrafico"), child<QPushButton>(w, "BotonSalir")};
+            }},
+        FocusCase{"Gastos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoGastos>(); },
                   [](ChartWindow& w) {
-                      return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"), child<QComboBox>(w, "ClaseGrafico"),
+                      return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"),
                                          child<QPushButton>(w, "BotonSalir")};
                   }},
-        FocusCase{"Gastos", []() -> std::unique_ptr<QDialog> { return std::make_unique<TGraficoGastos>(); },
-                  [](ChartWindow& w) { return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"), child<QPushButton>(w, "BotonSalir")}; }},
         FocusCase{"Productos",
                   []() -> std::unique_ptr<QDialog> {
                       auto window = std::make_unique<TGraficoProductos>();
@@ -273,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return window;
                   },
                   [](ChartWindow& w) {
-                      return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"), child<QPushButton>(w, "BotonSalir"),
-                                         child<TDBGrid>(w, "Producto")};
+                      return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"),
+                                         child<QPushButton>(w, "BotonSalir"), child<TDBGrid>(w, "Producto")};
                   }}),
     [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
@@ -325,8 +336,10 @@ TEST_F(ChartWindows, EveryControlStandsWhereDesigned) {
         const char* name;
         QRect geometry;
     };
-    const std::vector<Place> common = {{"Label1", {24, 8, 65, 25}}, {"AnioDesde", {96, 8, 41, 21}},
-                                       {"Label2", {176, 8, 65, 25}}, {"AnioHasta", {248, 8, 41, 21}}};
+    const std::vector<Place> common = {{"Label1", {24, 8, 65, 25}},
+                                       {"AnioDesde", {96, 8, 41, 21}},
+                                       {"Label2", {176, 8, 65, 25}},
+                                       {"AnioHasta", {248, 8, 41, 21}}};
     const auto below = [](int chartTop, int salirTop) {
         return std::vector<Place>{{"Bevel1", {8, chartTop - 8, 673, 2}},
                                   {"Grafico", {8, chartTop, 673, 377}},
@@ -338,9 +351,12 @@ TEST_F(ChartWindows, EveryControlStandsWhereDesigned) {
         QSize client;
         std::vector<Place> own;
     } windows[] = {
-        {[] { return std::make_unique<TGraficoIngresos>(); }, {688, 479}, {{"ClaseGrafico", {320, 8, 145, 21}}}},
+        {[] { return std::make_unique<TGraficoIngresos>(); },
+         {688, 479},
+         {{"ClaseGrafico", {320, 8, 145, 21}}}},
         {[] { return std::make_unique<TGraficoGastos>(); }, {688, 474}, {}},
-        {[] { return std::make_unique<TGraficoProductos>(); }, {688, 542},
+        {[] { return std::make_unique<TGraficoProductos>(); },
+         {688, 542},
          {{"Label3", {328, 8, 65, 25}}, {"Producto", {400, 8, 217, 89}}, {"TipoUnidad", {8, 88, 57, 13}}}},
     };
     for (const auto& w : windows) {

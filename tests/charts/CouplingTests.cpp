@@ -51,8 +51,8 @@ struct TypingCase {
     const char* name;
     const char* desde;
     const char* hasta;
-    bool intoDesde;         // which box receives the new text
-    const char* typed;      // the box's whole text after the change
+    bool intoDesde;    // which box receives the new text
+    const char* typed; // the box's whole text after the change
     const char* desdeAfter;
     const char* hastaAfter;
     std::vector<std::string> computed;
@@ -75,15 +75,21 @@ TEST_P(YearBoxTyping, CouplesAndComputes) {
 INSTANTIATE_TEST_SUITE_P(
     Keystrokes, YearBoxTyping,
     testing::Values(
-        TypingCase{"FourthDigitComputesTwice", "200", "209", true, "2005", "2005", "2014",
+        TypingCase{"FourthDigitComputesTwice",
+                   "200",
+                   "209",
+                   true,
+                   "2005",
+                   "2005",
+                   "2014",
                    {"2005-2014", "2005-2014"}},
         TypingCase{"FirstDigitOverSelection", "2000", "2009", true, "2", "2", "11", {}},
         TypingCase{"SecondDigit", "2", "11", true, "20", "20", "29", {}},
         TypingCase{"ThirdDigitComputesOnceThroughTheEndBox", "20", "29", true, "200", "200", "209", {}},
         TypingCase{"ThreeDigitsLeaveFourInTheEndBox", "99", "108", true, "999", "999", "1008", {"999-1008"}},
         TypingCase{"PastedLeadingZeroIsRewritten", "2000", "2009", true, "0205", "205", "214", {}},
-        TypingCase{"FiveDigitEndYear", "999", "1008", true, "9995", "9995", "10004",
-                   {"9995-10004", "9995-10004"}},
+        TypingCase{
+            "FiveDigitEndYear", "999", "1008", true, "9995", "9995", "10004", {"9995-10004", "9995-10004"}},
         TypingCase{"EndBoxTyped", "2000", "2009", false, "2014", "2005", "2014", {"2005-2014", "2005-2014"}},
         TypingCase{"NegativeStart", "2000", "2009", true, "-5", "-5", "4", {}},
         TypingCase{"EmptiedStartBoxChangesNothing", "2000", "2009", true, "", "", "2009", {}}),
@@ -138,7 +144,8 @@ TEST_P(YearBoxes9995, ComputeAsFarAsTheDatesAllow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, YearBoxes9995,
-    testing::Values(NineNineNineFiveCase{"WithMovements", true, true, 1, "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"},
+    testing::Values(NineNineNineFiveCase{"WithMovements", true, true, 1,
+                                         "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"},
                     NineNineNineFiveCase{"WithoutMovements", false, false, 2,
                                          "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"
                                          "10000;0\n10001;0\n10002;0\n10003;0\n10004;0\n"}),

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"otros", [] { return incomeSelection("Otros"); }},
                     GoldenCase{"ventas-minusculas", [] { return incomeSelection("ventas"); }},
                     GoldenCase{"gastos", [] { return expenseSelection(); }},
-                    GoldenCase{"producto-Trigo", [] { return productSelection("Trigo"); }},
-                    GoldenCase{"producto-trigo", [] { return productSelection("trigo"); }},
+                    GoldenCase{"producto-Trigo", [] { return productSelection(FileText("Trigo")); }},
+                    GoldenCase{"producto-trigo", [] { return productSelection(FileText("trigo")); }},
                     GoldenCase{"sin-producto", [] { return productSelection(std::nullopt); }}),
     [](const testing::TestParamInfo<GoldenCase>& info) {
         std::string name = info.param.golden;
@@ -82,10 +82,10 @@ TEST(YearlyTotals, BoundaryDaysBelongToTheirYear) {
     computeYearlyTotals("2004", "2013", incomeSelection("Ingreso Productos"), tables.movements, tables.years,
                         chartFixture("mixed"));
     ASSERT_EQ(tables.years.RecordCount(), 10);
-    EXPECT_EQ(tables.years.ValueAt(0, 0).integer, 2004);
-    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 100);  // 31/12/2004 only
-    EXPECT_EQ(tables.years.ValueAt(1, 1).number, 50);   // 01/01 12.5 + 31/12 7.5 + "trigo" 30
-    EXPECT_EQ(tables.years.ValueAt(9, 0).integer, 2013);
+    EXPECT_EQ(tables.years.valueAt(0, 0).integer, 2004);
+    EXPECT_EQ(tables.years.valueAt(0, 1).number, 100); // 31/12/2004 only
+    EXPECT_EQ(tables.years.valueAt(1, 1).number, 50);  // 01/01 12.5 + 31/12 7.5 + "trigo" 30
+    EXPECT_EQ(tables.years.valueAt(9, 0).integer, 2013);
 }
 
 TEST(YearlyTotals, WithoutFileTenRowsOfZeroAndAnEmptyMovementTable) {
@@ -109,11 +109,12 @@ TEST(YearlyTotals, ReloadsTheMovementTableEveryTime) {
     ChartTables tables;
     computeYearlyTotals("2000", "2009", incomeSelection("Otros"), tables.movements, tables.years, file);
     EXPECT_EQ(tables.movements.RecordCount(), 4);
-    std::filesystem::copy_file(chartFixture("mixed"), file, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(chartFixture("mixed"), file,
+                               std::filesystem::copy_options::overwrite_existing);
     EXPECT_NO_THROW(
         computeYearlyTotals("2000", "2009", expenseSelection(), tables.movements, tables.years, file));
     EXPECT_EQ(tables.movements.RecordCount(), 15);
-    EXPECT_EQ(tables.years.ValueAt(5, 1).number, 99.99);
+    EXPECT_EQ(tables.years.valueAt(5, 1).number, 99.99);
 }
 
 TEST(YearlyTotals, EndBelowStartLeavesTheYearTableEmpty) {
@@ -131,11 +132,11 @@ TEST(YearlyTotals, YearsBelowOneHundredAreTakenLiterally) {
     computeYearlyTotals("5", "14", incomeSelection("Otros"), tables.movements, tables.years,
                         chartFixture("year-five"));
     ASSERT_EQ(tables.years.RecordCount(), 10);
-    EXPECT_EQ(tables.years.ValueAt(0, 0).integer, 5);
-    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 7);
+    EXPECT_EQ(tables.years.valueAt(0, 0).integer, 5);
+    EXPECT_EQ(tables.years.valueAt(0, 1).number, 7);
     computeYearlyTotals("2005", "2014", incomeSelection("Otros"), tables.movements, tables.years,
                         chartFixture("year-five"));
-    EXPECT_EQ(tables.years.ValueAt(0, 1).number, 11);
+    EXPECT_EQ(tables.years.valueAt(0, 1).number, 11);
 }
 
 // What each failure says and which rows stay posted.
@@ -177,8 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return expenseSelection(); }, "Conversión de variante inválida",
                     "2000;0\n2001;10\n2002;0\n"},
         FailureCase{"UnreadableFileWritesNoRow", "unreadable", "2000", "2009",
-                    [] { return expenseSelection(); }, "Unknown field type (Fecha) in CSV file. (FECHA=Fecha,0,\"FECHA\",\"\",10)", ""},
-        FailureCase{"YearTotalPastTheLargestNumber", "overflow", "2000", "2009", [] { return expenseSelection(); },
+                    [] { return expenseSelection(); },
+                    "Unknown field type (Fecha) in CSV file. (FECHA=Fecha,0,\"FECHA\",\"\",10)", ""},
+        FailureCase{"YearTotalPastTheLargestNumber", "overflow", "2000", "2009",
+                    [] { return expenseSelection(); },
                     "El total del año 2003 es demasiado grande para representarlo en el gráfico.",
                     "2000;0\n2001;10\n2002;0\n"},
         FailureCase{"LetterInStartYear", "mixed", "20a5", "2014", [] { return expenseSelection(); },
@@ -204,10 +207,10 @@ TEST(YearlyTotals, OutOfRangeYearsWithoutMovementsGetZeroRows) {
     computeYearlyTotals("9995", "10004", expenseSelection(), tables.movements, tables.years,
                         folder.file("Movimientos.DATA"));
     ASSERT_EQ(tables.years.RecordCount(), 10);
-    EXPECT_EQ(tables.years.ValueAt(9, 0).integer, 10004);
+    EXPECT_EQ(tables.years.valueAt(9, 0).integer, 10004);
     computeYearlyTotals("-9", "0", expenseSelection(), tables.movements, tables.years,
                         folder.file("Movimientos.DATA"));
-    EXPECT_EQ(tables.years.ValueAt(0, 0).integer, -9);
+    EXPECT_EQ(tables.years.valueAt(0, 0).integer, -9);
     EXPECT_EQ(tables.years.RecordCount(), 10);
 }
 
@@ -230,10 +233,10 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
         const char* codes[] = {"I", "V", "O", "G"};
         for (int i = 0; i < 3000; ++i) {
             source.Append();
-            source.FieldByName("FECHA").SetAsDate(*makeDay(1998 + static_cast<int>(random() % 14),
-                                                           1 + random() % 12, 1 + random() % 28));
-            source.FieldByName("TIPO").SetAsString(codes[random() % 4]);
-            source.FieldByName("DESC").SetAsString(random() % 2 ? "Trigo" : "Avena");
+            source.FieldByName("FECHA").SetAsDate(
+                *makeDay(1998 + static_cast<int>(random() % 14), 1 + random() % 12, 1 + random() % 28));
+            source.FieldByName("TIPO").SetAsString(FileText::fromBytes(codes[random() % 4]));
+            source.FieldByName("DESC").SetAsString(FileText::fromBytes(random() % 2 ? "Trigo" : "Avena"));
             source.FieldByName("PESO").SetAsFloat(std::ldexp(static_cast<double>(random()), -20));
             source.FieldByName("PRECIOTOT").SetAsFloat(static_cast<double>(random() % 100000) / 1000.0);
             source.Post();
@@ -241,8 +244,8 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
         source.SaveTextFile(file);
     }
     ChartTables tables;
-    for (const ChartSelection& selection :
-         {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"), productSelection("Trigo")}) {
+    for (const ChartSelection& selection : {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"),
+                                            productSelection(FileText("Trigo"))}) {
         computeYearlyTotals("2000", "2009", selection, tables.movements, tables.years, file);
         const TMemTable& m = tables.movements;
         for (int row = 0; row < 10; ++row) {
@@ -251,22 +254,22 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
             const std::int64_t last = makeDay(year, 12, 31)->time_since_epoch().count();
             double total = 0;
             for (int r = 0; r < m.RecordCount(); ++r) {
-                const std::int64_t day = m.ValueAt(r, 0).integer;
-                if (day < first || day > last || m.ValueAt(r, 1).text != *selection.tipo)
+                const std::int64_t day = m.valueAt(r, 0).integer;
+                if (day < first || day > last || m.valueAt(r, 1).text != selection.tipo->bytes())
                     continue;
-                if (selection.matchDesc && m.ValueAt(r, 2).text != *selection.desc)
+                if (selection.matchDesc && m.valueAt(r, 2).text != selection.desc->bytes())
                     continue;
-                total += m.ValueAt(r, selection.addedField == "PESO" ? 3 : 6).number;
+                total += m.valueAt(r, selection.addedField == "PESO" ? 3 : 6).number;
             }
-            EXPECT_EQ(tables.years.ValueAt(row, 1).number, total) << year;
+            EXPECT_EQ(tables.years.valueAt(row, 1).number, total) << year;
         }
     }
 }
 
 TEST(ChartSelection, UnitLabel) {
-    EXPECT_EQ(unitLabelText(std::string("K")), "Kilógramos");
-    EXPECT_EQ(unitLabelText(std::string("U")), "Unidades");
-    EXPECT_EQ(unitLabelText(std::string("k")), "Unidades");
+    EXPECT_EQ(unitLabelText(FileText("K")), "Kilógramos");
+    EXPECT_EQ(unitLabelText(FileText("U")), "Unidades");
+    EXPECT_EQ(unitLabelText(FileText("k")), "Unidades");
     EXPECT_EQ(unitLabelText(std::nullopt), "Unidades");
 }
 

@@ -118,7 +118,8 @@ TEST_F(CliCopies, OnlyWholeCopiesOfTheRightFileFromTheCopiesFolderAreRestored) {
     write("copias/Movimientos-2026-01-01T09-00-00.DATA", data_file_headers::products + "\"Trigo\",\"K\"\r\n");
     fs::create_directory(folder / "otra");
     write("otra/" + good, file("copias/" + good));
-    fs::create_symlink(fs::absolute(folder / "otra" / good), folder / "copias" / "Movimientos-2026-01-01T10-00-00.DATA");
+    fs::create_symlink(fs::absolute(folder / "otra" / good),
+                       folder / "copias" / "Movimientos-2026-01-01T10-00-00.DATA");
     struct Case {
         std::string name;
         std::string message;

@@ -47,7 +47,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    ProgramResult cli(const std::vector<std::string>& args) { return runProgram(ZALVO_CLI_PATH, args, folder); }
+    ProgramResult cli(const std::vector<std::string>& args) {
+        return runProgram(ZALVO_CLI_PATH, args, folder);
+    }
 
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(folder / name, std::ios::binary) << bytes;
@@ -79,13 +81,14 @@ TEST_F(CliEntries, RecordsEveryKindOfEntryAsTheWindowsDo) {
     run({"gasto", "1/4/2001", "Gasóleo del tractor €", "35,75"});
     run({"otro-ingreso", "02/04/2001", "Subvención", "-0.5"});
 
-    EXPECT_EQ(file("Movimientos.DATA"),
-              movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
-                            "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
-                            "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\"",
-                            // UTF-8 arguments are kept as Windows-1252 bytes (ó, €)
-                            "\"01/04/2001\",\"G\",\"Gas\xF3leo del tractor \x80\",\"0\",\"0\",\"0\",\"35.75\"",
-                            "\"02/04/2001\",\"O\",\"Subvenci\xF3n\",\"0\",\"0\",\"0\",\"-0.5\""}));
+    EXPECT_EQ(
+        file("Movimientos.DATA"),
+        movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
+                      "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+                      "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\"",
+                      // UTF-8 arguments are kept as Windows-1252 bytes (ó, €)
+                      "\"01/04/2001\",\"G\",\"Gas\xF3leo del tractor \x80\",\"0\",\"0\",\"0\",\"35.75\"",
+                      "\"02/04/2001\",\"O\",\"Subvenci\xF3n\",\"0\",\"0\",\"0\",\"-0.5\""}));
     EXPECT_EQ(file("Productos.DATA"), productHeader + "\"Trigo\",\"K\",\r\n\"avena\",\"U\"\r\n");
 }
 
@@ -124,14 +127,16 @@ TEST_F(CliEntries, RefusedEntriesSayWhyAndChangeNoFile) {
         {{"venta", "03/01/2024", "0", "1", "1"}, "La posición del movimiento empieza en 1"},
         {{"venta", "03/01/2024", "uno", "1", "1"}, "'uno' no es un valor entero válido"},
         {{"venta", "31/13/2024", "1", "1", "1"}, "'31/13/2024' no es una fecha válida"},
-        {{"ingreso-producto", "03/01/2024", "patatas", "1"}, "El producto \"patatas\" no está en Productos.DATA"},
+        {{"ingreso-producto", "03/01/2024", "patatas", "1"},
+         "El producto \"patatas\" no está en Productos.DATA"},
         {{"producto", "Cebollas", "k"}, "La unidad del producto es U (unidades) o K (kilogramos)"},
         // What Windows-1252 cannot hold is named, never stored as "?".
         {{"gasto", "01/01/2024", "Abono Ω", "3"},
          "La descripción lleva el carácter «Ω», que los archivos de datos no pueden guardar"},
         {{"otro-ingreso", "01/01/2024", "Venta 中", "3"}, "La descripción lleva el carácter «中»"},
         {{"producto", "Fresas 🍓", "K"}, "El nombre del producto lleva el carácter «🍓»"},
-        {{"ingreso-producto", "03/01/2024", "Patatas\xC3", "1"}, "El nombre del producto lleva el carácter «\xEF\xBF\xBD»"},
+        {{"ingreso-producto", "03/01/2024", "Patatas\xC3", "1"},
+         "El nombre del producto lleva el carácter «\xEF\xBF\xBD»"},
     };
     const auto before = snapshot();
     for (const Case& c : cases) {
@@ -160,8 +165,9 @@ TEST_F(CliEntries, PartlyReadFilesAreNeverSavedOver) {
         SCOPED_TRACE(::testing::PrintToString(args));
         const auto result = cli(args);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "El archivo Movimientos.DATA no se pudo leer entero ('31/02/2024' no es una fecha "
-                              "válida); no se ha guardado nada.\n");
+        EXPECT_EQ(result.err,
+                  "El archivo Movimientos.DATA no se pudo leer entero ('31/02/2024' no es una fecha "
+                  "válida); no se ha guardado nada.\n");
         EXPECT_EQ(snapshot(), before);
     }
 }
@@ -186,11 +192,13 @@ TEST_F(CliEntries, FilesThatAreNotTheProgramsAreLeftAlone) {
     for (const auto& notTable : foreign_files::notTableFiles())
         cases.push_back({notTable.name, "Movimientos.DATA", notTable.bytes, ""});
     for (const auto& layout : foreign_files::foreignMovementLayouts())
-        cases.push_back({layout.name, "Movimientos.DATA", layout.bytes,
-                         std::string("El archivo Movimientos.DATA no tiene los campos de Zalvo: ") + layout.differs});
+        cases.push_back(
+            {layout.name, "Movimientos.DATA", layout.bytes,
+             std::string("El archivo Movimientos.DATA no tiene los campos de Zalvo: ") + layout.differs});
     cases.push_back({"read-only movements", "Movimientos.DATA", movements,
                      "El archivo Movimientos.DATA es de solo lectura.", true});
-    cases.push_back({"read-only catalogue", "Productos.DATA", catalogue, "El archivo Productos.DATA es de solo lectura.", true});
+    cases.push_back({"read-only catalogue", "Productos.DATA", catalogue,
+                     "El archivo Productos.DATA es de solo lectura.", true});
     cases.push_back({"catalogue that is plain text", "Productos.DATA", "Patatas\n",
                      "El archivo Productos.DATA no es un archivo de datos de Zalvo"});
     for (const Case& c : cases) {
@@ -199,10 +207,12 @@ TEST_F(CliEntries, FilesThatAreNotTheProgramsAreLeftAlone) {
         write("Productos.DATA", catalogue);
         write(c.file, c.bytes);
         if (c.readOnly)
-            fs::permissions(folder / c.file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(folder / c.file,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const auto before = snapshot();
-        auto commands = c.file == "Productos.DATA" ? std::vector<std::vector<std::string>>{{"producto", "Ajos", "U"}}
-                                                   : movementCommands;
+        auto commands = c.file == "Productos.DATA"
+                            ? std::vector<std::vector<std::string>>{{"producto", "Ajos", "U"}}
+                            : movementCommands;
         for (const auto& args : commands) {
             SCOPED_TRACE(::testing::PrintToString(args));
             const auto result = cli(args);
@@ -222,9 +232,10 @@ TEST_F(CliEntries, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAllOfIt) {
     write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\""}));
     run({"venta", "02/01/2024", "1", "0,1", "1"});
     run({"venta", "03/01/2024", "1", "0,2", "1"});
-    EXPECT_EQ(file("Movimientos.DATA"), movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\"",
-                                                      "\"02/01/2024\",\"V\",\"Uva\",\"0\",\"0.1\",\"1\",\"0.1\"",
-                                                      "\"03/01/2024\",\"V\",\"Uva\",\"0\",\"0.2\",\"1\",\"0.2\""}));
+    EXPECT_EQ(file("Movimientos.DATA"),
+              movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\"",
+                            "\"02/01/2024\",\"V\",\"Uva\",\"0\",\"0.1\",\"1\",\"0.1\"",
+                            "\"03/01/2024\",\"V\",\"Uva\",\"0\",\"0.2\",\"1\",\"0.2\""}));
 }
 
 TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
@@ -243,10 +254,12 @@ TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
     };
     const Case cases[] = {
         {{"venta", "02/01/2024", "1", tenTo200, tenTo200},
-         "El valor que se guardaría en PRECIOTOT es demasiado grande para un número. No se ha guardado nada."},
+         "El valor que se guardaría en PRECIOTOT es demasiado grande para un número. No se ha guardado "
+         "nada."},
         {{"gasto", "02/01/2024", "Abono", powerOfTen(330)}, "'" + powerOfTen(330) + "' no es un valor"},
         // Past the largest double by less than its last digit: refused too, never taken as the largest.
-        {{"gasto", "02/01/2024", "Abono", std::string("179769313486232").append(294, '0')}, "'179769313486232"},
+        {{"gasto", "02/01/2024", "Abono", std::string("179769313486232").append(294, '0')},
+         "'179769313486232"},
     };
     for (const Case& c : cases) {
         const auto result = cli(c.args);

@@ -72,18 +72,27 @@ TEST_P(CliGraficoTotals, PrintsOneLinePerYear) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliGraficoTotals,
     testing::Values(
-        TotalsCase{"IngresosDefaultsToIngresoProductos", {"ingresos", "2000"},
+        TotalsCase{"IngresosDefaultsToIngresoProductos",
+                   {"ingresos", "2000"},
                    yearLines(2000, {{2003, "1234609.8915"}, {2004, "100"}, {2005, "50"}})},
-        TotalsCase{"IngresosClaseVentasWithDotDecimals", {"ingresos", "2000", "--clase", "Ventas"},
+        TotalsCase{"IngresosClaseVentasWithDotDecimals",
+                   {"ingresos", "2000", "--clase", "Ventas"},
                    yearLines(2000, {{2005, "2400"}, {2006, "0.3"}})},
-        TotalsCase{"IngresosClaseOtros", {"ingresos", "2000", "--clase", "Otros"},
+        TotalsCase{"IngresosClaseOtros",
+                   {"ingresos", "2000", "--clase", "Otros"},
                    yearLines(2000, {{2007, "350.75"}})},
         TotalsCase{"LowerCaseClassCountsNothing", {"ingresos", "2000", "--clase", "ventas"}, yearLines(2000)},
-        TotalsCase{"GastosOtherRange", {"gastos", "2001"}, yearLines(2001, {{2005, "99.99"}, {2009, "1"}, {2010, "5"}})},
-        TotalsCase{"ProductoExactName", {"productos", "2000", "--producto", "Trigo"},
+        TotalsCase{"GastosOtherRange",
+                   {"gastos", "2001"},
+                   yearLines(2001, {{2005, "99.99"}, {2009, "1"}, {2010, "5"}})},
+        TotalsCase{"ProductoExactName",
+                   {"productos", "2000", "--producto", "Trigo"},
                    yearLines(2000, {{2004, "100"}, {2005, "20"}})},
-        TotalsCase{"ProductoCaseCounts", {"productos", "2000", "--producto", "trigo"}, yearLines(2000, {{2005, "30"}})},
-        TotalsCase{"ProductoUtf8ArgumentMatchesStoredText", {"productos", "2000", "--producto", "Maíz"},
+        TotalsCase{"ProductoCaseCounts",
+                   {"productos", "2000", "--producto", "trigo"},
+                   yearLines(2000, {{2005, "30"}})},
+        TotalsCase{"ProductoUtf8ArgumentMatchesStoredText",
+                   {"productos", "2000", "--producto", "Maíz"},
                    yearLines(2000, {{2003, "1234567.8915"}})},
         TotalsCase{"ProductoNoSuchName", {"productos", "2000", "--producto", "Centeno"}, yearLines(2000)}),
     [](const testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
@@ -122,17 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliGraficoFailures,
     testing::Values(
         FailureCase{"LetterInDesde", {"gastos", "20a0"}, "", "'20a0' no es un valor entero válido\n"},
-        FailureCase{"YearAbove9999WithMovements", {"gastos", "9995"}, "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n",
+        FailureCase{"YearAbove9999WithMovements",
+                    {"gastos", "9995"},
+                    "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n",
                     "'01/01/10000' no es una fecha válida\n"},
-        FailureCase{"PngInAMissingFolder", {"gastos", "2000", "--png", "no-existe/g.png"},
+        FailureCase{"PngInAMissingFolder",
+                    {"gastos", "2000", "--png", "no-existe/g.png"},
                     yearLines(2000, {{2005, "99.99"}, {2009, "1"}}),
                     "No se puede crear el archivo no-existe/g.png\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliGrafico, WrongCallsAreUsageErrors) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"productos", "2000"}, {"gastos", "2000", "--clase", "Ventas"},
-          {"ingresos"}, {"cosechas", "2000"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"productos", "2000"},
+                                                 {"gastos", "2000", "--clase", "Ventas"},
+                                                 {"ingresos"},
+                                                 {"cosechas", "2000"}}) {
         const ProgramResult result = grafico(args);
         EXPECT_EQ(result.status, 2) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
@@ -146,7 +159,8 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& path) {
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!in || !std::equal(signature, signature + 8, header) || std::string(header + 12, header + 16) != "IHDR")
+    if (!in || !std::equal(signature, signature + 8, header) ||
+        std::string(header + 12, header + 16) != "IHDR")
         return {0, 0};
     auto bigEndian = [&](int at) {
         return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 |
@@ -157,7 +171,8 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& path) {
 
 TEST_F(CliGrafico, AYearTableThatCannotBeWrittenFails) {
     useMixedMovements();
-    const auto result = runProgram(ZALVO_CLI_PATH, {"grafico", "gastos", "2020"}, folder_.string(), "/dev/full");
+    const auto result =
+        runProgram(ZALVO_CLI_PATH, {"grafico", "gastos", "2020"}, folder_.string(), "/dev/full");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error de escritura: no se pudo escribir la salida de la orden.\n");
 }
@@ -172,7 +187,8 @@ TEST_F(CliGrafico, PngOfTheChartAtItsWindowSize) {
         EXPECT_EQ(result.status, 0) << args[0];
         EXPECT_EQ(result.err, "") << args[0];
         EXPECT_EQ(result.out.substr(0, 7), "2000;0\n") << args[0];
-        EXPECT_EQ(pngSize(file(args.back())), std::make_pair(std::uint32_t{673}, std::uint32_t{377})) << args[0];
+        EXPECT_EQ(pngSize(file(args.back())), std::make_pair(std::uint32_t{673}, std::uint32_t{377}))
+            << args[0];
     }
 }
 

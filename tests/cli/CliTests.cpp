@@ -26,9 +26,11 @@ TEST(CliFixtures, WorkedExampleIsTheFullSizeWithCrLf) {
 TEST(CliVerificar, ReportsRecordsAndFieldsOfEachFile) {
     const auto result = zalvoCli({"verificar", "Movimientos.DATA", "Productos.DATA", "Textos.DATA"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "Movimientos.DATA: 2 registros; " + movementFields + "\n"
-                          "Productos.DATA: 3 registros; campos NOMBRE, TIPO\n"
-                          "Textos.DATA: 10 registros; " + movementFields + "\n");
+    EXPECT_EQ(result.out, "Movimientos.DATA: 2 registros; " + movementFields +
+                              "\n"
+                              "Productos.DATA: 3 registros; campos NOMBRE, TIPO\n"
+                              "Textos.DATA: 10 registros; " +
+                              movementFields + "\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -36,8 +38,9 @@ TEST(CliVerificar, BrokenFilesGiveTheReaderMessageAndTheOthersAreStillChecked) {
     const auto result = zalvoCli({"verificar", "FechaMala.DATA", "Movimientos.DATA", "Nada.DATA",
                                   "TipoDesconocido.DATA", "Productos.DATA"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "Movimientos.DATA: 2 registros; " + movementFields + "\n"
-                          "Productos.DATA: 3 registros; campos NOMBRE, TIPO\n");
+    EXPECT_EQ(result.out, "Movimientos.DATA: 2 registros; " + movementFields +
+                              "\n"
+                              "Productos.DATA: 3 registros; campos NOMBRE, TIPO\n");
     EXPECT_EQ(result.err, "FechaMala.DATA: '31/02/2024' no es una fecha válida\n"
                           "Nada.DATA: No se puede abrir el archivo Nada.DATA\n"
                           "TipoDesconocido.DATA: Unknown field type (string) in CSV file. "
@@ -68,15 +71,18 @@ TEST(CliVerificar, SingularForOneRecordAndEmptyTable) {
 
     const auto result = zalvoCli({"verificar", "Uno.DATA", "Vacio.DATA"}, dir.string());
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "Uno.DATA: 1 registro; " + movementFields + "\n"
-                          "Vacio.DATA: 0 registros; " + movementFields + "\n");
+    EXPECT_EQ(result.out, "Uno.DATA: 1 registro; " + movementFields +
+                              "\n"
+                              "Vacio.DATA: 0 registros; " +
+                              movementFields + "\n");
     std::filesystem::remove_all(dir);
 }
 
 TEST(CliExportar, WorkedExampleAsCsv) {
     const auto result = zalvoCli({"exportar", "Movimientos.DATA"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "\xEF\xBB\xBF" "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
+    EXPECT_EQ(result.out, "\xEF\xBB\xBF"
+                          "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
                           "05/03/2001,I,Trigo,1500,200,0,2400\r\n"
                           "10/03/2001,V,Trigo,0,200,12,2400\r\n");
     EXPECT_EQ(result.err, "");
@@ -87,7 +93,8 @@ TEST(CliExportar, QuotingAccentsNullsNumbersAndFormulaGuard) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     const std::string expected =
-        "\xEF\xBB\xBF" "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
+        "\xEF\xBB\xBF"
+        "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n"
         // quotes doubled, the comma forces quoting, "%%" is one percent sign
         "05/03/2001,O,\"Alquiler \"\"nave\"\", 50%\",0,0,0,350.75\r\n"
         // 0xED becomes UTF-8 í; raw CR and LF inside a quoted cell; an empty number is NULL;
@@ -111,7 +118,9 @@ TEST(CliExportar, QuotingAccentsNullsNumbersAndFormulaGuard) {
 TEST(CliExportar, AccentedProductNamesBecomeUtf8) {
     const auto result = zalvoCli({"exportar", "Productos.DATA"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "\xEF\xBB\xBF" "NOMBRE,TIPO\r\nMa\xC3\xADz,K\r\nPi\xC3\xB1" "a,U\r\nAvena,K\r\n");
+    EXPECT_EQ(result.out, "\xEF\xBB\xBF"
+                          "NOMBRE,TIPO\r\nMa\xC3\xADz,K\r\nPi\xC3\xB1"
+                          "a,U\r\nAvena,K\r\n");
 }
 
 TEST(CliExportar, FileThatDoesNotLoadWritesNoCsv) {
@@ -179,6 +188,7 @@ TEST(CliUsage, HelpGoesToStandardOutputAndListsEveryCommandAndExitStatus) {
     const auto result = zalvoCli({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* text : {"Uso: zalvo-cli", "verificar FICHERO...", "exportar FICHERO", "-C CARPETA", "2 si"})
+    for (const char* text :
+         {"Uso: zalvo-cli", "verificar FICHERO...", "exportar FICHERO", "-C CARPETA", "2 si"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
 }

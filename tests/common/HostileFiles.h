@@ -37,9 +37,11 @@ inline void bigMovementFile(const fs::path& path, std::size_t bytes) {
         std::size_t written = movementHeader.size();
         char line[160];
         for (long i = 0; written < bytes; ++i) {
-            const int length = std::snprintf(line, sizeof line,
-                                              "\"%02ld/%02ld/%04ld\",\"G\",\"Gasto n\xBA %ld de gas\xF3leo\",\"0\",\"0\",\"0\",\"%ld.%02ld\",\r\n",
-                                              1 + i % 28, 1 + i / 28 % 12, 1990 + i / 336 % 30, i, i % 99991, i % 100);
+            const int length =
+                std::snprintf(line, sizeof line,
+                              "\"%02ld/%02ld/%04ld\",\"G\",\"Gasto n\xBA %ld de "
+                              "gas\xF3leo\",\"0\",\"0\",\"0\",\"%ld.%02ld\",\r\n",
+                              1 + i % 28, 1 + i / 28 % 12, 1990 + i / 336 % 30, i, i % 99991, i % 100);
             out.write(line, length);
             written += static_cast<std::size_t>(length);
         }
@@ -66,7 +68,8 @@ inline void longLineFile(const fs::path& path, std::size_t bytes, bool quoted) {
 // One definition line whose comma list has `items` items after the five a field needs.
 inline void wideDefinitionFile(const fs::path& path, std::size_t items) {
     writeFile(path, [&](std::ofstream& out) {
-        out << "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40";
+        out << "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF "
+               "START@@\"\r\n\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40";
         for (std::size_t i = 0; i < items; ++i)
             out << ",x";
         out << "\"\r\n\"@@TABLEDEF END@@\"\r\n\"DESC\",\r\n\"uno\",\r\n\"dos\"\r\n";
@@ -142,7 +145,7 @@ inline Outcome loadInChild(const fs::path& path) {
                      std::to_string(table.FieldCount()) + " fields";
             if (table.RecordCount() > 0 && table.FieldCount() > 0) {
                 table.Last();
-                const std::string text = table.Fields(table.FieldCount() > 2 ? 2 : 0).AsString();
+                const std::string text(table.Fields(table.FieldCount() > 2 ? 2 : 0).AsString().bytes());
                 report += ", last record's text field " + std::to_string(text.size()) + " bytes";
             }
         } catch (const std::exception& error) {

@@ -12,8 +12,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-template <typename F>
-std::string errorOf(F&& action) {
+template <typename F> std::string errorOf(F&& action) {
     try {
         action();
     } catch (const std::exception& error) {
@@ -39,7 +38,7 @@ TEST(RecordTableStates, EditRightAfterAppendKeepsTheNewRecordPending) {
     table->FieldByName("NOMBRE").SetAsString("Trigo");
     table->Edit();
     EXPECT_EQ(table->State(), TDataSetState::dsInsert);
-    EXPECT_EQ(table->FieldByName("NOMBRE").AsString(), "Trigo");
+    EXPECT_EQ(table->FieldByName("NOMBRE").AsString().bytes(), "Trigo");
     table->Post();
     EXPECT_THAT(columnValues(*table), ElementsAre("Avena", "Trigo"));
 }
@@ -47,7 +46,8 @@ TEST(RecordTableStates, EditRightAfterAppendKeepsTheNewRecordPending) {
 TEST(RecordTableStates, ClosedTableRefusesOperationsAndReadsNull) {
     TMemTable table("TablaMovimientos");
     table.addFields(RecordLayouts::movement());
-    const std::string closed = "TablaMovimientos: No se puede realizar esta operación en una fuente de datos cerrada";
+    const std::string closed =
+        "TablaMovimientos: No se puede realizar esta operación en una fuente de datos cerrada";
     EXPECT_EQ(errorOf([&] { table.Append(); }), closed);
     EXPECT_EQ(errorOf([&] { table.Insert(); }), closed);
     EXPECT_EQ(errorOf([&] { table.Edit(); }), closed);
@@ -102,46 +102,46 @@ TEST(RecordTableStorage, AppendAfterDeleteReusesTheVacatedPlace) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete();
     EXPECT_EQ(currentName(*table), "C"); // the following record becomes current
     appendProduct(*table, "D");
     EXPECT_THAT(columnValues(*table), ElementsAre("A", "C", "D"));
-    EXPECT_THAT(table->StoragePlaces(), ElementsAre(0u, 1u, 2u));
+    EXPECT_THAT(table->storagePlaces(), ElementsAre(0u, 1u, 2u));
     // Storage order is A, D, C: D sits in B's old place.
-    table->MoveTo(2);
-    EXPECT_EQ(table->PlaceOfCurrent(), 1u);
+    table->moveTo(2);
+    EXPECT_EQ(table->placeOfCurrent(), 1u);
 }
 
 TEST(RecordTableStorage, MostRecentlyVacatedPlaceIsReusedFirst) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C", "D"})
         appendProduct(*table, name);
-    table->MoveTo(0);
+    table->moveTo(0);
     table->Delete(); // place 0
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete(); // C, place 2
     appendProduct(*table, "E");
-    EXPECT_EQ(table->PlaceOfCurrent(), 2u);
+    EXPECT_EQ(table->placeOfCurrent(), 2u);
     appendProduct(*table, "F");
-    EXPECT_EQ(table->PlaceOfCurrent(), 0u);
+    EXPECT_EQ(table->placeOfCurrent(), 0u);
     appendProduct(*table, "G");
-    EXPECT_EQ(table->PlaceOfCurrent(), 4u);
+    EXPECT_EQ(table->placeOfCurrent(), 4u);
 }
 
 TEST(RecordTableStorage, PackRenumbersAndNewRecordsGoLast) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C", "D"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete();
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete();
     table->Pack();
-    EXPECT_THAT(table->StoragePlaces(), ElementsAre(0u, 1u));
+    EXPECT_THAT(table->storagePlaces(), ElementsAre(0u, 1u));
     EXPECT_EQ(currentName(*table), "A");
     appendProduct(*table, "E");
-    EXPECT_EQ(table->PlaceOfCurrent(), 2u);
+    EXPECT_EQ(table->placeOfCurrent(), 2u);
     table->Delete();
     EXPECT_THAT(columnValues(*table), ElementsAre("A", "D"));
 }
@@ -151,21 +151,22 @@ TEST(RecordTableStorage, PlaceNumbersRunOutAtTheLimitAndCloseRestartsThem) {
     table->setNextPlaceForTesting(TMemTable::placeLimit - 1);
     appendProduct(*table, "last");
     table->Append();
-    EXPECT_EQ(errorOf([&] { table->Post(); }), "Bookmark counter is out of range. Please close and reopen table.");
+    EXPECT_EQ(errorOf([&] { table->Post(); }),
+              "Bookmark counter is out of range. Please close and reopen table.");
     EXPECT_EQ(table->State(), TDataSetState::dsInsert);
     table->Close();
     table->Open();
     appendProduct(*table, "again");
-    EXPECT_EQ(table->PlaceOfCurrent(), 0u);
+    EXPECT_EQ(table->placeOfCurrent(), 0u);
 }
 
 TEST(RecordTableOrder, InsertGoesBeforeTheCurrentRecordInRowOrder) {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"A", "B", "C"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Insert();
-    EXPECT_EQ(table->PendingInsertIndex(), 1);
+    EXPECT_EQ(table->pendingInsertIndex(), 1);
     table->FieldByName("NOMBRE").SetAsString("X");
     table->Post();
     EXPECT_THAT(columnValues(*table), ElementsAre("A", "X", "B", "C"));
@@ -174,10 +175,10 @@ TEST(RecordTableOrder, InsertGoesBeforeTheCurrentRecordInRowOrder) {
 
 TEST(RecordTableOrder, CaseInsensitiveSortUsesSpanishCollation) {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     for (const char* name : {"trigo", "Avena", "ma\xEDz"})
         appendProduct(*table, name);
-    table->MoveTo(0);
+    table->moveTo(0);
     table->SortDefault(mtcoCaseInsensitive);
     EXPECT_THAT(columnValues(*table), ElementsAre("Avena", "ma\xEDz", "trigo"));
     EXPECT_EQ(currentName(*table), "trigo"); // the current record stays current
@@ -187,12 +188,12 @@ TEST(RecordTableOrder, CaseInsensitiveSortUsesSpanishCollation) {
     EXPECT_EQ(currentName(*table), "trigo");
     table->Close();
     table->Open();
-    EXPECT_FALSE(table->HasDefaultSort());
+    EXPECT_FALSE(table->hasDefaultSort());
 }
 
 TEST(RecordTableOrder, SortKeepsNullFirstAndHonoursDescending) {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     appendProduct(*table, "b");
     table->Append();
     table->FieldByName("TIPO").SetAsString("K"); // NOMBRE stays NULL
@@ -207,16 +208,16 @@ TEST(RecordTableOrder, SortKeepsNullFirstAndHonoursDescending) {
 
 TEST(RecordTableOrder, EditedRecordMovesToItsNewPlaceInTheSort) {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     for (const char* name : {"Avena", "Cebada", "Trigo"})
         appendProduct(*table, name);
     table->SortDefault(mtcoCaseInsensitive);
-    table->MoveTo(0);
+    table->moveTo(0);
     table->Edit();
     table->FieldByName("NOMBRE").SetAsString("Zanahoria");
     table->Post();
     EXPECT_THAT(columnValues(*table), ElementsAre("Cebada", "Trigo", "Zanahoria"));
-    EXPECT_EQ(table->CurrentIndex(), 0); // the cursor keeps its position
+    EXPECT_EQ(table->currentIndex(), 0); // the cursor keeps its position
     EXPECT_EQ(currentName(*table), "Cebada");
 }
 
@@ -266,7 +267,7 @@ TEST(RecordTableCursor, DeletingTheLastRecordMakesTheNewLastCurrent) {
     EXPECT_EQ(currentName(*table), "A");
     table->Delete();
     EXPECT_TRUE(table->Eof());
-    EXPECT_EQ(table->CurrentIndex(), -1);
+    EXPECT_EQ(table->currentIndex(), -1);
 }
 
 TEST(RecordTableNotifications, SuspendedWhileControlsAreDisabledThenSentOnce) {
@@ -298,7 +299,7 @@ std::string placesTakenNext(TMemTable& table) {
     std::string text;
     for (const char* name : {"Y1", "Y2", "Y3"}) {
         appendProduct(table, name);
-        text += std::to_string(table.PlaceOfCurrent()) + " ";
+        text += std::to_string(table.placeOfCurrent()) + " ";
     }
     return text + describeTable(table);
 }
@@ -306,15 +307,15 @@ std::string placesTakenNext(TMemTable& table) {
 // A catalogue sorted by name with vacated places, the cursor on its third product.
 std::unique_ptr<TMemTable> sortedCatalogueWithGaps() {
     auto table = openTable(RecordLayouts::product());
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     for (const char* name : {"trigo", "Avena", "maíz", "Cebada", "Centeno", "Mijo"})
         appendProduct(*table, name);
     table->SortDefault(mtcoCaseInsensitive);
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Delete(); // Cebada
-    table->MoveTo(3);
+    table->moveTo(3);
     table->Delete(); // Mijo
-    table->MoveTo(2);
+    table->moveTo(2);
     return table;
 }
 
@@ -322,7 +323,7 @@ std::unique_ptr<TMemTable> catalogueInRowOrder() {
     auto table = openTable(RecordLayouts::product());
     for (const char* name : {"trigo", "Avena", "maíz"})
         appendProduct(*table, name);
-    table->MoveTo(1);
+    table->moveTo(1);
     return table;
 }
 
@@ -334,7 +335,7 @@ TEST(RecordTableTransaction, RollbackPutsEveryChangeBackExactly) {
     };
     const auto editCurrent = [](TMemTable& t, const char* name) {
         t.Edit();
-        t.FieldByName("NOMBRE").SetAsString(name);
+        t.FieldByName("NOMBRE").SetAsString(FileText::fromBytes(name));
         t.Post();
     };
     const Case cases[] = {
@@ -346,7 +347,8 @@ TEST(RecordTableTransaction, RollbackPutsEveryChangeBackExactly) {
              t.FieldByName("NOMBRE").SetAsString("Alfalfa");
              t.Post();
          }},
-        {"edit moves within the sort", sortedCatalogueWithGaps, [&](TMemTable& t) { editCurrent(t, "Arroz"); }},
+        {"edit moves within the sort", sortedCatalogueWithGaps,
+         [&](TMemTable& t) { editCurrent(t, "Arroz"); }},
         {"edit twice, then append", catalogueInRowOrder,
          [&](TMemTable& t) {
              editCurrent(t, "Avena negra");
@@ -366,13 +368,15 @@ TEST(RecordTableTransaction, RollbackPutsEveryChangeBackExactly) {
              appendProduct(t, "Zanahoria");
              t.Delete();
          }},
-        {"sort again descending", sortedCatalogueWithGaps, [](TMemTable& t) { t.SortDefault(mtcoDescending); }},
+        {"sort again descending", sortedCatalogueWithGaps,
+         [](TMemTable& t) { t.SortDefault(mtcoDescending); }},
         {"left pending", catalogueInRowOrder,
          [](TMemTable& t) {
              t.Append();
              t.FieldByName("NOMBRE").SetAsString("Zanahoria");
          }},
-        {"pending at the start posted", [] {
+        {"pending at the start posted",
+         [] {
              auto t = catalogueInRowOrder();
              t->Edit();
              t->FieldByName("TIPO").SetAsString("K");

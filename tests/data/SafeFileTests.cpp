@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "TableFixtures.h"
@@ -119,8 +119,9 @@ TEST(SafeSave, KeepsPermissionBitsAndSymbolicLinks) {
 
 TEST(SafeSave, LeftoverTemporaryFilesAreRemovedAndNothingElse) {
     TempFolder folder;
-    for (const char* name : {".Movimientos.DATA.zalvo-tmp-a1B2c3", ".Productos.DATA.zalvo-tmp-XXXXXX", "Movimientos.DATA",
-                             "notas.zalvo-tmp-abcdef", ".Movimientos.DATA.zalvo-tmp-abc", "informe.pdf"})
+    for (const char* name :
+         {".Movimientos.DATA.zalvo-tmp-a1B2c3", ".Productos.DATA.zalvo-tmp-XXXXXX", "Movimientos.DATA",
+          "notas.zalvo-tmp-abcdef", ".Movimientos.DATA.zalvo-tmp-abc", "informe.pdf"})
         writeBytes(folder.file(name), "x");
     EXPECT_EQ(removeLeftoverTempFiles(folder.path().string()), 2);
     EXPECT_EQ(filesIn(folder), 4);
@@ -183,7 +184,8 @@ TEST(DataFiles, OnlyRegularFilesAreReadAndNoneBlocks) {
     productsTable(1)->SaveTextFile(folder.file("colgando.DATA"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("colgando.DATA")));
     EXPECT_TRUE(dataFileExists(folder.file("falta.DATA")));
-    EXPECT_EQ(std::filesystem::symlink_status(folder.file("fifo.DATA")).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::symlink_status(folder.file("fifo.DATA")).type(),
+              std::filesystem::file_type::fifo);
 }
 
 TEST(OutputFiles, ReplaceALinkAtTheirNameAndNeverADataFile) {
@@ -220,7 +222,8 @@ TEST(OutputFiles, ReplaceALinkAtTheirNameAndNeverADataFile) {
             OutputFile output(c.name, working);
             ADD_FAILURE() << "not refused";
         } catch (const EFileError& error) {
-            EXPECT_EQ(std::string(error.what()), "No se puede crear el archivo " + c.name + ": " + c.says + ". Elija otro nombre.");
+            EXPECT_EQ(std::string(error.what()),
+                      "No se puede crear el archivo " + c.name + ": " + c.says + ". Elija otro nombre.");
         }
     }
     EXPECT_EQ(readBytes(folder.file("Movimientos.DATA")), "movimientos");

@@ -8,17 +8,19 @@
 #include "data/TMemTable.h"
 
 // Small helpers shared by the data tests: tables of the program's layouts and quick record entry.
-inline std::unique_ptr<TMemTable> openTable(const std::vector<FieldDef>& layout, const std::string& name = "Tabla") {
+inline std::unique_ptr<TMemTable> openTable(const std::vector<FieldDef>& layout,
+                                            const std::string& name = "Tabla") {
     auto table = std::make_unique<TMemTable>(name);
     table->addFields(layout);
     table->Open();
     return table;
 }
 
+// Names and units as the file's bytes.
 inline void appendProduct(TMemTable& table, const std::string& name, const std::string& unit = "U") {
     table.Append();
-    table.FieldByName("NOMBRE").SetAsString(name);
-    table.FieldByName("TIPO").SetAsString(unit);
+    table.FieldByName("NOMBRE").SetAsString(FileText::fromBytes(name));
+    table.FieldByName("TIPO").SetAsString(FileText::fromBytes(unit));
     table.Post();
 }
 
@@ -26,11 +28,13 @@ inline void appendProduct(TMemTable& table, const std::string& name, const std::
 inline std::vector<std::string> columnValues(const TMemTable& table, int field = 0) {
     std::vector<std::string> values;
     for (int i = 0; i < table.RecordCount(); ++i)
-        values.push_back(table.TextAt(i, field));
+        values.emplace_back(table.textAt(i, field).bytes());
     return values;
 }
 
-inline std::string currentName(TMemTable& table) { return table.Fields(0).AsString(); }
+inline std::string currentName(TMemTable& table) {
+    return std::string(table.Fields(0).AsString().bytes());
+}
 
 class RecordingObserver : public TableObserver {
 public:
@@ -42,21 +46,22 @@ public:
 // cursor and flags, the state and the pending values.
 inline std::string describeTable(TMemTable& table) {
     std::string text;
-    for (std::uint32_t place : table.StoragePlaces()) {
-        const int index = table.IndexOfPlace(place);
+    for (std::uint32_t place : table.storagePlaces()) {
+        const int index = table.indexOfPlace(place);
         text += std::to_string(place) + ":";
         for (int field = 0; field < table.FieldCount(); ++field)
-            text += table.TextAt(index, field) + "|";
+            text.append(table.textAt(index, field).bytes()).append("|");
         text += " ";
     }
     text += "\norder:";
     for (int i = 0; i < table.RecordCount(); ++i)
         text += " " + std::to_string(table.PlaceAt(i));
-    text += "\ncursor " + std::to_string(table.CurrentIndex()) + " bof " + std::to_string(table.Bof()) + " eof " +
-            std::to_string(table.Eof()) + " state " + std::to_string(static_cast<int>(table.State())) +
-            " modified " + std::to_string(table.Modified()) + " pending at " +
-            std::to_string(table.PendingInsertIndex()) + " sorted " + std::to_string(table.HasDefaultSort());
+    text += "\ncursor " + std::to_string(table.currentIndex()) + " bof " + std::to_string(table.Bof()) +
+            " eof " + std::to_string(table.Eof()) + " state " +
+            std::to_string(static_cast<int>(table.State())) + " modified " +
+            std::to_string(table.Modified()) + " pending at " + std::to_string(table.pendingInsertIndex()) +
+            " sorted " + std::to_string(table.hasDefaultSort());
     for (int field = 0; field < table.FieldCount(); ++field)
-        text += " " + table.Fields(field).AsString();
+        text.append(" ").append(table.Fields(field).AsString().bytes());
     return text;
 }

@@ -3,9 +3,9 @@
 
 #include "TableFixtures.h"
 #include "TempFolder.h"
+#include "data/Errors.h"
 #include "tests/common/DataFileHeaders.h"
 #include "tests/common/ForeignFiles.h"
-#include "data/Errors.h"
 
 using ::testing::ElementsAre;
 
@@ -15,8 +15,9 @@ using namespace std::chrono;
 
 const std::string& movementHeader = data_file_headers::movements;
 
-const std::string workedExample = movementHeader + "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",\r\n"
-                                                   "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"\r\n";
+const std::string workedExample = movementHeader +
+                                  "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",\r\n"
+                                  "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"\r\n";
 
 struct Movement {
     std::optional<Day> date;
@@ -29,9 +30,9 @@ void appendMovement(TMemTable& table, const Movement& m) {
     table.Append();
     if (m.date)
         table.FieldByName("FECHA").SetAsDate(*m.date);
-    table.FieldByName("TIPO").SetAsString(m.type);
+    table.FieldByName("TIPO").SetAsString(FileText::fromBytes(m.type));
     if (m.desc)
-        table.FieldByName("DESC").SetAsString(*m.desc);
+        table.FieldByName("DESC").SetAsString(FileText::fromBytes(*m.desc));
     const std::pair<const char*, std::optional<double>> numbers[] = {
         {"PESO", m.peso}, {"VENDIDO", m.vendido}, {"PRECIOUNI", m.unitPrice}, {"PRECIOTOT", m.total}};
     for (const auto& [name, value] : numbers)
@@ -104,7 +105,8 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     auto table = openTable(RecordLayouts::movement());
     const std::string tricky = "l\xEDnea 1\r\nl\xEDnea 2, \"comillas\" 100% %c %n";
     appendMovement(*table, {Day{2001y / March / 5}, "O", tricky, 1.0 / 3.0, -2400.75, 1e-7, 1e20});
-    appendMovement(*table, {std::nullopt, "G", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    appendMovement(*table,
+                   {std::nullopt, "G", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     appendMovement(*table, {Day{9999y / December / 31}, "", "", 0, 0, 0, 0});
     table->SaveTextFile(path);
     const std::string bytes = readBytes(path);
@@ -113,14 +115,14 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     TMemTable loaded("T");
     loaded.LoadTextFile(path);
     ASSERT_EQ(loaded.RecordCount(), 3);
-    EXPECT_EQ(loaded.ValueAt(0, 2).text, tricky);
-    EXPECT_EQ(loaded.ValueAt(0, 3).number, std::stod("0.333333333333333"));
-    EXPECT_EQ(loaded.ValueAt(0, 4).number, -2400.75);
+    EXPECT_EQ(loaded.valueAt(0, 2).text, tricky);
+    EXPECT_EQ(loaded.valueAt(0, 3).number, std::stod("0.333333333333333"));
+    EXPECT_EQ(loaded.valueAt(0, 4).number, -2400.75);
     for (int f = 0; f < 7; ++f)
-        EXPECT_EQ(loaded.ValueAt(1, f).isNull, f != 1) << f;
-    EXPECT_FALSE(loaded.ValueAt(2, 2).isNull); // empty text stays an empty text
-    EXPECT_EQ(loaded.ValueAt(2, 2).text, "");
-    EXPECT_EQ(loaded.TextAt(2, 0), "31/12/9999");
+        EXPECT_EQ(loaded.valueAt(1, f).isNull, f != 1) << f;
+    EXPECT_FALSE(loaded.valueAt(2, 2).isNull); // empty text stays an empty text
+    EXPECT_EQ(loaded.valueAt(2, 2).text, "");
+    EXPECT_EQ(loaded.textAt(2, 0).bytes(), "31/12/9999");
     loaded.SaveTextFile(folder.file("again.DATA"));
     EXPECT_EQ(readBytes(folder.file("again.DATA")), bytes);
 }
@@ -139,7 +141,7 @@ TEST_F(TableTextFile, SavingIgnoresRegionalSettingsAndPendingEdits) {
 
     TMemTable loaded("T", RegionalSettings{',', '.', '-'});
     loaded.LoadTextFile(path);
-    EXPECT_EQ(loaded.FieldByName("FECHA").AsString(), "05-03-2001");
+    EXPECT_EQ(loaded.FieldByName("FECHA").AsString().bytes(), "05-03-2001");
 }
 
 TEST_F(TableTextFile, LineEndsAndEmptyLinesDoNotMatter) {
@@ -166,11 +168,11 @@ TEST_F(TableTextFile, RecordLinesWithFewerOrMoreValues) {
     TMemTable table("T");
     table.LoadTextFile(path);
     ASSERT_EQ(table.RecordCount(), 3);
-    EXPECT_TRUE(table.ValueAt(0, 2).isNull);
-    EXPECT_TRUE(table.ValueAt(0, 6).isNull);
-    EXPECT_EQ(table.ValueAt(1, 6).number, 4);
-    EXPECT_TRUE(table.ValueAt(2, 5).isNull);
-    EXPECT_EQ(table.ValueAt(2, 6).number, 4);
+    EXPECT_TRUE(table.valueAt(0, 2).isNull);
+    EXPECT_TRUE(table.valueAt(0, 6).isNull);
+    EXPECT_EQ(table.valueAt(1, 6).number, 4);
+    EXPECT_TRUE(table.valueAt(2, 5).isNull);
+    EXPECT_EQ(table.valueAt(2, 6).number, 4);
 }
 
 TEST_F(TableTextFile, LenientReadingOfUnclosedQuotesUnknownEscapesAndTextOutsideQuotes) {
@@ -179,12 +181,12 @@ TEST_F(TableTextFile, LenientReadingOfUnclosedQuotesUnknownEscapesAndTextOutside
     TMemTable table("T");
     table.LoadTextFile(path);
     ASSERT_EQ(table.RecordCount(), 2);
-    EXPECT_EQ(table.ValueAt(0, 2).text, "50%x y %");
-    EXPECT_EQ(table.ValueAt(0, 3).number, 1);
+    EXPECT_EQ(table.valueAt(0, 2).text, "50%x y %");
+    EXPECT_EQ(table.valueAt(0, 3).number, 1);
     // After a closing quote exactly one character is skipped: "unk" is ignored, then the comma is a NULL.
-    EXPECT_TRUE(table.ValueAt(0, 4).isNull);
-    EXPECT_EQ(table.ValueAt(0, 5).number, 2);
-    EXPECT_EQ(table.ValueAt(1, 2).text, "sin cierre, \"sigue");
+    EXPECT_TRUE(table.valueAt(0, 4).isNull);
+    EXPECT_EQ(table.valueAt(0, 5).number, 2);
+    EXPECT_EQ(table.valueAt(1, 2).text, "sin cierre, \"sigue");
 }
 
 TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {
@@ -201,9 +203,9 @@ TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {
         TMemTable table("T");
         table.LoadTextFile(path);
         table.Last();
-        EXPECT_EQ(table.FieldByName("DESC").AsString(), "fin");
+        EXPECT_EQ(table.FieldByName("DESC").AsString().bytes(), "fin");
         table.Prior();
-        EXPECT_EQ(table.FieldByName("DESC").AsString(), std::string(40, 'z'));
+        EXPECT_EQ(table.FieldByName("DESC").AsString().bytes(), std::string(40, 'z'));
         EXPECT_EQ(table.RecordCount(), 2);
     }
 }
@@ -212,14 +214,14 @@ TEST_F(TableTextFile, LoadReplacesFieldsAndRecordsAndMakesTheFirstRecordCurrent)
     writeBytes(path, workedExample);
     auto table = openTable(RecordLayouts::product());
     appendProduct(*table, "otro");
-    table->SortFields = "NOMBRE";
+    table->setSortFields("NOMBRE");
     table->SortDefault(mtcoCaseInsensitive);
     table->LoadTextFile(path);
-    EXPECT_FALSE(table->HasDefaultSort());
+    EXPECT_FALSE(table->hasDefaultSort());
     EXPECT_EQ(table->FieldCount(), 7);
     EXPECT_EQ(table->RecordCount(), 2);
-    EXPECT_EQ(table->FieldByName("TIPO").AsString(), "I");
-    EXPECT_FALSE(table->LoadIncomplete());
+    EXPECT_EQ(table->FieldByName("TIPO").AsString().bytes(), "I");
+    EXPECT_FALSE(table->loadIncomplete());
 }
 
 TEST_F(TableTextFile, FileWithoutDefinitionsAppendsToAnOpenTableAndFailsOnAClosedOne) {
@@ -247,10 +249,10 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     for (int i = 0; i < 256; ++i)
         bytes += static_cast<char>(i);
     table.Append();
-    table.FieldByName("DATOS").SetAsString(bytes);
+    table.FieldByName("DATOS").SetAsString(FileText::fromBytes(bytes));
     table.FieldByName("HORA").SetAsString("05/03/2001 10:20:30");
     table.FieldByName("N").SetAsString("-9000000000");
-    table.FieldByName("NOTA").SetAsString(std::string(300, 'm') + '\0' + "fin");
+    table.FieldByName("NOTA").SetAsString(FileText::fromBytes(std::string(300, 'm') + '\0' + "fin"));
     table.Post();
     table.SaveTextFile(path);
     EXPECT_NE(readBytes(path).find("\"HORA=DateTime,0,\"\"HORA\"\",\"\"\"\",10,REQ\""), std::string::npos);
@@ -259,9 +261,9 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     loaded.LoadTextFile(path);
     EXPECT_EQ(loaded.FieldDefs(), table.FieldDefs());
     for (int f = 0; f < 4; ++f)
-        EXPECT_EQ(loaded.ValueAt(0, f).text, table.ValueAt(0, f).text) << f;
-    EXPECT_EQ(loaded.TextAt(0, 0), bytes);
-    EXPECT_EQ(loaded.ValueAt(0, 2).integer, -9000000000LL);
+        EXPECT_EQ(loaded.valueAt(0, f).text, table.valueAt(0, f).text) << f;
+    EXPECT_EQ(loaded.textAt(0, 0).bytes(), bytes);
+    EXPECT_EQ(loaded.valueAt(0, 2).integer, -9000000000LL);
 }
 
 TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
@@ -279,7 +281,7 @@ TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
         writeBytes(path, bytes);
         TMemTable table("T");
         table.LoadTextFile(path);
-        ASSERT_FALSE(table.LoadIncomplete()) << name;
+        ASSERT_FALSE(table.loadIncomplete()) << name;
         const std::string saved = folder.file("saved.DATA");
         table.SaveTextFile(saved);
         EXPECT_EQ(readBytes(saved), bytes) << name;
@@ -289,13 +291,14 @@ TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
 TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
     TMemTable table("T");
     for (int i = 0; i < 300; ++i)
-        table.addField({"F" + std::to_string(i), i % 3 == 0 ? FieldType::Float : FieldType::String, 8, false});
+        table.addField(
+            {"F" + std::to_string(i), i % 3 == 0 ? FieldType::Float : FieldType::String, 8, false});
     table.Open();
     const std::vector<std::vector<int>> filled = {{}, {0}, {1}, {0, 299}, {150}, {298, 299}};
     for (const auto& fields : filled) {
         table.Append();
         for (int f : fields)
-            table.Fields(f).SetAsString(std::to_string(f));
+            table.Fields(f).SetAsString(FileText::fromBytes(std::to_string(f)));
         table.Post();
     }
     table.SaveTextFile(path);
@@ -306,8 +309,8 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
         for (int f = 0; f < 300; ++f) {
             const auto& fields = filled[static_cast<std::size_t>(r)];
             const bool set = std::find(fields.begin(), fields.end(), f) != fields.end();
-            EXPECT_EQ(loaded.TextAt(r, f), set ? std::to_string(f) : "") << r << " " << f;
-            EXPECT_EQ(loaded.ValueAt(r, f).isNull, !set) << r << " " << f;
+            EXPECT_EQ(loaded.textAt(r, f).bytes(), set ? std::to_string(f) : "") << r << " " << f;
+            EXPECT_EQ(loaded.valueAt(r, f).isNull, !set) << r << " " << f;
         }
     const std::string saved = folder.file("saved.DATA");
     loaded.SaveTextFile(saved);
@@ -322,12 +325,12 @@ TEST_F(TableTextFile, DefinitionFlagsLabelsAndWidthsAreRead) {
     table.LoadTextFile(path);
     const TField& field = table.Fields(0);
     EXPECT_EQ(field.DisplayName(), "Etiqueta");
-    EXPECT_EQ(field.EditMask, "!99;1; ");
+    EXPECT_EQ(field.EditMask(), "!99;1; ");
     EXPECT_EQ(field.DisplayWidth(), 12);
-    EXPECT_TRUE(field.ReadOnly);
-    EXPECT_FALSE(field.Visible);
+    EXPECT_TRUE(field.ReadOnly());
+    EXPECT_FALSE(field.Visible());
     EXPECT_TRUE(field.Def().required);
-    EXPECT_EQ(table.ValueAt(0, 0).text, "abcde"); // read-only fields still load, cut to size
+    EXPECT_EQ(table.valueAt(0, 0).text, "abcde"); // read-only fields still load, cut to size
 }
 
 struct BadFile {
@@ -347,22 +350,23 @@ TEST_F(TableTextFile, MalformedFilesGiveTheProgramErrors) {
          "Unknown field type (Cursor) in CSV file. (A=Cursor,0,\"A\",\"\",10)", -1},
         {"size not a number", defStart + "\"A=String,dos,\"\"A\"\",\"\"\"\",2\"\r\n",
          "'dos' no es un valor entero válido", -1},
-        {"width not a number", defStart + "\"A=String,2,\"\"A\"\",\"\"\"\",x1\"\r\n", "'x1' no es un valor entero válido",
-         -1},
+        {"width not a number", defStart + "\"A=String,2,\"\"A\"\",\"\"\"\",x1\"\r\n",
+         "'x1' no es un valor entero válido", -1},
         {"three items", defStart + "\"A=String,2,\"\"A\"\"\"\r\n", "Indice de lista fuera de rango (3)", -1},
         {"no items", defStart + "\"A=\"\r\n", "Indice de lista fuera de rango (0)", -1},
         {"impossible date", movementHeader + good + "\"31/02/2024\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5\"\r\n",
          "'31/02/2024' no es una fecha válida", 1},
         {"day zero", movementHeader + "\"00/01/2000\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5\"\r\n",
          "'00/01/2000' no es una fecha válida", 0},
-        {"not a number", movementHeader + good + good + "\"05/03/2001\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5,5\"\r\n",
+        {"not a number",
+         movementHeader + good + good + "\"05/03/2001\",\"G\",\"x\",\"0\",\"0\",\"0\",\"5,5\"\r\n",
          "'5,5' no es un valor de coma flotante válido para el campo 'PRECIOTOT'", 2},
     };
     for (const auto& c : cases) {
         writeBytes(path, c.body);
         TMemTable table("T");
         EXPECT_EQ(loadError(path, table), c.message) << c.what;
-        EXPECT_TRUE(table.LoadIncomplete()) << c.what;
+        EXPECT_TRUE(table.loadIncomplete()) << c.what;
         if (c.recordsKept < 0) {
             EXPECT_FALSE(table.Active()) << c.what; // stopped inside the definitions
         } else {
@@ -373,7 +377,9 @@ TEST_F(TableTextFile, MalformedFilesGiveTheProgramErrors) {
 }
 
 TEST_F(TableTextFile, FailureInsideDefinitionsKeepsTheFieldsDefinedSoFar) {
-    writeBytes(path, "\"@@TABLEDEF START@@\"\r\n\"A=String,2,\"\"A\"\",\"\"\"\",2\"\r\n\"B=Bogus,0,\"\"B\"\",\"\"\"\",10\"\r\n");
+    writeBytes(path,
+               "\"@@TABLEDEF "
+               "START@@\"\r\n\"A=String,2,\"\"A\"\",\"\"\"\",2\"\r\n\"B=Bogus,0,\"\"B\"\",\"\"\"\",10\"\r\n");
     TMemTable table("T");
     EXPECT_THROW(table.LoadTextFile(path), EMemTableError);
     EXPECT_FALSE(table.Active());
@@ -387,10 +393,10 @@ TEST_F(TableTextFile, MissingFileCannotBeOpenedAndAWholeLoadClearsTheIncompleteM
               "No se puede abrir el archivo " + folder.file("nada.DATA"));
     writeBytes(path, movementHeader + "\"xx\",\r\n");
     EXPECT_NE(loadError(path, table), "(loaded)");
-    EXPECT_TRUE(table.LoadIncomplete());
+    EXPECT_TRUE(table.loadIncomplete());
     writeBytes(path, workedExample);
     table.LoadTextFile(path);
-    EXPECT_FALSE(table.LoadIncomplete());
+    EXPECT_FALSE(table.loadIncomplete());
 }
 
 TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
@@ -398,7 +404,8 @@ TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
     TMemTable table("T");
     table.LoadTextFile(path);
     EXPECT_EQ(table.FieldCount(), 0);
-    const std::string header = "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n";
+    const std::string header =
+        "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n";
     table.SaveTextFile(path);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.substr(0, header.size()), header);
@@ -406,13 +413,14 @@ TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
 }
 
 TEST_F(TableTextFile, LinesOfAnyLengthAreRead) {
-    std::string bytes = "\"@@TABLEDEF START@@\"\r\n\"M=Memo,0,\"\"M\"\",\"\"\"\",10\"\r\n\"@@TABLEDEF END@@\"\r\n\"M\",\r\n\"";
+    std::string bytes = "\"@@TABLEDEF START@@\"\r\n\"M=Memo,0,\"\"M\"\",\"\"\"\",10\"\r\n\"@@TABLEDEF "
+                        "END@@\"\r\n\"M\",\r\n\"";
     const std::string big(3'000'000, 'q');
     bytes += big + "\"";
     writeBytes(path, bytes);
     TMemTable table("T");
     table.LoadTextFile(path);
-    EXPECT_EQ(table.ValueAt(0, 0).text, big);
+    EXPECT_EQ(table.valueAt(0, 0).text, big);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "data/ValueText.h"
 
@@ -27,7 +27,7 @@ TEST(General15Form, WritesTheDocumentedForms) {
         {-0.0, "0"},
         {0.1 + 0.2, "0.3"},
         {2.0 / 3.0, "0.666666666666667"},
-        {999999999999999.9, "1E15"},          // rounding carries into a new digit
+        {999999999999999.9, "1E15"}, // rounding carries into a new digit
         {1234567890123456.0, "1.23456789012346E15"},
         {0.001, "0.001"},
         {1e100, "1E100"},
@@ -64,12 +64,24 @@ TEST(DecimalParsing, AcceptsNumbersAndRefusesTheRest) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"1500", '.', 1500},      {"-2400.75", '.', -2400.75}, {"2400,75", ',', 2400.75},
-        {"1.5E-5", '.', 1.5e-5},  {"1e3", '.', 1000},          {" 12.5 ", '.', 12.5},
-        {".5", '.', 0.5},         {"5.", '.', 5},              {"+3", '.', 3},
-        {"", '.', std::nullopt},  {"abc", '.', std::nullopt},  {"1,5", '.', std::nullopt},
-        {"1.5", ',', std::nullopt}, {"1e", '.', std::nullopt}, {"1.2.3", '.', std::nullopt},
-        {"--1", '.', std::nullopt}, {"1e999", '.', std::nullopt}, {"1 000", '.', std::nullopt},
+        {"1500", '.', 1500},
+        {"-2400.75", '.', -2400.75},
+        {"2400,75", ',', 2400.75},
+        {"1.5E-5", '.', 1.5e-5},
+        {"1e3", '.', 1000},
+        {" 12.5 ", '.', 12.5},
+        {".5", '.', 0.5},
+        {"5.", '.', 5},
+        {"+3", '.', 3},
+        {"", '.', std::nullopt},
+        {"abc", '.', std::nullopt},
+        {"1,5", '.', std::nullopt},
+        {"1.5", ',', std::nullopt},
+        {"1e", '.', std::nullopt},
+        {"1.2.3", '.', std::nullopt},
+        {"--1", '.', std::nullopt},
+        {"1e999", '.', std::nullopt},
+        {"1 000", '.', std::nullopt},
         {".", '.', std::nullopt},
     };
     for (const auto& c : cases)

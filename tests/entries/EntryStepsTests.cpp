@@ -8,15 +8,15 @@
 
 #include "TableFixtures.h"
 #include "TempFolder.h"
-#include "tests/common/DataFileHeaders.h"
-#include "tests/common/FileSizeLimit.h"
-#include "tests/common/ForeignFiles.h"
 #include "data/Errors.h"
 #include "entries/core/EditingSteps.h"
 #include "entries/core/IntakeSteps.h"
 #include "entries/core/MovementFile.h"
 #include "entries/core/OtherMovementStep.h"
 #include "entries/core/SaleStep.h"
+#include "tests/common/DataFileHeaders.h"
+#include "tests/common/FileSizeLimit.h"
+#include "tests/common/ForeignFiles.h"
 
 #include <functional>
 
@@ -48,7 +48,7 @@ protected:
     TMemTable movements{"TablaMovimientos"};
 
     void reload() { reloadMovements(movements, file); }
-    void selectRow(int index) { movements.MoveTo(index); }
+    void selectRow(int index) { movements.moveTo(index); }
 };
 
 TEST_F(EntrySteps, ExpenseCreatesTheFileAndTheTwinsDifferOnlyInType) {
@@ -56,8 +56,9 @@ TEST_F(EntrySteps, ExpenseCreatesTheFileAndTheTwinsDifferOnlyInType) {
     recordOtherMovement(movements, "05/03/2001", "Gasoil", 120.5, "G", file);
     reload();
     recordOtherMovement(movements, "05/03/2001", "Gasoil", 120.5, "O", file);
-    EXPECT_THAT(recordLines(file), ElementsAre("\"05/03/2001\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"120.5\",",
-                                               "\"05/03/2001\",\"O\",\"Gasoil\",\"0\",\"0\",\"0\",\"120.5\""));
+    EXPECT_THAT(recordLines(file),
+                ElementsAre("\"05/03/2001\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"120.5\",",
+                            "\"05/03/2001\",\"O\",\"Gasoil\",\"0\",\"0\",\"0\",\"120.5\""));
 }
 
 TEST_F(EntrySteps, InvalidDatesChangeNothing) {
@@ -80,8 +81,9 @@ TEST_F(EntrySteps, InvalidDatesChangeNothing) {
 
 TEST_F(EntrySteps, DescriptionIsCutTo40Characters) {
     reload();
-    recordOtherMovement(movements, "05/03/2001", std::string(45, 'd'), 0, "O", file);
-    EXPECT_EQ(recordLines(file)[0], "\"05/03/2001\",\"O\",\"" + std::string(40, 'd') + "\",\"0\",\"0\",\"0\",\"0\"");
+    recordOtherMovement(movements, "05/03/2001", FileText::fromBytes(std::string(45, 'd')), 0, "O", file);
+    EXPECT_EQ(recordLines(file)[0],
+              "\"05/03/2001\",\"O\",\"" + std::string(40, 'd') + "\",\"0\",\"0\",\"0\",\"0\"");
 }
 
 TEST_F(EntrySteps, IntakeThenTwoSalesKeepTheIntakeConsistent) {
@@ -92,9 +94,10 @@ TEST_F(EntrySteps, IntakeThenTwoSalesKeepTheIntakeConsistent) {
         selectRow(0);
         EXPECT_EQ(recordSale(movements, quantity, price, "10/03/2001", file), SaleResult::Recorded);
     }
-    EXPECT_THAT(recordLines(file), ElementsAre("\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\",",
-                                               "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\",",
-                                               "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\""));
+    EXPECT_THAT(recordLines(file),
+                ElementsAre("\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\",",
+                            "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\",",
+                            "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\""));
 }
 
 TEST_F(EntrySteps, StockCheckAllowsExactlyWhatIsLeft) {
@@ -143,9 +146,10 @@ TEST_F(EntrySteps, SaleWithoutASelectableMovementOrValuesIsAConversionError) {
 }
 
 TEST_F(EntrySteps, PartlyReadFileIsNeverSavedOver) {
-    const std::string broken = header + "\"01/01/2020\",\"I\",\"Uva\",\"100\",\"0\",\"0\",\"0\",\r\n"
-                                        "\"99/99/2020\",\"G\",\"roto\",\"0\",\"0\",\"0\",\"1\",\r\n"
-                                        "\"02/01/2020\",\"G\",\"perdido si se guarda\",\"0\",\"0\",\"0\",\"1\"\r\n";
+    const std::string broken = header +
+                               "\"01/01/2020\",\"I\",\"Uva\",\"100\",\"0\",\"0\",\"0\",\r\n"
+                               "\"99/99/2020\",\"G\",\"roto\",\"0\",\"0\",\"0\",\"1\",\r\n"
+                               "\"02/01/2020\",\"G\",\"perdido si se guarda\",\"0\",\"0\",\"0\",\"1\"\r\n";
     writeBytes(file, broken);
     EXPECT_THROW(reload(), EConvertError);
     EXPECT_EQ(movements.RecordCount(), 1);
@@ -185,9 +189,12 @@ struct SavingStep {
 
 const std::vector<SavingStep>& savingSteps() {
     static const std::vector<SavingStep> steps = {
-        {"expense", false, [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "01/01/2020", "x", 1, "G", f); }},
-        {"intake", false, [](TMemTable& t, const std::string& f) { recordIntake(t, "01/01/2020", 1, "Trigo", f); }},
-        {"sale of 0", false, [](TMemTable& t, const std::string& f) { recordSale(t, 0, 1, "01/01/2020", f); }},
+        {"expense", false,
+         [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "01/01/2020", "x", 1, "G", f); }},
+        {"intake", false,
+         [](TMemTable& t, const std::string& f) { recordIntake(t, "01/01/2020", 1, "Trigo", f); }},
+        {"sale of 0", false,
+         [](TMemTable& t, const std::string& f) { recordSale(t, 0, 1, "01/01/2020", f); }},
         {"editing write-back", false, [](TMemTable& t, const std::string& f) { writeBackEdits(t, f); }},
         {"catalogue", true, [](TMemTable& t, const std::string& f) { applyCatalogue(t, f); }},
     };
@@ -228,12 +235,15 @@ TEST_F(EntrySteps, NoStepReplacesAFileThatHoldsNoTable) {
             const std::string outcome = refusalOf(step, folder, file.bytes);
             // Files the reader cannot take whole are refused for that; the others for what they are.
             if (outcome.find("no se pudo leer entero") == std::string::npos) {
-                EXPECT_THAT(outcome, HasSubstr("no es un archivo de datos de Zalvo")) << step.name << ", " << file.name;
+                EXPECT_THAT(outcome, HasSubstr("no es un archivo de datos de Zalvo"))
+                    << step.name << ", " << file.name;
             }
         }
     // Zero bytes, or no file at all, is where the first save goes.
     for (const auto& step : savingSteps())
-        EXPECT_EQ(refusalOf(step, folder, ""), step.name == std::string("sale of 0") ? "'' no es un valor de coma flotante válido" : "(saved)")
+        EXPECT_EQ(refusalOf(step, folder, ""), step.name == std::string("sale of 0")
+                                                   ? "'' no es un valor de coma flotante válido"
+                                                   : "(saved)")
             << step.name;
 }
 
@@ -242,14 +252,17 @@ TEST_F(EntrySteps, NoStepWritesIntoAFileOfAnotherLayout) {
         if (step.catalogue)
             continue;
         for (const auto& layout : foreign_files::foreignMovementLayouts())
-            EXPECT_THAT(refusalOf(step, folder, layout.bytes), HasSubstr(layout.differs)) << step.name << ", " << layout.name;
+            EXPECT_THAT(refusalOf(step, folder, layout.bytes), HasSubstr(layout.differs))
+                << step.name << ", " << layout.name;
     }
     const std::string foreignCatalogue =
         "\"@@TABLEDEF START@@\"\r\n\"NOMBRE=String,20,\"\"NOMBRE\"\",\"\"\"\",20\"\r\n"
-        "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n\"@@TABLEDEF END@@\"\r\n\"NOMBRE\",\"TIPO\",\r\n\"Trigo\",\"K\"\r\n";
-    EXPECT_THAT(refusalOf(savingSteps().back(), folder, foreignCatalogue),
-                HasSubstr("Productos.DATA no tiene los campos de Zalvo: el campo 1 es NOMBRE=String,20 y debería ser "
-                          "NOMBRE=String,40"));
+        "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n\"@@TABLEDEF "
+        "END@@\"\r\n\"NOMBRE\",\"TIPO\",\r\n\"Trigo\",\"K\"\r\n";
+    EXPECT_THAT(
+        refusalOf(savingSteps().back(), folder, foreignCatalogue),
+        HasSubstr("Productos.DATA no tiene los campos de Zalvo: el campo 1 es NOMBRE=String,20 y debería ser "
+                  "NOMBRE=String,40"));
 }
 
 TEST_F(EntrySteps, NoStepReplacesAReadOnlyFile) {
@@ -284,16 +297,19 @@ TEST_F(EntrySteps, AStepWhoseStoredValueWouldNotBeFiniteChangesNothing) {
             step();
             ADD_FAILURE() << "saved a value that is not finite";
         } catch (const ZalvoError& error) {
-            EXPECT_EQ(std::string(error.what()), "El valor que se guardaría en " + std::string(field) +
-                                                     " es demasiado grande para un número. No se ha guardado nada.");
+            EXPECT_EQ(std::string(error.what()),
+                      "El valor que se guardaría en " + std::string(field) +
+                          " es demasiado grande para un número. No se ha guardado nada.");
         }
         EXPECT_EQ(readBytes(file), before);
         EXPECT_EQ(movements.RecordCount(), 1);
         EXPECT_EQ(movements.FieldByName("VENDIDO").AsFloat(), 0);
         EXPECT_EQ(movements.State(), TDataSetState::dsBrowse);
     };
-    refused([&] { recordSale(movements, 1e200, 1e200, "02/01/2020", file); }, "PRECIOTOT"); // the sale's total
-    refused([&] { recordSale(movements, 1e100, 1e208, "02/01/2020", file); }, "PRECIOTOT"); // the intake's sum
+    refused([&] { recordSale(movements, 1e200, 1e200, "02/01/2020", file); },
+            "PRECIOTOT"); // the sale's total
+    refused([&] { recordSale(movements, 1e100, 1e208, "02/01/2020", file); },
+            "PRECIOTOT"); // the intake's sum
     refused([&] { recordOtherMovement(movements, "02/01/2020", "x", HUGE_VAL, "G", file); }, "PRECIOTOT");
     refused([&] { recordIntake(movements, "02/01/2020", -HUGE_VAL, "Uva", file); }, "PESO");
     // A table that holds a value that is not finite some other way is never written either.
@@ -304,7 +320,8 @@ TEST_F(EntrySteps, AStepWhoseStoredValueWouldNotBeFiniteChangesNothing) {
         writeBackEdits(movements, file);
         ADD_FAILURE() << "wrote NAN";
     } catch (const ZalvoError& error) {
-        EXPECT_STREQ(error.what(), "El campo PRECIOUNI tiene un valor que no es un número finito. No se ha guardado nada.");
+        EXPECT_STREQ(error.what(),
+                     "El campo PRECIOUNI tiene un valor que no es un número finito. No se ha guardado nada.");
     }
     EXPECT_EQ(readBytes(file), before);
 }
@@ -324,7 +341,7 @@ TEST_F(EntrySteps, EditingReloadNeedsTheFileAndWriteBackPacks) {
                               "\"02/01/2020\",\"G\",\"B\",\"0\",\"0\",\"0\",\"2\",\r\n"
                               "\"03/01/2020\",\"G\",\"C\",\"0\",\"0\",\"0\",\"3\"\r\n");
     EXPECT_FALSE(reloadForEditing(editing, file));
-    EXPECT_EQ(editing.FieldByName("DESC").AsString(), "A");
+    EXPECT_EQ(editing.FieldByName("DESC").AsString().bytes(), "A");
     editing.Delete();
     editing.Edit();
     editing.FieldByName("PRECIOTOT").SetAsString("22,5"); // still pending: write-back posts it
@@ -336,23 +353,23 @@ TEST_F(EntrySteps, EditingReloadNeedsTheFileAndWriteBackPacks) {
 TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
     const std::string products = folder.file("Productos.DATA");
     auto catalogue = openTable(RecordLayouts::product(), "TablaProductos");
-    catalogue->SortFields = "NOMBRE";
+    catalogue->setSortFields("NOMBRE");
     loadCatalogue(*catalogue, products); // no file: stays empty
     appendProduct(*catalogue, "Trigo", "K");
     appendProduct(*catalogue, "avena", "K");
     appendProduct(*catalogue, "Borrar");
     appendProduct(*catalogue, "Berza");
-    catalogue->MoveTo(2); // Borrar
+    catalogue->moveTo(2); // Borrar
     catalogue->Delete();
     catalogue->Insert(); // left untouched: not saved
     applyCatalogue(*catalogue, products);
     EXPECT_EQ(readBytes(products).substr(readBytes(products).find("\"NOMBRE\",\"TIPO\",\r\n") + 18),
               "\"Trigo\",\"K\",\r\n\"avena\",\"K\",\r\n\"Berza\",\"U\"\r\n");
     TMemTable reloaded("TablaProductos");
-    reloaded.SortFields = "NOMBRE";
+    reloaded.setSortFields("NOMBRE");
     loadCatalogue(reloaded, products);
     EXPECT_THAT(columnValues(reloaded), ElementsAre("avena", "Berza", "Trigo"));
-    EXPECT_EQ(currentProductName(reloaded), "Trigo"); // the file's first record stays current
+    EXPECT_EQ(currentProductName(reloaded).bytes(), "Trigo"); // the file's first record stays current
 }
 
 // A save that fails (a full disk) and is then tried again: the file ends as one successful step writes
@@ -369,22 +386,32 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
         std::function<void(TMemTable&, const std::string&)> step;
     };
     const auto editing = [](TMemTable& t) {
-        t.MoveTo(0);
+        t.moveTo(0);
         t.Delete();
         t.Edit();
         t.FieldByName("DESC").SetAsString("Abono NPK"); // left pending: the step posts it
     };
     const Case cases[] = {
-        {"intake", true, &movementsFile, {},
+        {"intake",
+         true,
+         &movementsFile,
+         {},
          [](TMemTable& t, const std::string& f) { recordIntake(t, "05/03/2020", 3, "Trigo", f); }},
-        {"sale", true, &movementsFile, [](TMemTable& t) { t.MoveTo(0); },
+        {"sale", true, &movementsFile, [](TMemTable& t) { t.moveTo(0); },
          [](TMemTable& t, const std::string& f) {
              ASSERT_EQ(recordSale(t, 2, 1.5, "06/03/2020", f), SaleResult::Recorded);
          }},
-        {"other income", true, &movementsFile, {},
-         [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "07/03/2020", "Paja", 12, "O", f); }},
-        {"expense", true, &movementsFile, [](TMemTable& t) { t.MoveTo(1); },
-         [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "08/03/2020", "Gasoil", 30, "G", f); }},
+        {"other income",
+         true,
+         &movementsFile,
+         {},
+         [](TMemTable& t, const std::string& f) {
+             recordOtherMovement(t, "07/03/2020", "Paja", 12, "O", f);
+         }},
+        {"expense", true, &movementsFile, [](TMemTable& t) { t.moveTo(1); },
+         [](TMemTable& t, const std::string& f) {
+             recordOtherMovement(t, "08/03/2020", "Gasoil", 30, "G", f);
+         }},
         {"editing write-back", false, &movementsFile, editing,
          [](TMemTable& t, const std::string& f) { writeBackEdits(t, f); }},
         {"catalogue", false, &productsFile,
@@ -400,7 +427,7 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
         const auto loaded = [&](TMemTable& table, const std::string& file) {
             writeBytes(file, *c.start);
             if (catalogue) {
-                table.SortFields = "NOMBRE";
+                table.setSortFields("NOMBRE");
                 table.addFields(RecordLayouts::product());
                 loadCatalogue(table, file);
             } else {
@@ -438,9 +465,9 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
 }
 
 TEST(UnitCaption, OnlyAnExactKMeansKilograms) {
-    EXPECT_EQ(unitCaptionFor("K"), "Kil\xF3gramos:");
+    EXPECT_EQ(unitCaptionFor("K"), "Kilógramos:");
     for (const char* unit : {"U", "k", "", "KK"})
-        EXPECT_EQ(unitCaptionFor(unit), "Unidades:") << unit;
+        EXPECT_EQ(unitCaptionFor(FileText::fromBytes(unit)), "Unidades:") << unit;
 }
 
 } // namespace

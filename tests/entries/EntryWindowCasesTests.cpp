@@ -1,6 +1,6 @@
-#include "tests/entries/EntryWindowTesting.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/ForeignFiles.h"
+#include "tests/entries/EntryWindowTesting.h"
 
 #include "entries/ui/UGastos.h"
 #include "entries/ui/UModificar.h"
@@ -45,9 +45,10 @@ TEST_F(EntryWindows, TwoSalesOutOfOneIntakeAddUpInTheIntake) {
         ASSERT_FALSE(window.isVisible()) << sale.quantity;
     }
     EXPECT_EQ(shown(), std::vector<std::string>{});
-    EXPECT_EQ(read("Movimientos.DATA"), movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
-                                                      "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
-                                                      "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\""}));
+    EXPECT_EQ(read("Movimientos.DATA"),
+              movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
+                            "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+                            "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\""}));
 }
 
 TEST_F(EntryWindows, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAccepted) {
@@ -63,9 +64,10 @@ TEST_F(EntryWindows, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAccepted) {
         ASSERT_EQ(shown(), std::vector<std::string>{}) << quantity;
         ASSERT_FALSE(window.isVisible()) << quantity;
     }
-    EXPECT_EQ(read("Movimientos.DATA"), movementFile({"\"05/03/2001\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\"",
-                                                      "\"10/03/2001\",\"V\",\"Uva\",\"0\",\"0.1\",\"1\",\"0.1\"",
-                                                      "\"10/03/2001\",\"V\",\"Uva\",\"0\",\"0.2\",\"1\",\"0.2\""}));
+    EXPECT_EQ(read("Movimientos.DATA"),
+              movementFile({"\"05/03/2001\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\"",
+                            "\"10/03/2001\",\"V\",\"Uva\",\"0\",\"0.1\",\"1\",\"0.1\"",
+                            "\"10/03/2001\",\"V\",\"Uva\",\"0\",\"0.2\",\"1\",\"0.2\""}));
 }
 
 TEST_F(EntryWindows, FromAnExpenseOnlyASaleOfZeroPassesAndItCopiesTheDescription) {
@@ -112,7 +114,8 @@ TEST_F(EntryWindows, CatalogueListIgnoresCaseAtStartUpAndAfterAplicar) {
     EXPECT_EQ(column(window, "Producto"),
               (QStringList{QStringLiteral("Acelga"), QStringLiteral("avena"), QStringLiteral("Berenjena")}));
     // The file keeps storage order: the new product took the deleted one's place.
-    EXPECT_EQ(read("Productos.DATA"), productFile({"\"Berenjena\",\"K\"", "\"avena\",\"U\"", "\"Acelga\",\"U\""}));
+    EXPECT_EQ(read("Productos.DATA"),
+              productFile({"\"Berenjena\",\"K\"", "\"avena\",\"U\"", "\"Acelga\",\"U\""}));
 }
 
 // The twins: what one does, the other does with its own type code.
@@ -121,7 +124,9 @@ struct Twin {
     std::function<std::unique_ptr<OtherMovementWindow>()> make;
     const char* typeCode;
 };
-void PrintTo(const Twin& twin, std::ostream* out) { *out << twin.name; }
+void PrintTo(const Twin& twin, std::ostream* out) {
+    *out << twin.name;
+}
 
 class TwinWindows : public EntryWindows, public ::testing::WithParamInterface<Twin> {
 protected:
@@ -134,7 +139,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(, TwinWindows,
                          ::testing::Values(Twin{"Gastos", [] { return std::make_unique<TGastos>(); }, "G"},
-                                           Twin{"OIngresos", [] { return std::make_unique<TOIngresos>(); }, "O"}),
+                                           Twin{"OIngresos", [] { return std::make_unique<TOIngresos>(); },
+                                                "O"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(TwinWindows, CancelarWritesNothingAndTheTypedValuesComeBack) {
@@ -168,7 +174,8 @@ TEST_P(TwinWindows, DescriptionHoldsFortyCharactersAsWindows1252) {
     };
     const QString x39(39, QLatin1Char('x'));
     const Case cases[] = {
-        {QString(41, QLatin1Char('x')), false, QString(40, QLatin1Char('x')), std::string(40, 'x')}, // no 41st
+        {QString(41, QLatin1Char('x')), false, QString(40, QLatin1Char('x')),
+         std::string(40, 'x')}, // no 41st
         {x39 + QStringLiteral("ñ€"), false, x39 + QStringLiteral("ñ"), std::string(39, 'x') + "\xF1"},
         // What Windows-1252 cannot hold is not taken, typed or pasted: what is shown is what is saved.
         {QStringLiteral("Ω de € ñ"), false, QStringLiteral(" de € ñ"), " de \x80 \xF1"},
@@ -311,14 +318,16 @@ TEST_F(ProgramWithData, FailedSaveKeepsTheWindowOpenAndARetrySavesOnce) {
               QTest::mouseClick(child<TDBNavigator>(w, "DBNavigator1")->button(nbDelete), Qt::LeftButton);
           },
           "BotonAceptar"},
-         movementFile({expense, income}), products},
+         movementFile({expense, income}),
+         products},
         {{"OpcionIngresoProductos", "IngresoProductos",
           [](QWidget& w) {
               click(w, "BotonNuevoProducto");
               insertProduct(w, QStringLiteral("avena"), QStringLiteral("U"));
           },
           "BotonAplicarProducto"},
-         movements, productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""})},
+         movements,
+         productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""})},
     };
     const QStringList files = filesInFolder();
     for (const Case& c : cases) {
@@ -411,17 +420,20 @@ TEST_F(ProgramRun, FilesThatAreNotTheProgramsAreRefusedByEveryWritingWindow) {
         bool readOnly;
     };
     const Foreign foreign[] = {
-        {"zero-filled", std::string(4096, '\0'), "El archivo Movimientos.DATA no es un archivo de datos de Zalvo", false},
+        {"zero-filled", std::string(4096, '\0'),
+         "El archivo Movimientos.DATA no es un archivo de datos de Zalvo", false},
         {"DESC=String,5", foreign_files::movementsWithDefinition("DESC=String,40", "DESC=String,5"),
          "El archivo Movimientos.DATA no tiene los campos de Zalvo: el campo 3 es DESC=String,5", false},
-        {"read-only", movementFile({intake, expense}), "El archivo Movimientos.DATA es de solo lectura", true},
+        {"read-only", movementFile({intake, expense}), "El archivo Movimientos.DATA es de solo lectura",
+         true},
     };
     for (const Foreign& f : foreign)
         for (const SavingEntry& c : cases) {
             SCOPED_TRACE(std::string(f.name) + ", " + c.window);
             write("Movimientos.DATA", f.bytes);
             if (f.readOnly)
-                QFile::setPermissions(QStringLiteral("Movimientos.DATA"), QFile::ReadOwner | QFile::ReadGroup);
+                QFile::setPermissions(QStringLiteral("Movimientos.DATA"),
+                                      QFile::ReadOwner | QFile::ReadGroup);
             command(c.command);
             QWidget& shownWindow = window(c.window);
             ASSERT_TRUE(shownWindow.isVisible());
@@ -446,7 +458,9 @@ struct BadCatalogue {
     std::string startUpError;
     QStringList listed;
 };
-void PrintTo(const BadCatalogue& bad, std::ostream* out) { *out << bad.name; }
+void PrintTo(const BadCatalogue& bad, std::ostream* out) {
+    *out << bad.name;
+}
 
 const std::string priceColumnCatalogue = "\"@@FILE VERSION@@\",\"200\"\r\n"
                                          "\"@@TABLEDEF START@@\"\r\n"
@@ -481,13 +495,18 @@ protected:
 INSTANTIATE_TEST_SUITE_P(
     , ProgramWithBadCatalogue,
     ::testing::Values(
-        BadCatalogue{"directory", "",
-                     "error: El archivo Productos.DATA es una carpeta, no un archivo de datos. No se lee ni se "
-                     "reemplaza.",
+        BadCatalogue{
+            "directory",
+            "",
+            "error: El archivo Productos.DATA es una carpeta, no un archivo de datos. No se lee ni se "
+            "reemplaza.",
+            {}},
+        BadCatalogue{"unknownType",
+                     lowerCaseType(),
+                     "error: Unknown field type (string) in CSV file. (TIPO=string,1,\"TIPO\",\"\",1)",
                      {}},
-        BadCatalogue{"unknownType", lowerCaseType(),
-                     "error: Unknown field type (string) in CSV file. (TIPO=string,1,\"TIPO\",\"\",1)", {}},
-        BadCatalogue{"unreadableValue", priceColumnCatalogue,
+        BadCatalogue{"unreadableValue",
+                     priceColumnCatalogue,
                      "error: 'x' no es un valor de coma flotante válido para el campo 'PRECIO'",
                      {QStringLiteral("Trigo")}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -507,10 +526,11 @@ TEST_P(ProgramWithBadCatalogue, AplicarRefusesUntilTheMendedFileIsReadAtTheNextO
     click(intakeWindow, "BotonAplicarProducto");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(messages.messages[0].text.toStdString(),
-              "El archivo Productos.DATA no se pudo leer entero. No se ha guardado nada, para no perder lo que no "
-              "se pudo leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y vuelva "
-              "a abrir la ventana: entonces se leerá de nuevo.");
+    EXPECT_EQ(
+        messages.messages[0].text.toStdString(),
+        "El archivo Productos.DATA no se pudo leer entero. No se ha guardado nada, para no perder lo que no "
+        "se pudo leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y vuelva "
+        "a abrir la ventana: entonces se leerá de nuevo.");
     EXPECT_EQ(catalogueBytes(), before);
     EXPECT_EQ(intakeWindow.size(), wideClient);
     messages.messages.clear();
@@ -527,11 +547,13 @@ TEST_P(ProgramWithBadCatalogue, AplicarRefusesUntilTheMendedFileIsReadAtTheNextO
     write("Productos.DATA", productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""}));
     command("OpcionIngresoProductos");
     EXPECT_EQ(shown(), std::vector<std::string>{});
-    EXPECT_EQ(column(intakeWindow, "Producto"), (QStringList{QStringLiteral("avena"), QStringLiteral("Trigo")}));
+    EXPECT_EQ(column(intakeWindow, "Producto"),
+              (QStringList{QStringLiteral("avena"), QStringLiteral("Trigo")}));
     insertProduct(intakeWindow, QStringLiteral("Cebolla"), QStringLiteral("U"));
     click(intakeWindow, "BotonAplicarProducto");
     EXPECT_EQ(shown(), std::vector<std::string>{});
-    EXPECT_EQ(read("Productos.DATA"), productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\"", "\"Cebolla\",\"U\""}));
+    EXPECT_EQ(read("Productos.DATA"),
+              productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\"", "\"Cebolla\",\"U\""}));
     EXPECT_EQ(intakeWindow.size(), compactClient);
 }
 
@@ -547,7 +569,8 @@ protected:
     void beforeStartUp() override {
         std::vector<std::string> movementLines, productLines;
         for (int i = 0; i < 30; ++i) {
-            movementLines.push_back("\"05/03/2023\",\"I\",\"" + std::string(40, 'W') + "\",\"1250.5\",\"200\",\"0\",\"2400\"");
+            movementLines.push_back("\"05/03/2023\",\"I\",\"" + std::string(40, 'W') +
+                                    "\",\"1250.5\",\"200\",\"0\",\"2400\"");
             productLines.push_back("\"" + std::string(40, 'W') + "\",\"K\"");
         }
         write("Movimientos.DATA", movementFile(movementLines));
@@ -583,7 +606,6 @@ TEST_F(ProgramWithManyRows, EveryColumnOfTheListsFitsWithoutScrollingSideways) {
     EXPECT_EQ(shown(), std::vector<std::string>{});
 }
 
-
 // Where the text of a number box starts and ends on the screen: the middles of the anchor and cursor
 // rectangles of a selection of the whole text, as the box lays it out when painted.
 struct TextSpan {
@@ -592,7 +614,7 @@ struct TextSpan {
 };
 TextSpan wholeTextSpan(TCurrencyEdit& box) {
     box.setSelection(0, static_cast<int>(box.QLineEdit::text().size()));
-    box.grab();  // lays the text out as it is painted
+    box.grab(); // lays the text out as it is painted
     const auto middle = [&box](Qt::InputMethodQuery query) {
         const QRectF place = box.inputMethodQuery(query).toRectF();
         return qRound(place.left() + place.width() / 2);
@@ -610,8 +632,10 @@ TEST_F(ProgramRun, NumberBoxesShowTheirLargestValuesWhole) {
     };
     // The most digits each box takes; a minus sign takes the place of one.
     const Case cases[] = {
-        {"OpcionIngresoProductos", "IngresoProductos", "Unidades", "999999999", QStringLiteral("999.999.999,000")},
-        {"OpcionIngresoProductos", "IngresoProductos", "Unidades", "-99999999", QStringLiteral("-99.999.999,000")},
+        {"OpcionIngresoProductos", "IngresoProductos", "Unidades", "999999999",
+         QStringLiteral("999.999.999,000")},
+        {"OpcionIngresoProductos", "IngresoProductos", "Unidades", "-99999999",
+         QStringLiteral("-99.999.999,000")},
         {"OpcionVentaProductos", "VentaProducto", "Unidades", "999999999", QStringLiteral("999.999.999,000")},
         {"OpcionVentaProductos", "VentaProducto", "Precio", "123456789", QStringLiteral("123.456.789,000")},
         {"OpcionVentaProductos", "VentaProducto", "Precio", "-99999999", QStringLiteral("-99.999.999,000")},

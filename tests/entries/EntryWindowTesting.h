@@ -25,9 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
-#include <functional>
 #include <string>
 
 #include "tests/common/DataFileHeaders.h"
@@ -46,8 +46,12 @@ inline std::string savedFile(const std::string& head, const std::vector<std::str
         bytes += records[i] + (i + 1 < records.size() ? ",\r\n" : "\r\n");
     return bytes;
 }
-inline std::string movementFile(const std::vector<std::string>& records) { return savedFile(header, records); }
-inline std::string productFile(const std::vector<std::string>& records) { return savedFile(productHeader, records); }
+inline std::string movementFile(const std::vector<std::string>& records) {
+    return savedFile(header, records);
+}
+inline std::string productFile(const std::vector<std::string>& records) {
+    return savedFile(productHeader, records);
+}
 
 inline const std::string intake = "\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\"";
 inline const std::string expense = "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\"";
@@ -185,7 +189,8 @@ protected:
     std::vector<std::string> shown() {
         std::vector<std::string> texts;
         for (const Message& message : messages.messages)
-            texts.push_back((message.kind == MessageKind::Error ? "error: " : "ok: ") + message.text.toStdString());
+            texts.push_back((message.kind == MessageKind::Error ? "error: " : "ok: ") +
+                            message.text.toStdString());
         return texts;
     }
 };

@@ -97,7 +97,8 @@ TEST_F(EntryWindows, IntakeOfAProductFromTheCatalogueAppliedInTheEditor) {
 
     // The list is in name order ignoring case: avena, Trigo. A click on Trigo names its unit.
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("(Unidades/Kg.):"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
     EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Kilógramos:"));
     typeDate(window, "05032001");
     typeNumber(window, "Unidades", "1500");
@@ -105,7 +106,8 @@ TEST_F(EntryWindows, IntakeOfAProductFromTheCatalogueAppliedInTheEditor) {
 
     EXPECT_EQ(shown(), std::vector<std::string>{});
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(read("Movimientos.DATA"), movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"0\",\"0\",\"0\""}));
+    EXPECT_EQ(read("Movimientos.DATA"),
+              movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"0\",\"0\",\"0\""}));
 }
 
 TEST_F(EntryWindows, SaleBeyondTheStockIsRefusedWithTheOkBoxAndExactlyWhatIsLeftIsSold) {

@@ -63,7 +63,8 @@ TEST_F(ProgramRun, EditingGridDeletesConsecutiveRowsWhereverTheEditorIs) {
                     // The movement that followed is current, highlighted where the indicator is.
                     const int expected = start.deleted[0] < 4 - deletion ? start.deleted[0] : 3 - deletion;
                     EXPECT_EQ(grid->currentIndex().row(), expected);
-                    EXPECT_EQ(child<TDataSource>(editing, "DataMovimientos")->DataSet()->CurrentIndex(), expected);
+                    EXPECT_EQ(child<TDataSource>(editing, "DataMovimientos")->DataSet()->currentIndex(),
+                              expected);
                 }
                 EXPECT_EQ(questions, QStringList{});
                 click(editing, "BotonAceptar");
@@ -106,10 +107,10 @@ TEST_F(ProgramWithCatalogue, CatalogueGridDeletionMakesTheFollowingProductCurren
             SCOPED_TRACE("column " + std::to_string(column) + " row " + std::to_string(start.row));
             write("Productos.DATA", productFile(products));
             clickRow(intake, "DBGrid1", start.row, column);
-            ASSERT_EQ(catalogue->CurrentIndex(), start.row);
+            ASSERT_EQ(catalogue->currentIndex(), start.row);
             QTest::mouseClick(navigator->button(nbDelete), Qt::LeftButton);
             const int following = start.row < 4 ? start.row : 3;
-            EXPECT_EQ(catalogue->CurrentIndex(), following);
+            EXPECT_EQ(catalogue->currentIndex(), following);
             EXPECT_EQ(grid->currentIndex().row(), following);
             QTest::mouseClick(navigator->button(nbDelete), Qt::LeftButton);
             click(intake, "BotonAplicarProducto");

@@ -27,8 +27,7 @@ TEST(StockOnHand, WhatIsShownLeftIsExactlyWhatTheSaleAllows) {
     struct Case {
         double stock, sold, left;
     } cases[] = {
-        {10, 4, 6},   {1500, 500, 1000}, {0.3, 0.1, 0.2}, {250.5, 0.25, 250.25},
-        {10, 12, -2}, {5, 5, 0},
+        {10, 4, 6}, {1500, 500, 1000}, {0.3, 0.1, 0.2}, {250.5, 0.25, 250.25}, {10, 12, -2}, {5, 5, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sellableQuantity(c.stock, c.sold), c.left) << c.stock << " - " << c.sold;

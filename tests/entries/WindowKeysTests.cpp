@@ -15,7 +15,8 @@ namespace {
 
 using namespace entry_testing;
 
-const QString invalidInput = QStringLiteral("Valor de entrada inválido.  Presione <ESC> para cancelar los cambios");
+const QString invalidInput =
+    QStringLiteral("Valor de entrada inválido.  Presione <ESC> para cancelar los cambios");
 
 // The program with a few movements and products; a report preview that would open is only counted.
 class ProgramKeys : public ProgramRun {
@@ -99,7 +100,8 @@ TEST_F(ProgramKeys, EscapeClosesNoWindow) {
         {"OpcionOtrosIngresos", "OIngresos", incompleteMask("Fecha"), maskReverted("Fecha")},
         {"Gastos2", "Gastos", incompleteMask("Fecha"), maskReverted("Fecha")},
         {"ModificarApuntes1", "Modificar", cellTyped, cellEnded},
-        {"Movimientosentrefechas1", "InformeMovi", incompleteMask("MovimientosAnio"), maskReverted("MovimientosAnio")},
+        {"Movimientosentrefechas1", "InformeMovi", incompleteMask("MovimientosAnio"),
+         maskReverted("MovimientosAnio")},
         {"Ingresosentrefechas1", "InformeIng", incompleteMask("FechaHasta"), maskReverted("FechaHasta")},
         {"Gastosentrefechas2", "InformeGas", incompleteMask("FechaDesde"), maskReverted("FechaDesde")},
         {"ProductosenunAo2", "InformeProd", incompleteMask("Anyo"), maskReverted("Anyo")},
@@ -163,7 +165,8 @@ TEST_F(ProgramKeys, IncompleteMaskRefusesEveryButtonUntilEscape) {
             QTest::keyClick(mask, Qt::Key_End);
             QTest::keyClick(mask, Qt::Key_Backspace); // the year loses its last digit: "20 " is incomplete
             ASSERT_FALSE(mask->isComplete());
-            auto* button = child<QAbstractButton>(shownWindow, press == Press::ClickCancelar ? c.cancel : c.accept);
+            auto* button =
+                child<QAbstractButton>(shownWindow, press == Press::ClickCancelar ? c.cancel : c.accept);
             if (press == Press::TabThenSpace) {
                 button->setFocus(Qt::TabFocusReason); // as Tab would move it, the refusal still to come
                 QTest::keyClick(button, Qt::Key_Space);

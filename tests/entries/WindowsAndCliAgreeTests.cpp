@@ -17,7 +17,8 @@ void runCli(const QString& workDir, const QStringList& args) {
     cli.start(QStringLiteral(ZALVO_CLI_PATH), args);
     ASSERT_TRUE(cli.waitForFinished(30000)) << args.join(u' ').toStdString();
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(cli.exitCode(), 0) << args.join(u' ').toStdString() << ": " << cli.readAllStandardError().toStdString();
+    EXPECT_EQ(cli.exitCode(), 0) << args.join(u' ').toStdString() << ": "
+                                 << cli.readAllStandardError().toStdString();
 }
 
 std::string fileIn(const QString& folder, const char* name) {
@@ -33,14 +34,16 @@ TEST_F(ProgramRun, TheWindowsAndZalvoCliWriteTheSameFiles) {
     insertProduct(intakeWindow, QStringLiteral("Trigo"), QStringLiteral("K"));
     insertProduct(intakeWindow, QStringLiteral("avena"), QStringLiteral("U"));
     click(intakeWindow, "BotonAplicarProducto");
-    ASSERT_EQ(column(intakeWindow, "Producto"), (QStringList{QStringLiteral("avena"), QStringLiteral("Trigo")}));
+    ASSERT_EQ(column(intakeWindow, "Producto"),
+              (QStringList{QStringLiteral("avena"), QStringLiteral("Trigo")}));
     clickRow(intakeWindow, "Producto", 1);
     typeDate(intakeWindow, "05032001");
     typeNumber(intakeWindow, "Unidades", "1500");
     click(intakeWindow, "BotonAceptar");
 
     QWidget& saleWindow = window("VentaProducto");
-    for (const auto& [date, quantity, price] : {std::tuple{"10032001", "200", "12"}, {"11032001", "300", "10"}}) {
+    for (const auto& [date, quantity, price] :
+         {std::tuple{"10032001", "200", "12"}, {"11032001", "300", "10"}}) {
         command("OpcionVentaProductos"); // the intake, first in the file, is selected
         typeDate(saleWindow, date);
         typeNumber(saleWindow, "Unidades", quantity);
@@ -90,11 +93,13 @@ TEST_F(ProgramRun, TheWindowsAndZalvoCliWriteTheSameFiles) {
     EXPECT_EQ(movements, fileIn(cliFolder.path(), "Movimientos.DATA"));
     EXPECT_EQ(read("Productos.DATA"), fileIn(cliFolder.path(), "Productos.DATA"));
     // And both are what the entries mean.
-    EXPECT_EQ(movements, movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
-                                       "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
-                                       "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\"",
-                                       "\"02/04/2001\",\"O\",\"Subvenci\xF3n\",\"0\",\"0\",\"0\",\"120.5\"",
-                                       "\"01/04/2001\",\"G\",\"Gas\xF3leo del tractor \x80\",\"0\",\"0\",\"0\",\"35.75\""}));
+    EXPECT_EQ(
+        movements,
+        movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
+                      "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+                      "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\"",
+                      "\"02/04/2001\",\"O\",\"Subvenci\xF3n\",\"0\",\"0\",\"0\",\"120.5\"",
+                      "\"01/04/2001\",\"G\",\"Gas\xF3leo del tractor \x80\",\"0\",\"0\",\"0\",\"35.75\""}));
     EXPECT_EQ(read("Productos.DATA"), productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""}));
 }
 

@@ -11,23 +11,22 @@ namespace {
 const QString appId = QStringLiteral("org.example.zalvo.Zalvo");
 
 // The value of `key` in the group `[group]` of a desktop entry.
-QString desktopValue(const QString& entry, const QString& group, const QString& key)
-{
+QString desktopValue(const QString& entry, const QString& group, const QString& key) {
     const QString groupStart = QStringLiteral("[") + group + QStringLiteral("]\n");
     const qsizetype start = entry.indexOf(groupStart);
     if (start < 0)
         return {};
     const qsizetype end = entry.indexOf(QStringLiteral("\n["), start + 1);
     const QString body = entry.mid(start + groupStart.size(), end < 0 ? -1 : end - start - groupStart.size());
-    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(key) + QStringLiteral("=(.*)$"),
+    const QRegularExpression line(QStringLiteral("^") + QRegularExpression::escape(key) +
+                                      QStringLiteral("=(.*)$"),
                                   QRegularExpression::MultilineOption);
     return line.match(body).captured(1);
 }
 
 } // namespace
 
-TEST(Install, PutsEveryFileInPlace)
-{
+TEST(Install, PutsEveryFileInPlace) {
     struct Expected {
         const char* path;
         bool executable;
@@ -55,9 +54,9 @@ TEST(Install, PutsEveryFileInPlace)
     }
 }
 
-TEST(Install, DesktopEntryIsValidAndStartsTheLauncher)
-{
-    const QString path = installed(QStringLiteral("share/applications/") + appId + QStringLiteral(".desktop"));
+TEST(Install, DesktopEntryIsValidAndStartsTheLauncher) {
+    const QString path =
+        installed(QStringLiteral("share/applications/") + appId + QStringLiteral(".desktop"));
     const ProgramRun validate = runToEnd(QStringLiteral("desktop-file-validate"), {path});
     EXPECT_EQ(validate.exitCode, 0) << validate.out.toStdString() << validate.err.toStdString();
     EXPECT_EQ(validate.out + validate.err, QString()) << "hints and warnings count too";
@@ -65,21 +64,23 @@ TEST(Install, DesktopEntryIsValidAndStartsTheLauncher)
     const QString entry = readText(path);
     const QString main = QStringLiteral("Desktop Entry");
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Name")), QStringLiteral("Zalvo"));
-    EXPECT_TRUE(desktopValue(entry, main, QStringLiteral("Comment")).contains(QStringLiteral("explotación agrícola")));
+    EXPECT_TRUE(desktopValue(entry, main, QStringLiteral("Comment"))
+                    .contains(QStringLiteral("explotación agrícola")));
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Categories")), QStringLiteral("Office;Finance;"));
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Icon")), appId);
-    EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Exec")), installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")));
+    EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Exec")),
+              installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")));
     EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action copias"), QStringLiteral("Exec")),
               installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")) + QStringLiteral(" zalvo-copias"));
     EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action manual"), QStringLiteral("Exec")),
               QStringLiteral("xdg-open ") + installed(QStringLiteral("share/doc/zalvo/manual/index.html")));
 }
 
-TEST(Install, AppStreamDataIsValid)
-{
-    const QString path = installed(QStringLiteral("share/metainfo/") + appId + QStringLiteral(".metainfo.xml"));
-    const ProgramRun validate =
-        runToEnd(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
+TEST(Install, AppStreamDataIsValid) {
+    const QString path =
+        installed(QStringLiteral("share/metainfo/") + appId + QStringLiteral(".metainfo.xml"));
+    const ProgramRun validate = runToEnd(QStringLiteral("appstreamcli"),
+                                         {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
     EXPECT_EQ(validate.exitCode, 0) << validate.out.toStdString() << validate.err.toStdString();
 
     const QString metainfo = readText(path);
@@ -92,8 +93,7 @@ TEST(Install, AppStreamDataIsValid)
 
 // man prints a warning for every formatting fault it meets; the pages refer to each other and to the
 // installed HTML manual.
-TEST(Install, ManualPagesFormatCleanlyAndReferToEachOther)
-{
+TEST(Install, ManualPagesFormatCleanlyAndReferToEachOther) {
     struct Page {
         const char* file;
         const char* refersTo;
@@ -102,11 +102,12 @@ TEST(Install, ManualPagesFormatCleanlyAndReferToEachOther)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        const ProgramRun man = runToEnd(QStringLiteral("man"),
-                                        {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                                         QStringLiteral("-l"), installed(QStringLiteral("share/man/man1/") +
-                                                                         QString::fromLatin1(page.file))},
-                                        120000, environment);
+        const ProgramRun man =
+            runToEnd(QStringLiteral("man"),
+                     {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                      QStringLiteral("-l"),
+                      installed(QStringLiteral("share/man/man1/") + QString::fromLatin1(page.file))},
+                     120000, environment);
         EXPECT_EQ(man.exitCode, 0) << page.file;
         EXPECT_EQ(man.err, QString()) << page.file;
         EXPECT_TRUE(man.out.contains(QString::fromLatin1(page.refersTo))) << page.file;

@@ -9,8 +9,7 @@
 #include <stdexcept>
 
 ProgramRun runToEnd(const QString& program, const QStringList& args, int timeoutMs,
-                    const QProcessEnvironment& environment, const QString& workFolder)
-{
+                    const QProcessEnvironment& environment, const QString& workFolder) {
     QProcess process;
     process.setProcessEnvironment(environment);
     if (!workFolder.isEmpty())
@@ -28,8 +27,7 @@ ProgramRun runToEnd(const QString& program, const QStringList& args, int timeout
     return run;
 }
 
-QString installedPrefix()
-{
+QString installedPrefix() {
     static std::unique_ptr<QTemporaryDir> root;
     if (!root) {
         auto folder = std::make_unique<QTemporaryDir>();
@@ -46,10 +44,11 @@ QString installedPrefix()
     return root->filePath(QStringLiteral("usr"));
 }
 
-QString installed(const QString& relative) { return QDir(installedPrefix()).filePath(relative); }
+QString installed(const QString& relative) {
+    return QDir(installedPrefix()).filePath(relative);
+}
 
-QString readText(const QString& path)
-{
+QString readText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

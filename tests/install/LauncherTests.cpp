@@ -14,8 +14,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {})
-{
+void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {}) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -32,16 +31,14 @@ struct FakeHome {
     QString home = root.filePath(QStringLiteral("casa"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
-    FakeHome()
-    {
+    FakeHome() {
         QDir().mkpath(home);
         environment.insert(QStringLiteral("HOME"), home);
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
     QString path(const QString& relative) const { return QDir(home).filePath(relative); }
-    void setDocuments(const QString& value) const
-    {
+    void setDocuments(const QString& value) const {
         writeFile(path(QStringLiteral(".config/user-dirs.dirs")),
                   "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\nXDG_DOCUMENTS_DIR=\"" + value.toUtf8() + "\"\n");
     }
@@ -50,9 +47,9 @@ struct FakeHome {
 // Starts `program` and waits until a Zalvo holds the folder `folder` (its lock file names the process), then
 // ends it. Returns whether the lock appeared and named the started process itself: the launcher must
 // hand its own process over to the program, so the desktop sees the program it started.
-::testing::AssertionResult runsIn(const QString& program, const QStringList& args, const QProcessEnvironment& environment,
-                                  const QString& workFolder, const QString& folder)
-{
+::testing::AssertionResult runsIn(const QString& program, const QStringList& args,
+                                  const QProcessEnvironment& environment, const QString& workFolder,
+                                  const QString& folder) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workFolder);
@@ -75,21 +72,23 @@ struct FakeHome {
     process.waitForFinished();
     if (owner.isEmpty())
         return ::testing::AssertionFailure()
-               << "no Zalvo in " << folder.toStdString() << (wasRunning ? " (still starting)" : " (it ended)") << ": "
-               << process.readAllStandardError().toStdString();
+               << "no Zalvo in " << folder.toStdString() << (wasRunning ? " (still starting)" : " (it ended)")
+               << ": " << process.readAllStandardError().toStdString();
     if (owner != QString::number(pid))
-        return ::testing::AssertionFailure() << "the lock names process " << owner.toStdString() << ", not " << pid;
+        return ::testing::AssertionFailure()
+               << "the lock names process " << owner.toStdString() << ", not " << pid;
     return ::testing::AssertionSuccess();
 }
 
-QString launcher() { return installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")); }
+QString launcher() {
+    return installed(QStringLiteral("libexec/zalvo/zalvo-lanzador"));
+}
 
 } // namespace
 
 // The menu's launcher: a folder "Zalvo" in the desktop's documents folder, made when missing, and the
 // program started there, never in the home folder the desktop starts it in.
-TEST(Launcher, StartsZalvoInTheDocumentsFolder)
-{
+TEST(Launcher, StartsZalvoInTheDocumentsFolder) {
     struct Case {
         const char* name;
         std::function<void(FakeHome&)> prepare;
@@ -100,10 +99,14 @@ TEST(Launcher, StartsZalvoInTheDocumentsFolder)
          [](FakeHome& user) { user.setDocuments(QStringLiteral("$HOME/Mis documentos")); },
          [](const FakeHome& user) { return user.path(QStringLiteral("Mis documentos/Zalvo")); }},
         {"documents folder outside the home folder",
-         [](FakeHome& user) { user.setDocuments(user.root.filePath(QStringLiteral("compartido/Documentación"))); },
-         [](const FakeHome& user) { return user.root.filePath(QStringLiteral("compartido/Documentación/Zalvo")); }},
-        {"no documents folder set up: xdg-user-dir answers the home folder",
-         [](FakeHome&) {}, [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
+         [](FakeHome& user) {
+             user.setDocuments(user.root.filePath(QStringLiteral("compartido/Documentación")));
+         },
+         [](const FakeHome& user) {
+             return user.root.filePath(QStringLiteral("compartido/Documentación/Zalvo"));
+         }},
+        {"no documents folder set up: xdg-user-dir answers the home folder", [](FakeHome&) {},
+         [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
         {"xdg-user-dir fails",
          [](FakeHome& user) {
              user.setDocuments(QStringLiteral("$HOME/Mis documentos"));
@@ -111,7 +114,8 @@ TEST(Launcher, StartsZalvoInTheDocumentsFolder)
              writeFile(tools + QStringLiteral("/xdg-user-dir"), "#!/bin/sh\nexit 1\n",
                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
              user.environment.insert(QStringLiteral("PATH"),
-                                     tools + QLatin1Char(':') + user.environment.value(QStringLiteral("PATH")));
+                                     tools + QLatin1Char(':') +
+                                         user.environment.value(QStringLiteral("PATH")));
          },
          [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
     };
@@ -128,8 +132,7 @@ TEST(Launcher, StartsZalvoInTheDocumentsFolder)
 }
 
 // A folder that already holds the farm's files is used as it is.
-TEST(Launcher, KeepsTheFilesOfAnExistingFolder)
-{
+TEST(Launcher, KeepsTheFilesOfAnExistingFolder) {
     FakeHome user;
     const QString folder = user.path(QStringLiteral("Documentos/Zalvo"));
     QDir().mkpath(folder);
@@ -147,8 +150,7 @@ TEST(Launcher, KeepsTheFilesOfAnExistingFolder)
 }
 
 // Started by hand, the program keeps to the folder it is started in, whatever the desktop's settings.
-TEST(Launcher, ProgramAloneWorksInTheCurrentFolder)
-{
+TEST(Launcher, ProgramAloneWorksInTheCurrentFolder) {
     FakeHome user;
     user.setDocuments(QStringLiteral("$HOME/Mis documentos"));
     const QString work = user.root.filePath(QStringLiteral("otra granja"));
@@ -159,19 +161,22 @@ TEST(Launcher, ProgramAloneWorksInTheCurrentFolder)
 }
 
 // The launcher refuses what it cannot do, saying so, and starts nothing.
-TEST(Launcher, RefusesWithAMessage)
-{
+TEST(Launcher, RefusesWithAMessage) {
     FakeHome user;
     writeFile(user.path(QStringLiteral("Documentos/Zalvo")), "un archivo, no una carpeta\n");
     const ProgramRun blocked = runToEnd(launcher(), {}, 60000, user.environment, user.home);
     EXPECT_TRUE(blocked.finished);
     EXPECT_EQ(blocked.exitCode, 1);
-    EXPECT_TRUE(blocked.err.contains(user.path(QStringLiteral("Documentos/Zalvo")))) << blocked.err.toStdString();
-    EXPECT_EQ(readText(user.path(QStringLiteral("Documentos/Zalvo"))), QStringLiteral("un archivo, no una carpeta\n"));
+    EXPECT_TRUE(blocked.err.contains(user.path(QStringLiteral("Documentos/Zalvo"))))
+        << blocked.err.toStdString();
+    EXPECT_EQ(readText(user.path(QStringLiteral("Documentos/Zalvo"))),
+              QStringLiteral("un archivo, no una carpeta\n"));
 
-    for (const QString& program : {QStringLiteral("ls"), QStringLiteral("zalvo/../../../bin/sh"), QStringLiteral("/bin/sh")}) {
+    for (const QString& program :
+         {QStringLiteral("ls"), QStringLiteral("zalvo/../../../bin/sh"), QStringLiteral("/bin/sh")}) {
         const ProgramRun refused = runToEnd(launcher(), {program}, 60000, user.environment, user.home);
         EXPECT_EQ(refused.exitCode, 2) << program.toStdString();
-        EXPECT_TRUE(refused.err.contains(QStringLiteral("no es un programa de Zalvo"))) << program.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("no es un programa de Zalvo")))
+            << program.toStdString();
     }
 }

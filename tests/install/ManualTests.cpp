@@ -13,13 +13,12 @@
 namespace {
 
 struct Page {
-    QStringList links;  // href and src values, as written
+    QStringList links; // href and src values, as written
     QSet<QString> ids;
 };
 
 // The installed manual: every page with its links and anchors, by file name relative to the folder.
-std::map<QString, Page> readManual(const QDir& folder)
-{
+std::map<QString, Page> readManual(const QDir& folder) {
     static const QRegularExpression link(QStringLiteral("\\b(?:href|src)=\"([^\"]*)\""));
     static const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]*)\""));
     std::map<QString, Page> pages;
@@ -35,14 +34,15 @@ std::map<QString, Page> readManual(const QDir& folder)
     return pages;
 }
 
-QDir manualFolder() { return QDir(QDir(installedPrefix()).filePath(QStringLiteral("share/doc/zalvo/manual"))); }
+QDir manualFolder() {
+    return QDir(QDir(installedPrefix()).filePath(QStringLiteral("share/doc/zalvo/manual")));
+}
 
 } // namespace
 
 // Every link of every page leads to an installed file, and a link to a place in a page to an anchor that
 // the page has; the manual leaves the computer for nothing.
-TEST(Manual, EveryLinkLeadsToAnInstalledFileOrAnchor)
-{
+TEST(Manual, EveryLinkLeadsToAnInstalledFileOrAnchor) {
     const QDir folder = manualFolder();
     const auto pages = readManual(folder);
     ASSERT_GE(pages.size(), 5u);
@@ -50,7 +50,8 @@ TEST(Manual, EveryLinkLeadsToAnInstalledFileOrAnchor)
         EXPECT_TRUE(page.links.contains(QStringLiteral("estilo.css"))) << name.toStdString();
         for (const QString& target : page.links) {
             const QUrl url(target);
-            EXPECT_TRUE(url.isRelative() && url.host().isEmpty()) << name.toStdString() << ": " << target.toStdString();
+            EXPECT_TRUE(url.isRelative() && url.host().isEmpty())
+                << name.toStdString() << ": " << target.toStdString();
             const QString file = url.path().isEmpty() ? name : url.path();
             const QString path = QDir::cleanPath(folder.filePath(file));
             EXPECT_TRUE(path.startsWith(folder.path() + QLatin1Char('/')) && QFileInfo(path).isFile())
@@ -66,8 +67,7 @@ TEST(Manual, EveryLinkLeadsToAnInstalledFileOrAnchor)
 }
 
 // The pages link to each other: each is reached from the start page, and each leads to every other one.
-TEST(Manual, PagesLinkToEachOther)
-{
+TEST(Manual, PagesLinkToEachOther) {
     const auto pages = readManual(manualFolder());
     ASSERT_TRUE(pages.count(QStringLiteral("index.html")));
     for (const auto& [name, page] : pages) {
@@ -81,8 +81,7 @@ TEST(Manual, PagesLinkToEachOther)
 }
 
 // Every picture of the manual is shown by some page, and every page shows pictures that exist.
-TEST(Manual, EveryPictureIsShown)
-{
+TEST(Manual, EveryPictureIsShown) {
     const QDir folder = manualFolder();
     const auto pages = readManual(folder);
     QSet<QString> shown;
@@ -93,5 +92,6 @@ TEST(Manual, EveryPictureIsShown)
     const QStringList pictures = QDir(folder.filePath(QStringLiteral("img"))).entryList(QDir::Files);
     ASSERT_FALSE(pictures.isEmpty());
     for (const QString& picture : pictures)
-        EXPECT_TRUE(shown.contains(QStringLiteral("img/") + picture)) << picture.toStdString() << " is shown nowhere";
+        EXPECT_TRUE(shown.contains(QStringLiteral("img/") + picture))
+            << picture.toStdString() << " is shown nowhere";
 }

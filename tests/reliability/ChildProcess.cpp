@@ -132,7 +132,8 @@ ChildResult runCliWithin(const std::vector<std::string>& args, const fs::path& w
     CliChild child(args, workDir, extra);
     for (int waited = 0; waited < seconds * 100; ++waited) {
         siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+        if (waitid(P_PID, static_cast<id_t>(child.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid != 0)
             return child.wait();
         usleep(10000);
     }
@@ -193,7 +194,7 @@ std::vector<std::string> leftoverTempFiles(const fs::path& folder) {
 const std::string movementHeader = data_file_headers::movements;
 
 const std::string productFile = data_file_headers::products + "\"Huevos\",\"U\",\r\n"
-                                                           "\"Trigo\",\"K\"\r\n";
+                                                              "\"Trigo\",\"K\"\r\n";
 
 std::string movementFileWith(const std::vector<std::string>& records) {
     std::string bytes = movementHeader;
@@ -211,8 +212,8 @@ std::string movementFileOf(int count) {
         std::snprintf(date, sizeof date, "%02d/%02d/%04d", 1 + i % 28, 1 + i / 28 % 12, 1995 + i / 336 % 30);
         const std::string amount = std::to_string(random() % 100000) + "." + std::to_string(random() % 100);
         if (i % 3 == 0)
-            records.push_back("\"" + std::string(date) + "\",\"I\",\"Trigo\",\"" + std::to_string(100 + i % 900) +
-                              "\",\"0\",\"0\",\"" + amount + "\"");
+            records.push_back("\"" + std::string(date) + "\",\"I\",\"Trigo\",\"" +
+                              std::to_string(100 + i % 900) + "\",\"0\",\"0\",\"" + amount + "\"");
         else
             records.push_back("\"" + std::string(date) + "\",\"G\",\"Gasto n\xBA " + std::to_string(i) +
                               " de gas\xF3leo\",\"0\",\"0\",\"0\",\"" + amount + "\"");

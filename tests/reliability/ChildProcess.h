@@ -47,8 +47,8 @@ ChildResult runCli(const std::vector<std::string>& args, const std::filesystem::
 
 // Runs zalvo-cli, killing it when it has not ended after `seconds` (its err then says so): for files
 // that would make it hang.
-ChildResult runCliWithin(const std::vector<std::string>& args, const std::filesystem::path& workDir, int seconds,
-                         const Environment& extra = {});
+ChildResult runCliWithin(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                         int seconds, const Environment& extra = {});
 
 // An `extra` variable that is not passed on: the child runs as this user number (the tests run as root,
 // which reads any file).

@@ -76,7 +76,7 @@ protected:
         table.Append();
         table.FieldByName("FECHA").SetAsString("15/12/2026");
         table.FieldByName("TIPO").SetAsString("G");
-        table.FieldByName("DESC").SetAsString("Gasóleo");
+        table.FieldByName("DESC").SetAsString(FileText::fromBytes("Gasóleo"));
         table.FieldByName("PRECIOTOT").SetAsString("35.75");
         table.Post();
         ScratchFolder side;
@@ -112,7 +112,8 @@ TEST_F(FullDisk, ASampleOfSizesOfALargeTable) {
     prepare(movementFileOf(20000));
     const long size = static_cast<long>(newFile.size());
     // Both sides of the writer's 1 MiB flush, the very start and end, and points spread in between.
-    std::vector<long> limits = {0, 1, 4095, 4096, 4097, (1 << 20) - 1, 1 << 20, (1 << 20) + 1, size - 2, size - 1, size};
+    std::vector<long> limits = {0,        1,        4095, 4096, 4097, (1 << 20) - 1, 1 << 20, (1 << 20) + 1,
+                                size - 2, size - 1, size};
     for (long step = 1; step < 40; ++step)
         limits.push_back(size * step / 40 + step * 7);
     for (const long limit : limits)
@@ -143,12 +144,15 @@ TEST_F(FullDisk, AFailingFsyncKeepsTheOldFile) {
 // The command says nothing was written, at every size of its small file.
 TEST(FullDiskCommand, EveryByteOfTheSaveOfAnEntryCommand) {
     ScratchFolder folder;
-    const std::string oldFile = movementFileWith({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\""});
+    const std::string oldFile =
+        movementFileWith({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\""});
     writeBytes(folder.path() / "Movimientos.DATA", oldFile);
     const std::vector<std::string> expense = {"gasto", "15/12/2026", "Gasóleo", "35,75"};
-    const std::string writeError = "Error de escritura. No se ha guardado nada: los archivos de datos siguen como estaban.\n";
+    const std::string writeError =
+        "Error de escritura. No se ha guardado nada: los archivos de datos siguen como estaban.\n";
     const std::string lockError = "zalvo-cli: No se puede crear el archivo " +
-                                  (fs::canonical(folder.path()) / ".zalvo.lock").string() + ". No se ha guardado nada.\n";
+                                  (fs::canonical(folder.path()) / ".zalvo.lock").string() +
+                                  ". No se ha guardado nada.\n";
     long writeErrors = 0;
     for (long limit = 0;; limit += 1) {
         const ChildResult result = runCli(expense, folder.path(), {}, limit);

@@ -34,8 +34,9 @@ TEST(HostileSizes, LoadWithinASmallMultipleOfTheFileSize) {
          "loaded: 1 records, 7 fields, last record's text field 40 bytes", 5},
         {"one unquoted line of 50 MB", [](const fs::path& p) { longLineFile(p, (50u << 20) / scale, false); },
          "loaded: 1 records, 7 fields", 5},
-        {"a million items in one definition", [](const fs::path& p) { wideDefinitionFile(p, 1000000 / scale); },
-         "loaded: 2 records, 1 fields", 40},
+        {"a million items in one definition",
+         [](const fs::path& p) { wideDefinitionFile(p, 1000000 / scale); }, "loaded: 2 records, 1 fields",
+         40},
         {"a million field definitions", [](const fs::path& p) { manyFieldsFile(p, 1000000 / scale); },
          scale == 1 ? "loaded: 2 records, 1000000 fields" : "loaded: 2 records, 100000 fields", 8},
         {"20,000 float fields and 20,000 records of one value",
@@ -51,8 +52,10 @@ TEST(HostileSizes, LoadWithinASmallMultipleOfTheFileSize) {
         const Outcome outcome = loadInChild(path);
         EXPECT_THAT(outcome.result, StartsWith(c.expected)) << c.name;
         if (!sanitized)
-            EXPECT_LE(static_cast<double>(outcome.peakKiB) * 1024, (64 << 20) + c.memoryPerFileByte * fileBytes)
-                << c.name << ": peak " << outcome.peakKiB / 1024 << " MiB for " << fileBytes / (1 << 20) << " MiB";
+            EXPECT_LE(static_cast<double>(outcome.peakKiB) * 1024,
+                      (64 << 20) + c.memoryPerFileByte * fileBytes)
+                << c.name << ": peak " << outcome.peakKiB / 1024 << " MiB for " << fileBytes / (1 << 20)
+                << " MiB";
         fs::remove(path);
     }
     fs::remove_all(folder);

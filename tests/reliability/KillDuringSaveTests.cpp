@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <set>
 #include <string>
@@ -55,8 +55,8 @@ protected:
     // Checks the state a kill left; returns whether the new file is in place (and puts the old one back).
     bool checkAfterKill(const std::string& trace) {
         const std::string now = readBytes(data());
-        EXPECT_TRUE(now == oldFile || now == newFile) << trace << ": " << now.size() << " bytes, old "
-                                                      << oldFile.size() << ", new " << newFile.size();
+        EXPECT_TRUE(now == oldFile || now == newFile)
+            << trace << ": " << now.size() << " bytes, old " << oldFile.size() << ", new " << newFile.size();
         EXPECT_LE(leftoverTempFiles(folder.path()).size(), 1u) << trace;
         if (now != oldFile)
             writeBytes(data(), oldFile);
@@ -87,8 +87,9 @@ TEST_F(KillDuringSave, AtEachSystemCallOfTheSave) {
     std::set<std::string> previousLeftovers;
     for (int call = 1;; ++call) {
         const std::string trace = "killed at call " + std::to_string(call);
-        const ChildResult result = runCli(
-            expense, folder.path(), {{"ZALVO_TEST_KILL_AT_CALL", std::to_string(call)}, {"ZALVO_TEST_WRITE_CHUNK", "41"}});
+        const ChildResult result =
+            runCli(expense, folder.path(),
+                   {{"ZALVO_TEST_KILL_AT_CALL", std::to_string(call)}, {"ZALVO_TEST_WRITE_CHUNK", "41"}});
         if (result.signal != SIGKILL) {
             // Past the last call: the save ran whole.
             ASSERT_EQ(result.status, 0) << trace << ": " << result.err;
@@ -159,8 +160,8 @@ TEST_F(KillDuringSave, AtEachSystemCallWhileTheReplacedVersionIsCopied) {
     EXPECT_TRUE(leftoverTempFiles(copies).empty());
     EXPECT_FALSE(fs::is_empty(copies));
     EXPECT_GT(killsWhileCopying, 40);
-    std::cout << "kills at a system call with the copy made byte by byte: " << kills << " (" << killsWhileCopying
-              << " while copying)\n";
+    std::cout << "kills at a system call with the copy made byte by byte: " << kills << " ("
+              << killsWhileCopying << " while copying)\n";
 }
 
 TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
@@ -185,7 +186,8 @@ TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
 
     const long wanted = environmentCount("ZALVO_KILL_RANDOM_COUNT", 150);
     std::mt19937 random(7);
-    std::uniform_int_distribution<long> moment(std::min(untilSave, runTime).count() * 7 / 10, runTime.count());
+    std::uniform_int_distribution<long> moment(std::min(untilSave, runTime).count() * 7 / 10,
+                                               runTime.count());
     long kills = 0;
     long finished = 0;
     long killsLeavingNew = 0;
@@ -215,9 +217,9 @@ TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
     EXPECT_EQ(last.status, 0) << last.err;
     EXPECT_EQ(readBytes(data()), newFile);
     EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
-    std::cout << "random kills: " << kills << " (new file after " << killsLeavingNew << "), finished runs: "
-              << finished << ", one run " << runTime.count() / 1000 << " ms, its save from "
-              << untilSave.count() / 1000 << " ms\n";
+    std::cout << "random kills: " << kills << " (new file after " << killsLeavingNew
+              << "), finished runs: " << finished << ", one run " << runTime.count() / 1000
+              << " ms, its save from " << untilSave.count() / 1000 << " ms\n";
 }
 
 } // namespace

@@ -16,7 +16,8 @@ TEST(Metadata, AnEntrySavedThroughALinkKeepsTheLinkAndTheTargetsPermissions) {
     ScratchFolder folder;
     ScratchFolder elsewhere;
     const fs::path target = elsewhere.path() / "movimientos-de-la-granja.DATA";
-    const std::string old = movementFileWith({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\""});
+    const std::string old =
+        movementFileWith({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\""});
     writeBytes(target, old);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(target, folder.path() / "Movimientos.DATA");
@@ -29,7 +30,8 @@ TEST(Metadata, AnEntrySavedThroughALinkKeepsTheLinkAndTheTargetsPermissions) {
     const std::string now = readBytes(target);
     EXPECT_EQ(now.substr(0, old.size() - 2), old.substr(0, old.size() - 2));
     EXPECT_NE(now.find("\"15/12/2026\",\"G\""), std::string::npos);
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
     EXPECT_TRUE(leftoverTempFiles(elsewhere.path()).empty());
 }

@@ -184,15 +184,19 @@ TEST_F(OddFiles, ALinkAtAnOutputsNameIsReplacedNeverFollowed) {
         {"hoja.xlsx", elsewhere.path() / "ajeno.txt", workbook},
     };
 #ifdef ZALVO_CLI_HAS_WINDOW_COMMANDS
-    cases.insert(cases.end(), {
-        {"movtemp.DATA", "Movimientos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
-        {"movtemp.DATA",
-         elsewhere.path() / "ajeno.txt",
-         {"informe", "productos", "2024", "--pdf", "informe.pdf"}},
-        {"informe.pdf", "Productos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
-        {"informe.pdf.partial", "Productos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
-        {"grafico.png", "Movimientos.DATA", {"grafico", "ingresos", "2020", "--png", "grafico.png"}},
-    });
+    cases.insert(
+        cases.end(),
+        {
+            {"movtemp.DATA", "Movimientos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
+            {"movtemp.DATA",
+             elsewhere.path() / "ajeno.txt",
+             {"informe", "productos", "2024", "--pdf", "informe.pdf"}},
+            {"informe.pdf", "Productos.DATA", {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
+            {"informe.pdf.partial",
+             "Productos.DATA",
+             {"informe", "movimientos", "2024", "--pdf", "informe.pdf"}},
+            {"grafico.png", "Movimientos.DATA", {"grafico", "ingresos", "2020", "--png", "grafico.png"}},
+        });
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +211,8 @@ TEST_F(OddFiles, ALinkAtAnOutputsNameIsReplacedNeverFollowed) {
         if (output == "hoja.xlsx")
             EXPECT_EQ(readBytes(at(output)).substr(0, 2), "PK"); // a zip: the workbook itself
         EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
-        for (const char* name : {"movtemp.DATA", "informe.pdf", "informe.pdf.partial", "grafico.png", "hoja.xlsx"})
+        for (const char* name :
+             {"movtemp.DATA", "informe.pdf", "informe.pdf.partial", "grafico.png", "hoja.xlsx"})
             fs::remove(at(name));
     }
 }

@@ -62,8 +62,8 @@ struct Damage {
     std::function<std::optional<std::string>(std::vector<std::string> lines, std::size_t at)> apply;
 };
 
-std::optional<std::string> replaceFirst(std::vector<std::string> lines, std::size_t at, const std::string& what,
-                                        const std::string& with) {
+std::optional<std::string> replaceFirst(std::vector<std::string> lines, std::size_t at,
+                                        const std::string& what, const std::string& with) {
     const std::size_t place = lines[at].find(what);
     if (place == std::string::npos)
         return std::nullopt;
@@ -83,11 +83,14 @@ const std::vector<Damage> damages = {
          lines[at].insert(lines[at].size() / 2, 1, '\0');
          return joinLines(lines);
      }},
-    {"bad date", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "/03/2001", "/02/2O01"); }},
-    {"impossible date", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "10/03/", "31/02/"); }},
-    {"bad number", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "\"200\"", "\"2,00\""); }},
-    {"bad number with exponent",
-     [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "350.75", "350.75E"); }},
+    {"bad date", [](std::vector<std::string> lines,
+                    std::size_t at) { return replaceFirst(lines, at, "/03/2001", "/02/2O01"); }},
+    {"impossible date", [](std::vector<std::string> lines,
+                           std::size_t at) { return replaceFirst(lines, at, "10/03/", "31/02/"); }},
+    {"bad number", [](std::vector<std::string> lines,
+                      std::size_t at) { return replaceFirst(lines, at, "\"200\"", "\"2,00\""); }},
+    {"bad number with exponent", [](std::vector<std::string> lines,
+                                    std::size_t at) { return replaceFirst(lines, at, "350.75", "350.75E"); }},
     {"unknown field type",
      [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
          const std::size_t equals = lines[at].find('=');
@@ -97,7 +100,10 @@ const std::vector<Damage> damages = {
          lines[at].replace(equals + 1, comma - equals - 1, "Cadena");
          return joinLines(lines);
      }},
-    {"size not a number", [](std::vector<std::string> lines, std::size_t at) { return replaceFirst(lines, at, "=String,40,", "=String,4O,"); }},
+    {"size not a number",
+     [](std::vector<std::string> lines, std::size_t at) {
+         return replaceFirst(lines, at, "=String,40,", "=String,4O,");
+     }},
     {"definition cut short",
      [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
          const std::size_t equals = lines[at].find('=');
@@ -129,7 +135,7 @@ std::optional<std::string> readerError(const fs::path& path, const std::string& 
     } catch (const std::exception& error) {
         return std::string(error.what());
     }
-    if (table.LoadIncomplete())
+    if (table.loadIncomplete())
         return std::string("incomplete without an error");
     return std::nullopt;
 }
@@ -142,7 +148,9 @@ struct DamagedFile {
     std::vector<std::vector<std::string>> commands; // every writing command that reads this file
 };
 
-void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.fileName; }
+void PrintTo(const DamagedFile& file, std::ostream* out) {
+    *out << file.fileName;
+}
 
 class PartlyReadable : public ::testing::TestWithParam<DamagedFile> {};
 
@@ -161,7 +169,8 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
             writeBytes(folder.path() / "Movimientos.DATA", joinLines(movementLines));
             writeBytes(folder.path() / "Productos.DATA", joinLines(productLines));
             writeBytes(folder.path() / file.fileName, *damaged);
-            const std::optional<std::string> error = readerError(folder.path() / file.fileName, file.tableName, file.catalogue);
+            const std::optional<std::string> error =
+                readerError(folder.path() / file.fileName, file.tableName, file.catalogue);
             if (!error) {
                 // Read whole, yet perhaps no longer a table file or not the program's layout: each command
                 // either writes a file that reads back whole or refuses and changes nothing.
@@ -173,7 +182,8 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
                     const auto before = folderSnapshot(folder.path());
                     const ChildResult result = runCli(args, folder.path());
                     if (result.status == 0) {
-                        EXPECT_EQ(readerError(folder.path() / file.fileName, file.tableName, file.catalogue), std::nullopt);
+                        EXPECT_EQ(readerError(folder.path() / file.fileName, file.tableName, file.catalogue),
+                                  std::nullopt);
                         continue;
                     }
                     refused = true;
@@ -189,8 +199,9 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
                 SCOPED_TRACE(trace + ", " + ::testing::PrintToString(args));
                 const ChildResult result = runCli(args, folder.path());
                 EXPECT_EQ(result.status, 1);
-                EXPECT_EQ(result.err, "El archivo " + std::string(file.fileName) + " no se pudo leer entero (" +
-                                          *error + "); no se ha guardado nada.\n");
+                EXPECT_EQ(result.err, "El archivo " + std::string(file.fileName) +
+                                          " no se pudo leer entero (" + *error +
+                                          "); no se ha guardado nada.\n");
                 EXPECT_EQ(folderSnapshot(folder.path()), before);
             }
         }
@@ -198,21 +209,27 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
     // Some damage the reader takes leniently (text fields take any text); enough is left to refuse.
     EXPECT_GE(refusedVariants, 10);
     std::cout << file.fileName << ": " << refusedVariants << " unreadable variants refused by "
-              << file.commands.size() << " commands each, " << readableVariants << " variants read whole, of which "
-              << refusedReadable << " refused by a writing command with nothing changed\n";
+              << file.commands.size() << " commands each, " << readableVariants
+              << " variants read whole, of which " << refusedReadable
+              << " refused by a writing command with nothing changed\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DataFiles, PartlyReadable,
-    ::testing::Values(DamagedFile{"Movimientos.DATA", "TablaMovimientos", false,
+    ::testing::Values(DamagedFile{"Movimientos.DATA",
+                                  "TablaMovimientos",
+                                  false,
                                   &movementLines,
                                   {{"gasto", "01/02/2024", "Abono", "3"},
                                    {"otro-ingreso", "01/02/2024", "Alquiler", "30"},
                                    {"venta", "01/02/2024", "1", "1", "2"},
                                    {"ingreso-producto", "01/02/2024", "Trigo", "100"}}},
-                      DamagedFile{"Productos.DATA", "TablaProductos", true,
-                                  &productLines,
-                                  {{"producto", "Avena", "K"}, {"ingreso-producto", "01/02/2024", "Trigo", "100"}}}),
+                      DamagedFile{
+                          "Productos.DATA",
+                          "TablaProductos",
+                          true,
+                          &productLines,
+                          {{"producto", "Avena", "K"}, {"ingreso-producto", "01/02/2024", "Trigo", "100"}}}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) {
         return std::string(info.param.fileName).substr(0, std::string(info.param.fileName).find('.'));
     });

@@ -1,8 +1,8 @@
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,7 +71,8 @@ TEST_F(TwoCopies, ImportAndRestoreRefuseAFolderHeldByAnotherCopy) {
     ASSERT_TRUE(other.tryLock());
     const auto before = folderSnapshot(folder.path());
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"restaurar", "Movimientos-2024-01-01T10-00-00.DATA"}, {"importar", "entrada.csv"}}) {
+         {std::vector<std::string>{"restaurar", "Movimientos-2024-01-01T10-00-00.DATA"},
+          {"importar", "entrada.csv"}}) {
         SCOPED_TRACE(args[0]);
         const ChildResult result = runCli(args, folder.path());
         EXPECT_EQ(result.status, 1);
@@ -93,7 +94,8 @@ TEST_F(TwoCopies, ReadingCommandsWorkWhileTheProgramHoldsTheFolder) {
 #ifdef ZALVO_CLI_HAS_WINDOW_COMMANDS
     const ChildResult chart = runCli({"grafico", "gastos", "2020"}, folder.path());
     EXPECT_EQ(chart.status, 0) << chart.err;
-    const ChildResult report = runCli({"informe", "productos", "2024", "--pdf", "informe.pdf"}, folder.path());
+    const ChildResult report =
+        runCli({"informe", "productos", "2024", "--pdf", "informe.pdf"}, folder.path());
     EXPECT_EQ(report.status, 0) << report.err;
     EXPECT_TRUE(fs::exists(folder.path() / "informe.pdf"));
     fs::remove(folder.path() / "informe.pdf");
@@ -181,14 +183,16 @@ TEST(LinkedFolders, TwoLoopsOfEntriesThroughTwoLinksToOneFileKeepEveryRecord) {
     ScratchFolder shared;
     ScratchFolder first;
     ScratchFolder second;
-    writeBytes(shared.path() / "Movimientos.DATA", movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
+    writeBytes(shared.path() / "Movimientos.DATA",
+               movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
     for (const ScratchFolder* folder : {&first, &second})
         fs::create_symlink(shared.path() / "Movimientos.DATA", folder->path() / "Movimientos.DATA");
 
     constexpr int entriesPerLoop = 200;
     auto loop = [](const fs::path& folder, const std::string& text, std::string& failure) {
         for (int saved = 0; saved < entriesPerLoop && failure.empty();) {
-            const ChildResult result = runCli({"gasto", "02/01/2024", text + std::to_string(saved), "1"}, folder);
+            const ChildResult result =
+                runCli({"gasto", "02/01/2024", text + std::to_string(saved), "1"}, folder);
             if (result.status == 0)
                 ++saved;
             else if (result.err.find(inUse) == std::string::npos)
@@ -206,9 +210,11 @@ TEST(LinkedFolders, TwoLoopsOfEntriesThroughTwoLinksToOneFileKeepEveryRecord) {
     const std::string file = readBytes(shared.path() / "Movimientos.DATA");
     for (const char* text : {"primera ", "segunda "})
         for (int i = 0; i < entriesPerLoop; ++i)
-            EXPECT_NE(file.find("\"" + std::string(text) + std::to_string(i) + "\""), std::string::npos) << text << i;
+            EXPECT_NE(file.find("\"" + std::string(text) + std::to_string(i) + "\""), std::string::npos)
+                << text << i;
     const ChildResult checked = runCli({"verificar", "Movimientos.DATA"}, shared.path());
-    EXPECT_NE(checked.out.find(": " + std::to_string(1 + 2 * entriesPerLoop) + " registros"), std::string::npos)
+    EXPECT_NE(checked.out.find(": " + std::to_string(1 + 2 * entriesPerLoop) + " registros"),
+              std::string::npos)
         << checked.out;
     for (const ScratchFolder* folder : {&first, &second, &shared})
         EXPECT_FALSE(fs::exists(folder->path() / ".zalvo.lock"));

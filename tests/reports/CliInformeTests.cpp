@@ -26,9 +26,10 @@ int runCommand(const std::string& command, std::string& output) {
 
 std::string informe(const TempFolder& folder, const std::string& arguments, int& status) {
     std::string output;
-    status = runCommand("QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 " + std::string(ZALVO_CLI_PATH) +
-                            " -C " + folder.path().string() + " informe " + arguments + " 2>&1",
-                        output);
+    status =
+        runCommand("QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 " + std::string(ZALVO_CLI_PATH) +
+                       " -C " + folder.path().string() + " informe " + arguments + " 2>&1",
+                   output);
     return output;
 }
 
@@ -47,13 +48,22 @@ TEST(ZalvoCliInforme, WritesPdfsWhoseTextHoldsTitlesHeadingsRowsAndSums) {
         std::vector<const char*> texts;
         bool extractKept;
     } const cases[] = {
-        {"movimientos 2024", "Filas: 12\nPáginas: 1\n",
-         {"Informe Movimientos", "Precio Tot.", "Subvención", "212.623456789012"}, true},
-        {"ingresos 01/01/2024 31/12/2024", "Filas: 5\nPáginas: 1\n",
-         {"Informe Ingresos", "Vendidas", "0.123456789012346", "12.6234567890123"}, true},
-        {"gastos 01/01/2024 31/12/2024", "Filas: 2\nPáginas: 1\n", {"Informe Gastos", "Cantidad", "Semillas", "165.75"},
+        {"movimientos 2024",
+         "Filas: 12\nPáginas: 1\n",
+         {"Informe Movimientos", "Precio Tot.", "Subvención", "212.623456789012"},
+         true},
+        {"ingresos 01/01/2024 31/12/2024",
+         "Filas: 5\nPáginas: 1\n",
+         {"Informe Ingresos", "Vendidas", "0.123456789012346", "12.6234567890123"},
+         true},
+        {"gastos 01/01/2024 31/12/2024",
+         "Filas: 2\nPáginas: 1\n",
+         {"Informe Gastos", "Cantidad", "Semillas", "165.75"},
          false},
-        {"productos 2024", "Filas: 5\nPáginas: 1\n", {"Informe Productos", "Producto", "Kilógramos", "5.5"}, true},
+        {"productos 2024",
+         "Filas: 5\nPáginas: 1\n",
+         {"Informe Productos", "Producto", "Kilógramos", "5.5"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -108,9 +118,12 @@ TEST(ZalvoCliInforme, CountsThatCannotBeWrittenFail) {
     TempFolder folder;
     copyFixtureData(folder, {"Movimientos.DATA", "Productos.DATA"});
     std::string output;
-    const int status = runCommand("QT_QPA_PLATFORM=offscreen " + std::string(ZALVO_CLI_PATH) + " -C " +
-                                      folder.path().string() + " informe movimientos 2024 --pdf informe.pdf 2>&1 >/dev/full",
-                                  output);
+    const int status =
+        runCommand("QT_QPA_PLATFORM=offscreen " + std::string(ZALVO_CLI_PATH) + " -C " +
+                       folder.path().string() + " informe movimientos 2024 --pdf informe.pdf 2>&1 >/dev/full",
+                   output);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(output.find("Error de escritura: no se pudo escribir la salida de la orden.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Error de escritura: no se pudo escribir la salida de la orden.\n"),
+              std::string::npos)
+        << output;
 }

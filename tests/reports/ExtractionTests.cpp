@@ -17,7 +17,7 @@ std::vector<std::string> rowsOf(const TMemTable& table) {
     for (int row = 0; row < table.RecordCount(); ++row) {
         std::string line;
         for (int field = 0; field < table.FieldCount(); ++field)
-            line += (field ? "|" : "") + table.TextAt(row, field);
+            line.append(field ? "|" : "").append(table.textAt(row, field).bytes());
         rows.push_back(line);
     }
     return rows;
@@ -86,9 +86,9 @@ TEST(ReportExtraction, NumbersCopiedThroughTheirTextKeepFifteenDigits) {
     const TMemTable& table = *report.reportTable;
     bool found = false;
     for (int row = 0; row < table.RecordCount(); ++row)
-        if (table.TextAt(row, 2) == "Ma\xEDz") {
+        if (table.textAt(row, 2).bytes() == "Ma\xEDz") {
             found = true;
-            EXPECT_EQ(table.ValueAt(row, 3).number, 0.123456789012346);
+            EXPECT_EQ(table.valueAt(row, 3).number, 0.123456789012346);
         }
     EXPECT_TRUE(found);
 }
@@ -137,8 +137,8 @@ TEST(ReportExtraction, ProductRowsSumIntakesOfTheYearByExactNameInCatalogueOrder
     ReportRun report(ReportKind::Products);
     copyFixtureData(report.folder, {"Movimientos.DATA", "Productos.DATA"});
     EXPECT_THAT(report.run("2024"),
-                ElementsAre("Trigo|5,5|Kil\xF3gramos", "Ma\xEDz|0,123456789012346|Unidades", "Avena|0|Kil\xF3gramos",
-                            "Trigo|5,5|Kil\xF3gramos", "Trigo |0|Kil\xF3gramos"));
+                ElementsAre("Trigo|5,5|Kil\xF3gramos", "Ma\xEDz|0,123456789012346|Unidades",
+                            "Avena|0|Kil\xF3gramos", "Trigo|5,5|Kil\xF3gramos", "Trigo |0|Kil\xF3gramos"));
     expectMatchesGolden(readBytes(report.extractFile()), "movtemp-productos-2024.DATA");
 }
 
@@ -203,7 +203,8 @@ TEST(ReportExtraction, AnUnconvertibleLastDateIsNeverReadWhenEveryMovementIsEarl
 }
 
 TEST(ReportExtraction, AMovementWithoutDateFailsEveryReport) {
-    for (ReportKind kind : {ReportKind::Movements, ReportKind::Income, ReportKind::Expenses, ReportKind::Products}) {
+    for (ReportKind kind :
+         {ReportKind::Movements, ReportKind::Income, ReportKind::Expenses, ReportKind::Products}) {
         ReportRun report(kind);
         copyFixtureData(report.folder, {"Productos.DATA"});
         writeBytes(report.folder.file("Movimientos.DATA"),
@@ -241,8 +242,9 @@ TEST(ReportExtraction, AProductSumPastTheLargestNumberStopsTheRunNamingTheProduc
         report.run("2030");
         ADD_FAILURE() << "no failure";
     } catch (const ZalvoError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "La cantidad de Trigo en el informe \"Informe Productos\" es demasiado grande para imprimirla.");
+        EXPECT_EQ(
+            std::string(error.what()),
+            "La cantidad de Trigo en el informe \"Informe Productos\" es demasiado grande para imprimirla.");
     }
     EXPECT_FALSE(report.previewed);
 }

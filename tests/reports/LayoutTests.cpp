@@ -32,13 +32,14 @@ std::unique_ptr<TMemTable> movementsWithQuantities(const std::vector<std::string
         table->FieldByName("FECHA").SetAsString("01/02/2024");
         table->FieldByName("TIPO").SetAsString("I");
         table->FieldByName("DESC").SetAsString("Trigo");
-        table->FieldByName("PESO").SetAsString(quantity);
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(quantity));
         table->Post();
     }
     return table;
 }
 
-LaidOutReport layOut(ReportTemplate report, const TMemTable& table, const LayoutContext& context = spanishContext()) {
+LaidOutReport layOut(ReportTemplate report, const TMemTable& table,
+                     const LayoutContext& context = spanishContext()) {
     return layoutReport(std::make_shared<const ReportTemplate>(std::move(report)), table, context);
 }
 
@@ -82,7 +83,8 @@ TEST(ReportLayout, EmptyTablePrintsTitleOneBlankDetailAndSummaryWithoutColumnHea
         const auto table = movementsWithQuantities({});
         const LaidOutReport report = layOut(make(), *table);
         ASSERT_EQ(report.pages.size(), 1u);
-        EXPECT_THAT(bandNames(report.pages[0]), ::testing::ElementsAre("QRBand1", "DetailBand1", "SummaryBand1"));
+        EXPECT_THAT(bandNames(report.pages[0]),
+                    ::testing::ElementsAre("QRBand1", "DetailBand1", "SummaryBand1"));
         for (const PlacedElement& element : report.pages[0].bands[1].elements)
             EXPECT_EQ(element.text, "");
         const auto& summary = report.pages[0].bands[2];
@@ -104,13 +106,13 @@ TEST(ReportLayout, PageBreaksRepeatTheColumnHeaderAndKeepTheSummaryWithRoomForAD
         std::vector<int> detailsPerPage;
         std::size_t summaryPage;
     } const cases[] = {
-        {37, {37}, 0},     {38, {38, 0}, 1},     {40, {40, 0}, 1},
-        {41, {40, 1}, 1},  {79, {40, 39}, 1},    {80, {40, 40, 0}, 2},
-        {81, {40, 41, 0}, 2},
+        {37, {37}, 0},     {38, {38, 0}, 1},     {40, {40, 0}, 1},     {41, {40, 1}, 1},
+        {79, {40, 39}, 1}, {80, {40, 40, 0}, 2}, {81, {40, 41, 0}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        const auto table = movementsWithQuantities(std::vector<std::string>(static_cast<std::size_t>(c.rows), "1"));
+        const auto table =
+            movementsWithQuantities(std::vector<std::string>(static_cast<std::size_t>(c.rows), "1"));
         const LaidOutReport report = layOut(ReportTemplates::movements(), *table);
         ASSERT_EQ(report.pages.size(), c.detailsPerPage.size());
         for (std::size_t page = 0; page < report.pages.size(); ++page) {
@@ -134,10 +136,8 @@ TEST(ReportLayout, SumsPrintFifteenSignificantDigitsWithTheRegionalSeparator) {
         char decimalSeparator;
         const char* printed;
     } const cases[] = {
-        {{"0,1", "0,2"}, ',', "0,3"},
-        {{"123456789,123456789", "0,000000001"}, ',', "123456789,123457"},
-        {{"0,1", "0,2"}, '.', "0.3"},
-        {{"999999999999999", "1"}, ',', "1E15"},
+        {{"0,1", "0,2"}, ',', "0,3"}, {{"123456789,123456789", "0,000000001"}, ',', "123456789,123457"},
+        {{"0,1", "0,2"}, '.', "0.3"}, {{"999999999999999", "1"}, ',', "1E15"},
         {{"-2,5", "2,5"}, ',', "0"},
     };
     for (const Case& c : cases) {
@@ -186,7 +186,8 @@ TEST(ReportLayout, ASumPastTheLargestNumberIsRefusedNamingTheReport) {
         layOut(ReportTemplates::movements(), *table);
         ADD_FAILURE() << "laid out a sum that is not a number";
     } catch (const ZalvoError& error) {
-        EXPECT_STREQ(error.what(), "Una suma del informe \"Informe Movimientos\" es demasiado grande para imprimirla.");
+        EXPECT_STREQ(error.what(),
+                     "Una suma del informe \"Informe Movimientos\" es demasiado grande para imprimirla.");
     }
     // The largest number itself is still a sum like any other.
     const auto largest = movementsWithQuantities({"1,7E308", "-1,7E308", "1,79769313486232E308"});
@@ -196,7 +197,8 @@ TEST(ReportLayout, ASumPastTheLargestNumberIsRefusedNamingTheReport) {
 
 TEST(ReportLayout, UnknownExpressionsAreRefused) {
     const auto table = movementsWithQuantities({"1"});
-    for (const char* expression : {"AVG(TablaMovTemp.PESO)", "SUM(OtraTabla.PESO)", "SUM(TablaMovTemp.PESO"}) {
+    for (const char* expression :
+         {"AVG(TablaMovTemp.PESO)", "SUM(OtraTabla.PESO)", "SUM(TablaMovTemp.PESO"}) {
         ReportTemplate report = ReportTemplates::movements();
         report.bands[3].elements[0].text = expression;
         EXPECT_THROW(layOut(report, *table), ZalvoError) << expression;

@@ -14,8 +14,8 @@
 #include "reports/core/ReportTemplates.h"
 #include "reports/ui/QtTextMeasurer.h"
 #include "reports/ui/ReportPreview.h"
-#include "tests/widgets/QtPrinting.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/widgets/QtPrinting.h"
 #include "widgets/MessageBox.h"
 
 namespace {
@@ -27,8 +27,8 @@ std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
         table->Append();
         table->FieldByName("FECHA").SetAsString("01/02/2024");
         table->FieldByName("TIPO").SetAsString("I");
-        table->FieldByName("DESC").SetAsString(description);
-        table->FieldByName("PESO").SetAsString(std::to_string(row + 1));
+        table->FieldByName("DESC").SetAsString(FileText::fromBytes(description));
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row + 1)));
         table->Post();
     }
     const QtTextMeasurer measurer;
@@ -53,7 +53,8 @@ int pdfPages(const std::string& file) {
 
 // The user's choice in the printer setup: print to a file, optionally pages `from` to `to`, or the
 // pages written as "1,3".
-ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int to = 0, const char* pages = "") {
+ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int to = 0,
+                                     const char* pages = "") {
     return [=](QPrintDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
@@ -70,7 +71,8 @@ ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int 
         }
         if (*pages) {
             dialog.findChild<QWidget*>(QStringLiteral("pagesRadioButton"))->setProperty("checked", true);
-            dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))->setText(QString::fromLatin1(pages));
+            dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))
+                ->setText(QString::fromLatin1(pages));
         }
         dialog.accept();
     };
@@ -104,8 +106,9 @@ TEST_F(Preview, APrintThatCannotStartSaysSoAndTheNextPrintUsesThePrinterChosen) 
         for (int attempt = 1; attempt <= 2; ++attempt) {
             preview.print();
             ASSERT_EQ(messages.size(), static_cast<std::size_t>(attempt));
-            EXPECT_EQ(messages.back(), QStringLiteral("No se puede imprimir: no hay ninguna impresora disponible. "
-                                                      "Elija una impresora o un archivo en «Configurar impresora»."));
+            EXPECT_EQ(messages.back(),
+                      QStringLiteral("No se puede imprimir: no hay ninguna impresora disponible. "
+                                     "Elija una impresora o un archivo en «Configurar impresora»."));
         }
         messages.clear();
     }

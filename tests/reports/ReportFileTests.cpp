@@ -26,33 +26,35 @@ LaidOutReport sampleReport(int rows) {
         table->Append();
         table->FieldByName("FECHA").SetAsString("01/02/2024");
         table->FieldByName("TIPO").SetAsString("I");
-        table->FieldByName("DESC").SetAsString(descriptions[row % 4]);
-        table->FieldByName("PESO").SetAsString(row == 0 ? "124456790246911000" : "2,5");
+        table->FieldByName("DESC").SetAsString(FileText::fromBytes(descriptions[row % 4]));
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(row == 0 ? "124456790246911000" : "2,5"));
         table->Post();
     }
     LayoutContext context;
     context.today = *makeDay(2024, 5, 17);
     context.measurer = &measurer;
-    return layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context);
+    return layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table,
+                        context);
 }
 
 // Everything the preview draws: the template's page, bands, elements and fonts, and every placed text.
 std::string everythingShown(const LaidOutReport& report) {
     std::string out = dumpLayout(report);
     const ReportTemplate& layout = *report.layoutTemplate;
-    out += layout.reportTitle + "|" + std::to_string(layout.page.width) + "|" + std::to_string(layout.page.height) +
-           "|" + std::to_string(report.detailRows) + "\n";
+    out += layout.reportTitle + "|" + std::to_string(layout.page.width) + "|" +
+           std::to_string(layout.page.height) + "|" + std::to_string(report.detailRows) + "\n";
     for (const ReportBand& band : layout.bands) {
-        out += band.name + " " + std::to_string(static_cast<int>(band.kind)) + " " + std::to_string(band.height) +
-               " " + std::to_string(band.frame.top) + std::to_string(band.frame.bottom) +
-               std::to_string(band.frame.left) + std::to_string(band.frame.right) + " " + band.linkBand + "\n";
+        out += band.name + " " + std::to_string(static_cast<int>(band.kind)) + " " +
+               std::to_string(band.height) + " " + std::to_string(band.frame.top) +
+               std::to_string(band.frame.bottom) + std::to_string(band.frame.left) +
+               std::to_string(band.frame.right) + " " + band.linkBand + "\n";
         for (const ReportElement& element : band.elements)
             out += "  " + element.name + " " + element.text + " " + std::to_string(element.x) + " " +
                    std::to_string(element.top) + " " + std::to_string(element.width) + " " +
-                   std::to_string(element.height) + " " + std::to_string(static_cast<int>(element.alignment)) +
-                   " " + element.font.family + " " + std::to_string(element.font.pointSize) +
-                   std::to_string(element.font.bold) + std::to_string(element.font.italic) +
-                   std::to_string(element.autoSize) + "\n";
+                   std::to_string(element.height) + " " +
+                   std::to_string(static_cast<int>(element.alignment)) + " " + element.font.family + " " +
+                   std::to_string(element.font.pointSize) + std::to_string(element.font.bold) +
+                   std::to_string(element.font.italic) + std::to_string(element.autoSize) + "\n";
     }
     for (const LaidOutPage& page : report.pages)
         for (const PlacedBand& band : page.bands)
@@ -66,7 +68,8 @@ void expectNotAReport(std::string_view text, const std::string& what) {
         reportFromFileText(text, "informe.zinf");
         ADD_FAILURE() << what << " was read as a report";
     } catch (const ZalvoError& error) {
-        EXPECT_STREQ(error.what(), "El archivo informe.zinf no es un informe de Zalvo o está dañado.") << what;
+        EXPECT_STREQ(error.what(), "El archivo informe.zinf no es un informe de Zalvo o está dañado.")
+            << what;
     }
 }
 
@@ -101,7 +104,8 @@ TEST(ReportFile, DamagedFilesAreRefusedWithTheMessage) {
     // with the square of the size), then random damage to a report of several pages.
     const std::string shortText = reportFileText(sampleReport(5));
     for (std::size_t size = 0; size < shortText.size(); ++size)
-        expectNotAReport(std::string_view(shortText).substr(0, size), "the first " + std::to_string(size) + " bytes");
+        expectNotAReport(std::string_view(shortText).substr(0, size),
+                         "the first " + std::to_string(size) + " bytes");
 
     const std::string text = reportFileText(sampleReport(45));
 
@@ -148,9 +152,10 @@ TEST(ReportFile, ForeignFilesAreRefusedWithTheMessage) {
         {"a forged page count", "ZALVO INFORME\t1\ninforme\tQuickRep1\tT\tTablaMovTemp\t1\n"
                                 "pagina\t210\t297\t10\t10\t10\t10\nfuente\tArial\t10\t0\t0\nbandas\t0\n"
                                 "paginas\t18446744073709551615\t0\nfin\n"},
-        {"a band beyond the template", "ZALVO INFORME\t1\ninforme\tQuickRep1\tT\tTablaMovTemp\t1\n"
-                                       "pagina\t210\t297\t10\t10\t10\t10\nfuente\tArial\t10\t0\t0\nbandas\t0\n"
-                                       "paginas\t1\t0\nhoja\t1\nbanda\t0\t10\t10\t190\nfin\n"},
+        {"a band beyond the template",
+         "ZALVO INFORME\t1\ninforme\tQuickRep1\tT\tTablaMovTemp\t1\n"
+         "pagina\t210\t297\t10\t10\t10\t10\nfuente\tArial\t10\t0\t0\nbandas\t0\n"
+         "paginas\t1\t0\nhoja\t1\nbanda\t0\t10\t10\t190\nfin\n"},
         {"an endless number", "ZALVO INFORME\t1\ninforme\tQuickRep1\tT\tTablaMovTemp\t1\n"
                               "pagina\tinf\t297\t10\t10\t10\t10\nfuente\tArial\t10\t0\t0\nbandas\t0\n"
                               "paginas\t1\t0\nhoja\t0\nfin\n"},
@@ -159,10 +164,11 @@ TEST(ReportFile, ForeignFilesAreRefusedWithTheMessage) {
         expectNotAReport(c.bytes, c.what);
 
     // The smallest whole file, for contrast: one page without bands reads.
-    const LaidOutReport empty = reportFromFileText("ZALVO INFORME\t1\ninforme\tQuickRep1\tT\tTablaMovTemp\t1\n"
-                                                   "pagina\t210\t297\t10\t10\t10\t10\nfuente\tArial\t10\t0\t0\n"
-                                                   "bandas\t0\npaginas\t1\t0\nhoja\t0\nfin\n",
-                                                   "informe.zinf");
+    const LaidOutReport empty =
+        reportFromFileText("ZALVO INFORME\t1\ninforme\tQuickRep1\tT\tTablaMovTemp\t1\n"
+                           "pagina\t210\t297\t10\t10\t10\t10\nfuente\tArial\t10\t0\t0\n"
+                           "bandas\t0\npaginas\t1\t0\nhoja\t0\nfin\n",
+                           "informe.zinf");
     EXPECT_EQ(empty.pages.size(), 1u);
 }
 

@@ -10,7 +10,9 @@
 
 // Fixtures of the report tests and the golden files beside them. ZALVO_REGENERATE_GOLDEN=1 rewrites
 // the expected files from the current output for review instead of comparing.
-inline std::filesystem::path reportFixtures() { return std::filesystem::path(ZALVO_FIXTURES_DIR) / "reports"; }
+inline std::filesystem::path reportFixtures() {
+    return std::filesystem::path(ZALVO_FIXTURES_DIR) / "reports";
+}
 
 inline void expectMatchesGolden(const std::string& actual, const std::string& goldenName) {
     const std::filesystem::path golden = reportFixtures() / "expected" / goldenName;

@@ -20,10 +20,11 @@ inline std::unique_ptr<TMemTable> movementTable(const std::vector<std::string>& 
     int day = 1;
     for (const std::string& description : descriptions) {
         table->Append();
-        table->FieldByName("FECHA").SetAsString((day < 10 ? "0" : "") + std::to_string(day) + "/01/2024");
+        table->FieldByName("FECHA").SetAsString(
+            FileText::fromBytes((day < 10 ? "0" : "") + std::to_string(day) + "/01/2024"));
         table->FieldByName("TIPO").SetAsString("I");
-        table->FieldByName("DESC").SetAsString(description);
-        table->FieldByName("PESO").SetAsString(std::to_string(day) + ",5");
+        table->FieldByName("DESC").SetAsString(FileText::fromBytes(description));
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(day) + ",5"));
         table->Post();
         ++day;
     }
@@ -35,7 +36,7 @@ inline std::vector<std::string> descriptions(TMemTable& table) {
     std::vector<std::string> values;
     const int field = table.FieldByName("DESC").Index();
     for (int i = 0; i < table.RecordCount(); ++i)
-        values.push_back(table.TextAt(i, field));
+        values.emplace_back(table.textAt(i, field).bytes());
     return values;
 }
 

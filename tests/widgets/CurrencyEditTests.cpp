@@ -1,5 +1,5 @@
-#include "tests/widgets/QtPrinting.h"
 #include "data/Errors.h"
+#include "tests/widgets/QtPrinting.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/DisplayFormat.h"
 
@@ -24,8 +24,7 @@ struct FormatCase {
 
 class DisplayFormatting : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(DisplayFormatting, FormatsLikeTheDisplayFormatSays)
-{
+TEST_P(DisplayFormatting, FormatsLikeTheDisplayFormatSays) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(formatWithDisplayFormat(c.value, c.format, c.regional), c.shown) << c.value;
 }
@@ -49,13 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("1.000.000.000.000.000,000")},
         // The other parts of a format: optional digits, a zero section, literal text, no grouping.
         FormatCase{0.5, QStringLiteral("#.##"), RegionalSettings::spanish(), QStringLiteral(",5")},
-        FormatCase{0, QStringLiteral("0.00;(0.00);cero"), RegionalSettings::spanish(), QStringLiteral("cero")},
-        FormatCase{-2, QStringLiteral("0.00;(0.00);cero"), RegionalSettings::spanish(), QStringLiteral("(2,00)")},
+        FormatCase{0, QStringLiteral("0.00;(0.00);cero"), RegionalSettings::spanish(),
+                   QStringLiteral("cero")},
+        FormatCase{-2, QStringLiteral("0.00;(0.00);cero"), RegionalSettings::spanish(),
+                   QStringLiteral("(2,00)")},
         FormatCase{-2, QStringLiteral("0.0 kg"), RegionalSettings::spanish(), QStringLiteral("-2,0 kg")},
         FormatCase{12345, QStringLiteral("0"), RegionalSettings::spanish(), QStringLiteral("12345")}));
 
-TEST(CurrencyEdit, StartsAtZeroShownAsANumber)
-{
+TEST(CurrencyEdit, StartsAtZeroShownAsANumber) {
     TCurrencyEdit edit;
     EXPECT_EQ(edit.value(), 0.0);
     EXPECT_EQ(edit.QLineEdit::text(), QStringLiteral("0,000"));
@@ -74,8 +74,7 @@ struct TextCase {
 
 class CurrencyEditText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(CurrencyEditText, TakesTheValueFromARegionalText)
-{
+TEST_P(CurrencyEditText, TakesTheValueFromARegionalText) {
     TCurrencyEdit edit;
     edit.setValue(99);
     edit.setText(GetParam().text);
@@ -83,16 +82,15 @@ TEST_P(CurrencyEditText, TakesTheValueFromARegionalText)
     EXPECT_EQ(edit.QLineEdit::text(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CurrencyEditText,
-    ::testing::Values(TextCase{QStringLiteral("0"), 0, QStringLiteral("0,000")},
-                      TextCase{QStringLiteral("12,5"), 12.5, QStringLiteral("12,500")},
-                      TextCase{QStringLiteral("1.234,5"), 1234.5, QStringLiteral("1.234,500")},
-                      TextCase{QStringLiteral(" -7 "), -7, QStringLiteral("-7,000")},
-                      TextCase{QString(), 0, QStringLiteral("0,000")}));
+INSTANTIATE_TEST_SUITE_P(Texts, CurrencyEditText,
+                         ::testing::Values(TextCase{QStringLiteral("0"), 0, QStringLiteral("0,000")},
+                                           TextCase{QStringLiteral("12,5"), 12.5, QStringLiteral("12,500")},
+                                           TextCase{QStringLiteral("1.234,5"), 1234.5,
+                                                    QStringLiteral("1.234,500")},
+                                           TextCase{QStringLiteral(" -7 "), -7, QStringLiteral("-7,000")},
+                                           TextCase{QString(), 0, QStringLiteral("0,000")}));
 
-TEST(CurrencyEdit, RefusesATextThatIsNotANumber)
-{
+TEST(CurrencyEdit, RefusesATextThatIsNotANumber) {
     TCurrencyEdit edit;
     edit.setValue(5);
     for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("1,2,3"), QStringLiteral("-")}) {
@@ -100,14 +98,14 @@ TEST(CurrencyEdit, RefusesATextThatIsNotANumber)
             edit.setText(bad);
             ADD_FAILURE() << "accepted " << bad.toStdString();
         } catch (const EConvertError& error) {
-            EXPECT_EQ(std::string(error.what()), "'" + bad.toStdString() + "' no es un valor de coma flotante válido");
+            EXPECT_EQ(std::string(error.what()),
+                      "'" + bad.toStdString() + "' no es un valor de coma flotante válido");
         }
     }
     EXPECT_EQ(edit.value(), 5.0);
 }
 
-TEST(CurrencyEdit, RefusesANumberBeyondTheLargestDoubleRatherThanClampingIt)
-{
+TEST(CurrencyEdit, RefusesANumberBeyondTheLargestDoubleRatherThanClampingIt) {
     TCurrencyEdit edit;
     edit.setValue(5);
     const QString huge = QStringLiteral("1") + QString(330, u'0');
@@ -115,16 +113,14 @@ TEST(CurrencyEdit, RefusesANumberBeyondTheLargestDoubleRatherThanClampingIt)
     EXPECT_EQ(edit.value(), 5.0);
 }
 
-TEST(CurrencyEdit, DisplayMayBeLongerThanTheTypingLimit)
-{
+TEST(CurrencyEdit, DisplayMayBeLongerThanTheTypingLimit) {
     TCurrencyEdit edit;
     edit.setMaxLength(9);
     edit.setValue(123456789);
     EXPECT_EQ(edit.QLineEdit::text(), QStringLiteral("123.456.789,000"));
 }
 
-TEST(CurrencyEdit, UsesTheRegionalSettingsGiven)
-{
+TEST(CurrencyEdit, UsesTheRegionalSettingsGiven) {
     TCurrencyEdit edit(nullptr, english);
     edit.setText(QStringLiteral("1,234.5"));
     EXPECT_DOUBLE_EQ(edit.value(), 1234.5);
@@ -134,8 +130,7 @@ TEST(CurrencyEdit, UsesTheRegionalSettingsGiven)
 // The edit on a window with another field, typed into through the keyboard.
 class CurrencyEditTyping : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(&amount);
         layout->addWidget(&next);
@@ -154,8 +149,7 @@ protected:
     QLineEdit next;
 };
 
-TEST_F(CurrencyEditTyping, ShowsThePlainNumberWhileEditingAndTheFormatAfter)
-{
+TEST_F(CurrencyEditTyping, ShowsThePlainNumberWhileEditingAndTheFormatAfter) {
     amount.setValue(1234.5);
     EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1.234,500"));
     enter();
@@ -181,8 +175,7 @@ struct KeysCase {
 
 class CurrencyEditKeys : public CurrencyEditTyping, public ::testing::WithParamInterface<KeysCase> {};
 
-TEST_P(CurrencyEditKeys, LetsOnlyANumberThrough)
-{
+TEST_P(CurrencyEditKeys, LetsOnlyANumberThrough) {
     enter();
     QTest::keyClicks(&amount, QString::fromLatin1(GetParam().keys));
     EXPECT_EQ(amount.QLineEdit::text(), GetParam().typed);
@@ -203,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"-", QStringLiteral("-"), 0, QStringLiteral("0,000")},
                       KeysCase{",5", QStringLiteral(",5"), 0.5, QStringLiteral("0,500")}));
 
-TEST_F(CurrencyEditTyping, TheKeyThatWouldPassTheLargestDoubleIsNotTaken)
-{
+TEST_F(CurrencyEditTyping, TheKeyThatWouldPassTheLargestDoubleIsNotTaken) {
     amount.setMaxLength(400);
     enter();
     QTest::keyClicks(&amount, QStringLiteral("1") + QString(330, u'0'));
@@ -213,8 +205,7 @@ TEST_F(CurrencyEditTyping, TheKeyThatWouldPassTheLargestDoubleIsNotTaken)
     EXPECT_EQ(amount.value(), 1e308);
 }
 
-TEST_F(CurrencyEditTyping, AnEmptiedEntryIsZero)
-{
+TEST_F(CurrencyEditTyping, AnEmptiedEntryIsZero) {
     amount.setValue(8);
     enter();
     QTest::keyClick(&amount, Qt::Key_Delete);
@@ -225,15 +216,13 @@ TEST_F(CurrencyEditTyping, AnEmptiedEntryIsZero)
 }
 
 // Where the box draws the start of its text when painted (the middle of the cursor's rectangle).
-int shownCursorX(TCurrencyEdit& edit)
-{
+int shownCursorX(TCurrencyEdit& edit) {
     edit.grab();
     const QRectF place = edit.inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     return qRound(place.left() + place.width() / 2);
 }
 
-TEST_F(CurrencyEditTyping, AFigureTooWideForTheBoxIsShownFromItsFirstDigit)
-{
+TEST_F(CurrencyEditTyping, AFigureTooWideForTheBoxIsShownFromItsFirstDigit) {
     amount.setFixedWidth(60);
     QApplication::processEvents();
     const int inset = amount.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
@@ -254,8 +243,7 @@ TEST_F(CurrencyEditTyping, AFigureTooWideForTheBoxIsShownFromItsFirstDigit)
     EXPECT_EQ(amount.font().letterSpacing(), 0.0);
 }
 
-TEST_F(CurrencyEditTyping, AFigureAlmostFittingIsDrawnCloserAndWhole)
-{
+TEST_F(CurrencyEditTyping, AFigureAlmostFittingIsDrawnCloserAndWhole) {
     // As the entry windows have it: fifteen characters of 10-point Courier New need about 117 pixels.
     amount.setFont(QFont(QStringLiteral("Courier New"), 10));
     amount.setFixedWidth(110);
@@ -276,4 +264,4 @@ TEST_F(CurrencyEditTyping, AFigureAlmostFittingIsDrawnCloserAndWhole)
     EXPECT_EQ(amount.font().letterSpacing(), 0.0);
 }
 
-}  // namespace
+} // namespace

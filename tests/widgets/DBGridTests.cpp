@@ -75,7 +75,7 @@ struct GridFixture : ::testing::Test {
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
-    std::string text(const char* field) { return table->FieldByName(field).AsString(); }
+    std::string text(const char* field) { return std::string(table->FieldByName(field).AsString().bytes()); }
     int indicatorOf(int row) const {
         return grid->model()->headerData(row, Qt::Vertical, MemTableModel::IndicatorRole).toInt();
     }
@@ -92,17 +92,17 @@ TEST_F(GridFixture, FollowsTheTableCursorAndMovesItWhenARowIsChosen) {
     EXPECT_EQ(indicatorOf(0), MemTableModel::NoIndicator);
 
     click(0, Desc);
-    EXPECT_EQ(table->CurrentIndex(), 0);
+    EXPECT_EQ(table->currentIndex(), 0);
     ASSERT_EQ(cellClicks.count(), 1);
     EXPECT_EQ(cellClicks[0][0].toInt(), int(Desc));
 
     grid->setFocus();
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    EXPECT_EQ(table->CurrentIndex(), 2);
+    EXPECT_EQ(table->currentIndex(), 2);
     EXPECT_EQ(indicatorOf(2), MemTableModel::CurrentIndicator);
     key(Qt::Key_Up);
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
     EXPECT_EQ(cellClicks.count(), 1) << "keyboard moves are not clicks";
 
     // Without editing, typing changes nothing and Down past the end adds nothing.
@@ -146,9 +146,9 @@ TEST_F(GridFixture, TypingIntoACellAndLeavingTheRowPostsIt) {
     key(Qt::Key_Down);
 
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(table->CurrentIndex(), 1);
-    EXPECT_EQ(table->TextAt(0, table->FieldByName("DESC").Index()), "ma\xEDz");
-    EXPECT_EQ(table->TextAt(0, table->FieldByName("PESO").Index()), "12,75");
+    EXPECT_EQ(table->currentIndex(), 1);
+    EXPECT_EQ(table->textAt(0, table->FieldByName("DESC").Index()).bytes(), "ma\xEDz");
+    EXPECT_EQ(table->textAt(0, table->FieldByName("PESO").Index()).bytes(), "12,75");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -164,12 +164,12 @@ TEST_F(GridFixture, TextCellsLeaveOutWhatWindows1252CannotHold) {
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(line->text(), QStringLiteral(" avena "));
     key(Qt::Key_Down);
-    EXPECT_EQ(table->TextAt(0, table->FieldByName("DESC").Index()), " avena ");
+    EXPECT_EQ(table->textAt(0, table->FieldByName("DESC").Index()).bytes(), " avena ");
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(GridFixture, ClickingAnotherRowOfASortedTableAfterAnEditReachesThatRow) {
-    table->SortFields = "DESC";
+    table->setSortFields("DESC");
     table->SortDefault(mtcoCaseInsensitive); // avena, cebada, trigo
     editingGrid();
     type(QStringLiteral("zanahoria")); // avena will move to the end when posted
@@ -189,16 +189,17 @@ TEST_F(GridFixture, DeletingTheLastRowOfAnEditedGridLeavesTheNewLastCurrent) {
     focusCell(2, Desc);
     key(Qt::Key_Delete, Qt::ControlModifier); // the editing grid deletes without asking
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "avena"}));
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(GridFixture, TheIndicatorColumnShowsAMarkOnTheCurrentRowOnly) {
-    table->MoveTo(1);
+    table->moveTo(1);
     QApplication::processEvents();
     const QImage picture = grid->grab().toImage();
     const auto darkPixelsInRow = [&](int row) {
-        const int top = grid->verticalHeader()->sectionViewportPosition(row) + grid->horizontalHeader()->height();
+        const int top =
+            grid->verticalHeader()->sectionViewportPosition(row) + grid->horizontalHeader()->height();
         const int height = grid->verticalHeader()->sectionSize(row);
         int dark = 0;
         for (int y = top + 2; y < top + height - 2; ++y)
@@ -223,7 +224,7 @@ TEST_F(GridFixture, AnInvalidDateIsRefusedAndTheRecordStaysPending) {
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("'31/02/2024' no es una fecha válida"));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
     EXPECT_EQ(grid->currentIndex().row(), 1);
     EXPECT_EQ(text("FECHA"), "02/01/2024");
 
@@ -234,24 +235,25 @@ TEST_F(GridFixture, AnInvalidDateIsRefusedAndTheRecordStaysPending) {
     EXPECT_EQ(messages.messages[1].text, QStringLiteral("'30/02/2024' no es una fecha válida"));
     click(2, Desc);
     EXPECT_EQ(table->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
     EXPECT_EQ(grid->currentIndex().row(), 1);
 
     // Escape abandons the record.
     key(Qt::Key_Escape);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(table->TextAt(1, table->FieldByName("FECHA").Index()), "02/01/2024");
+    EXPECT_EQ(table->textAt(1, table->FieldByName("FECHA").Index()).bytes(), "02/01/2024");
 }
 
 // The highlighted cell, the indicator and the table's current record are one row, whatever moved them;
 // typing then edits that row.
 TEST_F(GridFixture, HighlightIndicatorAndCurrentRecordStayOnOneRow) {
     const auto oneRow = [&](int row) {
-        EXPECT_EQ(table->CurrentIndex(), row);
+        EXPECT_EQ(table->currentIndex(), row);
         EXPECT_EQ(grid->currentIndex().row(), row);
         EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->currentIndex()});
-        EXPECT_EQ(indicatorOf(row), table->State() == TDataSetState::dsBrowse ? MemTableModel::CurrentIndicator
-                                                                                : MemTableModel::EditIndicator);
+        EXPECT_EQ(indicatorOf(row), table->State() == TDataSetState::dsBrowse
+                                        ? MemTableModel::CurrentIndicator
+                                        : MemTableModel::EditIndicator);
         for (int other = 0; other < grid->model()->rowCount(); ++other)
             if (other != row) {
                 EXPECT_EQ(indicatorOf(other), MemTableModel::NoIndicator) << other;
@@ -276,11 +278,11 @@ TEST_F(GridFixture, HighlightIndicatorAndCurrentRecordStayOnOneRow) {
     oneRow(1);
     typeHere("centeno");
     EXPECT_EQ(text("DESC"), "centeno");
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
     key(Qt::Key_Escape);
 
     // A post that moves the record within a sort: the cursor keeps its position, the grid too.
-    table->SortFields = "DESC";
+    table->setSortFields("DESC");
     table->SortDefault(mtcoCaseInsensitive); // avena, cebada, trigo
     table->First();
     QApplication::processEvents();
@@ -334,7 +336,7 @@ TEST_P(GridDeletion, CtrlDeleteDeletesTheCurrentRecord) {
     QuestionRecorder answers(c.answer);
     grid->setOptions(c.confirm ? defaultGridOptions : defaultGridOptions & ~dgConfirmDelete);
     focusCell(1, Desc);
-    ASSERT_EQ(table->CurrentIndex(), 1);
+    ASSERT_EQ(table->currentIndex(), 1);
     key(Qt::Key_Delete, Qt::ControlModifier);
 
     ASSERT_EQ(answers.questions.size(), c.questions);
@@ -343,7 +345,7 @@ TEST_P(GridDeletion, CtrlDeleteDeletesTheCurrentRecord) {
     }
     EXPECT_EQ(descriptions(*table), c.left);
     EXPECT_EQ(grid->model()->rowCount(), int(c.left.size()));
-    EXPECT_EQ(grid->currentIndex().row(), table->CurrentIndex());
+    EXPECT_EQ(grid->currentIndex().row(), table->currentIndex());
 }
 
 INSTANTIATE_TEST_SUITE_P(Confirmation, GridDeletion,
@@ -361,7 +363,7 @@ TEST_F(GridFixture, CtrlDeleteReachesTheTableWhileACellIsBeingTyped) {
     key(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(answers.questions.isEmpty());
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "avena"}));
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
 }
 
 TEST_F(GridFixture, DownPastTheLastRowAppendsAndAnUntouchedNewRowGoesAway) {
@@ -381,7 +383,7 @@ TEST_F(GridFixture, DownPastTheLastRowAppendsAndAnUntouchedNewRowGoesAway) {
     EXPECT_EQ(table->RecordCount(), 3);
     EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 2);
-    EXPECT_EQ(table->CurrentIndex(), 2);
+    EXPECT_EQ(table->currentIndex(), 2);
 
     // Typed into, the new row is posted by the next one.
     key(Qt::Key_Down);
@@ -402,7 +404,7 @@ TEST_F(GridFixture, InsertKeyAddsANewRowBeforeTheCurrentOne) {
     type(QStringLiteral("centeno"));
     key(Qt::Key_Down);
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "centeno", "avena", "cebada"}));
-    EXPECT_EQ(table->CurrentIndex(), 2);
+    EXPECT_EQ(table->currentIndex(), 2);
     EXPECT_EQ(text("DESC"), "avena");
 }
 

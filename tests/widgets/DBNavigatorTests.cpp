@@ -70,17 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavigatorFixture, MovesThroughTheRecords) {
     press(nbLast);
-    EXPECT_EQ(table->CurrentIndex(), 2);
+    EXPECT_EQ(table->currentIndex(), 2);
     press(nbPrior);
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
     press(nbFirst);
-    EXPECT_EQ(table->CurrentIndex(), 0);
+    EXPECT_EQ(table->currentIndex(), 0);
     press(nbNext);
-    EXPECT_EQ(table->CurrentIndex(), 1);
+    EXPECT_EQ(table->currentIndex(), 1);
 }
 
 TEST_F(NavigatorFixture, InsertsEditsPostsCancelsAndRefreshes) {
-    table->MoveTo(1);
+    table->moveTo(1);
     press(nbInsert);
     ASSERT_EQ(table->State(), TDataSetState::dsInsert);
     table->FieldByName("DESC").SetAsString("centeno");
@@ -91,14 +91,14 @@ TEST_F(NavigatorFixture, InsertsEditsPostsCancelsAndRefreshes) {
     table->FieldByName("DESC").SetAsString("mijo");
     press(nbCancel);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(table->FieldByName("DESC").AsString(), "centeno");
+    EXPECT_EQ(table->FieldByName("DESC").AsString().bytes(), "centeno");
 
     // Refresh posts a changed record and abandons an untouched new one.
     press(nbEdit);
     table->FieldByName("DESC").SetAsString("mijo");
     press(nbRefresh);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(table->FieldByName("DESC").AsString(), "mijo");
+    EXPECT_EQ(table->FieldByName("DESC").AsString().bytes(), "mijo");
     press(nbInsert);
     press(nbRefresh);
     EXPECT_EQ(table->RecordCount(), 4);
@@ -119,7 +119,7 @@ TEST_P(NavigatorDeletion, DeletesTheCurrentRecord) {
     const NavigatorDeleteCase& c = GetParam();
     QuestionRecorder answers(c.answer);
     navigator->setConfirmDelete(c.confirm);
-    table->MoveTo(1);
+    table->moveTo(1);
     press(nbDelete);
     ASSERT_EQ(answers.questions.size(), c.questions);
     if (c.questions > 0) {
@@ -183,13 +183,13 @@ struct NavigatorAndGrid : NavigatorFixture {
 TEST_F(NavigatorAndGrid, ButtonsTakeWhatIsTypedInTheGridFirst) {
     typeIntoCell("15/03/2024");
     press(nbNext);
-    EXPECT_EQ(table->CurrentIndex(), 1);
-    EXPECT_EQ(table->TextAt(0, 0), "15/03/2024");
+    EXPECT_EQ(table->currentIndex(), 1);
+    EXPECT_EQ(table->textAt(0, 0).bytes(), "15/03/2024");
     EXPECT_EQ(grid->currentIndex().row(), 1);
 
     typeIntoCell("16/03/2024");
     press(nbRefresh);
-    EXPECT_EQ(table->TextAt(1, 0), "16/03/2024");
+    EXPECT_EQ(table->textAt(1, 0).bytes(), "16/03/2024");
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(NavigatorAndGrid, ARefusedTextStopsTheButton) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("'31/02/2024' no es una fecha válida"));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(table->TextAt(0, 0), "01/01/2024");
+    EXPECT_EQ(table->textAt(0, 0).bytes(), "01/01/2024");
 
     press(nbCancel);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);

@@ -1,5 +1,5 @@
-#include "tests/widgets/QtPrinting.h"
 #include "tests/widgets/MessageRecorder.h"
+#include "tests/widgets/QtPrinting.h"
 #include "widgets/MaskedEdit.h"
 
 #include <QApplication>
@@ -28,8 +28,7 @@ struct LayCase {
 
 class MaskedEditLaying : public ::testing::TestWithParam<LayCase> {};
 
-TEST_P(MaskedEditLaying, LaysTextOntoTheMask)
-{
+TEST_P(MaskedEditLaying, LaysTextOntoTheMask) {
     const LayCase& c = GetParam();
     MaskedEdit edit(c.mask);
     edit.setText(c.given);
@@ -61,13 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayCase{QStringLiteral("!99/99/0000;0; "), QStringLiteral("05032001"), QStringLiteral("05/03/2001"),
                 QStringLiteral("05032001"), true}));
 
-TEST(MaskedEdit, RefusesMaskCharactersItDoesNotKnow)
-{
+TEST(MaskedEdit, RefusesMaskCharactersItDoesNotKnow) {
     EXPECT_THROW(MaskedEdit(QStringLiteral("LL/00;1; ")), std::invalid_argument);
 }
 
-TEST(MaskedEdit, MaximumLengthIsTheMask)
-{
+TEST(MaskedEdit, MaximumLengthIsTheMask) {
     EXPECT_EQ(MaskedEdit(dateMask).maxLength(), 10);
     EXPECT_EQ(MaskedEdit(yearMask).maxLength(), 4);
 }
@@ -75,8 +72,7 @@ TEST(MaskedEdit, MaximumLengthIsTheMask)
 // A window with the edit and a second field to move the focus to, as on the entry windows.
 class MaskedEditTyping : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(&date);
         layout->addWidget(&next);
@@ -87,15 +83,13 @@ protected:
         enter();
     }
 
-    void enter()
-    {
+    void enter() {
         date.setFocus(Qt::TabFocusReason);
         date.deselect();
         date.setCursorPosition(0);
     }
 
-    void leaveWithTab()
-    {
+    void leaveWithTab() {
         QTest::keyClick(&date, Qt::Key_Tab);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -114,8 +108,7 @@ struct TypingCase {
 
 class MaskedEditKeys : public MaskedEditTyping, public ::testing::WithParamInterface<TypingCase> {};
 
-TEST_P(MaskedEditKeys, TypesIntoTheMask)
-{
+TEST_P(MaskedEditKeys, TypesIntoTheMask) {
     QTest::keyClicks(&date, QString::fromLatin1(GetParam().keys));
     EXPECT_EQ(date.editText(), GetParam().shown);
 }
@@ -129,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"x5-y", QStringLiteral("5 /  /    ")},
                       TypingCase{"050320019", QStringLiteral("05/03/2001")}));
 
-TEST_F(MaskedEditTyping, BackspaceAndDeleteBlankPositionsAndSkipLiterals)
-{
+TEST_F(MaskedEditTyping, BackspaceAndDeleteBlankPositionsAndSkipLiterals) {
     QTest::keyClicks(&date, QStringLiteral("0503"));
     EXPECT_EQ(date.cursorPosition(), 6);
     QTest::keyClick(&date, Qt::Key_Backspace);
@@ -143,8 +135,7 @@ TEST_F(MaskedEditTyping, BackspaceAndDeleteBlankPositionsAndSkipLiterals)
     EXPECT_EQ(date.editText(), blankDate);
 }
 
-TEST_F(MaskedEditTyping, TypingOverASelectionBlanksItFirst)
-{
+TEST_F(MaskedEditTyping, TypingOverASelectionBlanksItFirst) {
     date.setText(QStringLiteral("05/03/2001"));
     enter();
     date.selectAll();
@@ -152,16 +143,14 @@ TEST_F(MaskedEditTyping, TypingOverASelectionBlanksItFirst)
     EXPECT_EQ(date.editText(), QStringLiteral("7 /  /    "));
 }
 
-TEST_F(MaskedEditTyping, PasteTypesTheClipboardThroughTheMask)
-{
+TEST_F(MaskedEditTyping, PasteTypesTheClipboardThroughTheMask) {
     QApplication::clipboard()->setText(QStringLiteral("1/12/1999"));
     QTest::keyClick(&date, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(date.editText(), QStringLiteral(" 1/12/1999"));
     EXPECT_EQ(date.text(), QStringLiteral("1/12/1999"));
 }
 
-TEST_F(MaskedEditTyping, LeavingAnIncompleteEntryIsRefusedAndEscRestoresIt)
-{
+TEST_F(MaskedEditTyping, LeavingAnIncompleteEntryIsRefusedAndEscRestoresIt) {
     QTest::keyClicks(&date, QStringLiteral("0503"));
     leaveWithTab();
 
@@ -179,9 +168,8 @@ TEST_F(MaskedEditTyping, LeavingAnIncompleteEntryIsRefusedAndEscRestoresIt)
     EXPECT_EQ(recorder.messages.size(), 1u);
 }
 
-TEST_F(MaskedEditTyping, CompleteOrUntouchedEntriesLeaveFreely)
-{
-    leaveWithTab();  // the design text, never changed
+TEST_F(MaskedEditTyping, CompleteOrUntouchedEntriesLeaveFreely) {
+    leaveWithTab(); // the design text, never changed
     EXPECT_TRUE(next.hasFocus());
 
     enter();
@@ -192,8 +180,7 @@ TEST_F(MaskedEditTyping, CompleteOrUntouchedEntriesLeaveFreely)
     EXPECT_EQ(date.text(), QStringLiteral("5/ 3/2001"));
 }
 
-TEST_F(MaskedEditTyping, EscRestoresTheTextFromWhenTheEditWasEntered)
-{
+TEST_F(MaskedEditTyping, EscRestoresTheTextFromWhenTheEditWasEntered) {
     date.setText(QStringLiteral("01/01/2000"));
     next.setFocus();
     enter();
@@ -203,8 +190,7 @@ TEST_F(MaskedEditTyping, EscRestoresTheTextFromWhenTheEditWasEntered)
     EXPECT_FALSE(date.isModified());
 }
 
-TEST(MaskedEditInDialog, EscClosesTheDialogOnlyWhenNothingWasChanged)
-{
+TEST(MaskedEditInDialog, EscClosesTheDialogOnlyWhenNothingWasChanged) {
     QDialog dialog;
     auto* year = new MaskedEdit(yearMask, &dialog);
     (new QVBoxLayout(&dialog))->addWidget(year);
@@ -223,4 +209,4 @@ TEST(MaskedEditInDialog, EscClosesTheDialogOnlyWhenNothingWasChanged)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-}  // namespace
+} // namespace

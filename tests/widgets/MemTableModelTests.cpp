@@ -45,7 +45,7 @@ struct ModelFixture : ::testing::Test {
 
     // Every row of the model shows what the table holds, the pending record in its place.
     void expectMirrorsTable() {
-        const int pending = table->PendingInsertIndex();
+        const int pending = table->pendingInsertIndex();
         ASSERT_EQ(model.rowCount(), table->RecordCount() + (pending >= 0 ? 1 : 0));
         for (int row = 0; row < model.rowCount(); ++row) {
             const int record = pending >= 0 && row > pending ? row - 1 : row;
@@ -54,14 +54,14 @@ struct ModelFixture : ::testing::Test {
             for (int c = 0; c < model.columnCount(); ++c) {
                 const int f = model.fieldOfColumn(c);
                 const bool showsPending =
-                    isPending || (table->State() == TDataSetState::dsEdit && record == table->CurrentIndex());
-                const std::string expected =
-                    showsPending ? table->Fields(f).AsString() : table->TextAt(record, f);
-                EXPECT_EQ(model.index(row, c).data().toString().toStdString(), windows1252ToUtf8(expected))
+                    isPending || (table->State() == TDataSetState::dsEdit && record == table->currentIndex());
+                const FileText expected =
+                    showsPending ? table->Fields(f).AsString() : table->textAt(record, f);
+                EXPECT_EQ(model.index(row, c).data().toString().toStdString(), expected.toUtf8())
                     << "row " << row << " column " << c;
             }
         }
-        EXPECT_EQ(model.currentRow(), pending >= 0 ? pending : table->CurrentIndex());
+        EXPECT_EQ(model.currentRow(), pending >= 0 ? pending : table->currentIndex());
     }
 };
 
@@ -74,7 +74,7 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         {"append", [](TMemTable& t) { t.Append(); }},
         {"type into the new record", [](TMemTable& t) { t.FieldByName("DESC").SetAsString("maiz"); }},
         {"post", [](TMemTable& t) { t.Post(); }},
-        {"move to the second", [](TMemTable& t) { t.MoveTo(1); }},
+        {"move to the second", [](TMemTable& t) { t.moveTo(1); }},
         {"insert before it", [](TMemTable& t) { t.Insert(); }},
         {"cancel the insert", [](TMemTable& t) { t.Cancel(); }},
         {"insert and post",
@@ -115,7 +115,7 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         {"refresh cancels an untouched record", [](TMemTable& t) { t.Refresh(); }},
         {"sort",
          [](TMemTable& t) {
-             t.SortFields = "DESC";
+             t.setSortFields("DESC");
              t.SortDefault(mtcoCaseInsensitive);
          }},
         {"pack", [](TMemTable& t) { t.Pack(); }},
@@ -147,10 +147,10 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
 }
 
 TEST_F(ModelFixture, ShowsFieldTextsUnderTheRegionalSettingsAsUnicode) {
-    table->MoveTo(0);
+    table->moveTo(0);
     table->Edit();
-    field("DESC").SetAsString("Ma\xEDz a\xF1"
-                              "ejo"); // Windows-1252 bytes as the table keeps them
+    field("DESC").SetAsString(FileText::fromBytes("Ma\xEDz a\xF1"
+                                                  "ejo")); // Windows-1252 bytes as the table keeps them
     field("PRECIOTOT").SetAsString("1234,5");
     table->Post();
     EXPECT_EQ(cell(0, "DESC"), QStringLiteral("Maíz añejo"));
@@ -185,7 +185,7 @@ TEST_F(ModelFixture, ConfiguredColumnsGiveTitlesAlignmentsAndReadOnlyCells) {
     EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("V")));
-    EXPECT_EQ(field("TIPO").AsString(), "I");
+    EXPECT_EQ(field("TIPO").AsString().bytes(), "I");
 
     model.setReadOnly(true);
     EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
@@ -193,24 +193,24 @@ TEST_F(ModelFixture, ConfiguredColumnsGiveTitlesAlignmentsAndReadOnlyCells) {
 
 TEST_F(ModelFixture, WritingACellEditsThatRecordThroughTheField) {
     MessageRecorder messages;
-    table->MoveTo(0);
+    table->moveTo(0);
     ASSERT_TRUE(model.setData(model.index(2, column("DESC")), QStringLiteral("Maíz")));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit);
-    EXPECT_EQ(table->CurrentIndex(), 2);
-    EXPECT_EQ(field("DESC").AsString(), "Ma\xEDz");
+    EXPECT_EQ(table->currentIndex(), 2);
+    EXPECT_EQ(field("DESC").AsString().bytes(), "Ma\xEDz");
     EXPECT_EQ(cell(2, "DESC"), QStringLiteral("Maíz"));
 
     // Another row posts this one first.
     ASSERT_TRUE(model.setData(model.index(0, column("PESO")), QStringLiteral("2,25")));
-    EXPECT_EQ(table->TextAt(2, field("DESC").Index()), "Ma\xEDz");
-    EXPECT_EQ(table->CurrentIndex(), 0);
+    EXPECT_EQ(table->textAt(2, field("DESC").Index()).bytes(), "Ma\xEDz");
+    EXPECT_EQ(table->currentIndex(), 0);
     EXPECT_EQ(field("PESO").AsFloat(), 2.25);
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(ModelFixture, RewritingTheSameTextLeavesTheRecordUntouched) {
     table->Append();
-    const int pendingRow = table->PendingInsertIndex();
+    const int pendingRow = table->pendingInsertIndex();
     ASSERT_TRUE(model.setData(model.index(pendingRow, column("DESC")), QString()));
     EXPECT_FALSE(table->Modified());
     table->Refresh();
@@ -228,17 +228,17 @@ class ModelRefusal : public ModelFixture, public ::testing::WithParamInterface<R
 TEST_P(ModelRefusal, ARefusedTextIsReportedAndNothingIsStored) {
     const RefusedCase& c = GetParam();
     MessageRecorder messages;
-    table->MoveTo(1);
-    const std::string before = field(c.field).AsString();
+    table->moveTo(1);
+    const std::string before(field(c.field).AsString().bytes());
     EXPECT_FALSE(model.setData(model.index(1, column(c.field)), QString::fromUtf8(c.typed)));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(c.message));
     EXPECT_EQ(table->State(), TDataSetState::dsEdit); // still pending, as a grid leaves it
     EXPECT_FALSE(table->Modified());
-    EXPECT_EQ(field(c.field).AsString(), before);
+    EXPECT_EQ(field(c.field).AsString().bytes(), before);
     table->Refresh();
-    EXPECT_EQ(table->TextAt(1, field(c.field).Index()), before);
+    EXPECT_EQ(table->textAt(1, field(c.field).Index()).bytes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,18 +249,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   "'1.5' no es un valor de coma flotante válido para el campo 'PESO'"}));
 
 TEST_F(ModelFixture, LeavingAPendingNewRowPostsItOnlyWhenTypedInto) {
-    table->MoveTo(1);
+    table->moveTo(1);
     table->Insert(); // pending row 1, avena moves to row 2
     model.makeCurrent(2);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "avena", "cebada"}));
-    EXPECT_EQ(field("DESC").AsString(), "avena");
+    EXPECT_EQ(field("DESC").AsString().bytes(), "avena");
 
     table->Insert(); // before avena again
     field("DESC").SetAsString("centeno");
     model.makeCurrent(2);
     EXPECT_EQ(descriptions(*table), (std::vector<std::string>{"trigo", "centeno", "avena", "cebada"}));
-    EXPECT_EQ(field("DESC").AsString(), "avena");
+    EXPECT_EQ(field("DESC").AsString().bytes(), "avena");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "tests/widgets/QtPrinting.h"
 #include "data/Errors.h"
 #include "tests/widgets/MessageRecorder.h"
+#include "tests/widgets/QtPrinting.h"
 
 #include <QCoreApplication>
 
@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(MessageBox, EveryBoxGoesThroughTheInstalledPresenter)
-{
+TEST(MessageBox, EveryBoxGoesThroughTheInstalledPresenter) {
     MessageRecorder recorder;
     showMessage(MessageKind::Error, QStringLiteral("No se puede abrir el archivo X"));
     showMessage(MessageKind::Information, QStringLiteral("Hecho"));
@@ -20,8 +19,7 @@ TEST(MessageBox, EveryBoxGoesThroughTheInstalledPresenter)
     EXPECT_EQ(recorder.messages[1].kind, MessageKind::Information);
 }
 
-TEST(MessageBox, ANestedRecorderHandsBackToTheOuterOne)
-{
+TEST(MessageBox, ANestedRecorderHandsBackToTheOuterOne) {
     MessageRecorder outer;
     {
         MessageRecorder inner;
@@ -33,11 +31,11 @@ TEST(MessageBox, ANestedRecorderHandsBackToTheOuterOne)
     EXPECT_EQ(outer.messages[0].text, QStringLiteral("fuera"));
 }
 
-TEST(MessageBox, ReadsFailureTextsAsUtf8OrWindows1252)
-{
-    EXPECT_EQ(messageOf(EConvertError("'x' no es una fecha válida")), QStringLiteral("'x' no es una fecha válida"));
+TEST(MessageBox, ReadsFailureTextsAsUtf8OrWindows1252) {
+    EXPECT_EQ(messageOf(EConvertError("'x' no es una fecha válida")),
+              QStringLiteral("'x' no es una fecha válida"));
     // A field value kept as Windows-1252 bytes: "Año" with 0xF1.
     EXPECT_EQ(messageOf(EConvertError("'A\xf1o' no es una fecha")), QStringLiteral("'Año' no es una fecha"));
 }
 
-}  // namespace
+} // namespace

@@ -8,9 +8,8 @@
 class MessageRecorder {
 public:
     MessageRecorder()
-        : previous_(replaceMessagePresenter([this](const Message& message) { messages.push_back(message); }))
-    {
-    }
+        : previous_(
+              replaceMessagePresenter([this](const Message& message) { messages.push_back(message); })) {}
     ~MessageRecorder() { replaceMessagePresenter(previous_); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
