@@ -42,9 +42,10 @@ test-asan: deps
 	cmake --build --preset asan-ubsan -j $(JOBS)
 	ZALVO_KILL_RANDOM_COUNT=50 ctest --preset asan-ubsan -LE gui -j $(JOBS)
 
-# The reliability tests at full strength: thousands of saves killed at random moments.
+# The reliability tests at full strength: thousands of saves killed at random moments. The test programs
+# run by themselves, since the time limits ctest puts on each test are for the everyday counts.
 stress: build
-	ZALVO_KILL_RANDOM_COUNT=2000 ctest --preset $(PRESET) -L reliability --timeout 3600
+	cd "build/$(PRESET)/tests/reliability" && ZALVO_KILL_RANDOM_COUNT=2000 ./reliability_tests && ./hostile_sizes_tests
 
 bench: build
 	"build/$(PRESET)/bench/zalvo_bench" --benchmark_counters_tabular=true
