@@ -201,7 +201,8 @@ TEST_P(HelpPaths, HandTheHelpFileOfTheWorkingFolderToTheDesktop) {
     QDir::setCurrent(previous);
 
     ASSERT_EQ(desktop.targets.size(), 1u);
-    EXPECT_EQ(desktop.targets[0], QUrl::fromLocalFile(QDir(folder.path()).absoluteFilePath("Zalvo.chm")));
+    EXPECT_EQ(desktop.targets[0],
+              QUrl::fromLocalFile(QDir(folder.path()).absoluteFilePath(QStringLiteral("Zalvo.chm"))));
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -257,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, ExitPaths,
 
 struct ExpectedItem {
     const char* name;
-    QString text;
+    const char* text; // UTF-8
     QKeySequence shortcut;
     int picture;
 };
@@ -323,8 +324,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
             const QAction* item = items[qsizetype(i)];
             SCOPED_TRACE(expected.name);
             EXPECT_EQ(item->objectName(), QString::fromLatin1(expected.name));
-            EXPECT_EQ(item->isSeparator(), expected.text.isEmpty());
-            EXPECT_EQ(item->text(), expected.text);
+            EXPECT_EQ(item->isSeparator(), *expected.text == '\0');
+            EXPECT_EQ(item->text(), QString::fromUtf8(expected.text));
             EXPECT_EQ(item->shortcut(), expected.shortcut);
             if (expected.picture >= 0)
                 EXPECT_TRUE(samePicture(item->icon(), expected.picture));
@@ -336,7 +337,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
 
 struct ExpectedButton {
     const char* name;
-    QString hint;
+    const char* hint;  // UTF-8
     int picture;       // -1 for a separator
     const char* popup; // the popup of a drop-down button
 };
@@ -376,7 +377,7 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsLeftToRight) {
         }
         auto* button = qobject_cast<QToolButton*>(item);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->toolTip(), expectedButton.hint);
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(expectedButton.hint));
         EXPECT_TRUE(button->autoRaise());
         EXPECT_TRUE(samePicture(button->icon(), expectedButton.picture));
         if (expectedButton.popup) {

@@ -22,7 +22,10 @@ int colourPixels(const QImage& image, const QRect& area, QColor colour) {
 }
 
 TEST(ChartImage, EveryBarInTheSeriesColourWithItsMark) {
-    const std::vector<ChartBar> bars = {{"2000", 10}, {"2001", 2400}, {"2002", 0.5}, {"2003", 1234.5}};
+    const std::vector<ChartBar> bars = {{QStringLiteral("2000"), 10},
+                                        {QStringLiteral("2001"), 2400},
+                                        {QStringLiteral("2002"), 0.5},
+                                        {QStringLiteral("2003"), 1234.5}};
     const ChartStyle style = ChartStyle::expenses();
     QImage image(chartSize, QImage::Format_ARGB32);
     QPainter painter(&image);
@@ -62,7 +65,10 @@ template <typename Match> std::vector<double> runCentres(const QImage& image, in
 // The centre of a bar's top ellipse, read against the ticks of the value axis, gives the bar's value
 // within 1 % of the scale; a bar of 0 sits on the 0 tick.
 TEST(ChartImage, BarTopsReadTheirValuesAgainstTheAxis) {
-    const std::vector<ChartBar> bars = {{"2000", 10472}, {"2001", 0}, {"2002", 5000}, {"2003", 7777.5}};
+    const std::vector<ChartBar> bars = {{QStringLiteral("2000"), 10472},
+                                        {QStringLiteral("2001"), 0},
+                                        {QStringLiteral("2002"), 5000},
+                                        {QStringLiteral("2003"), 7777.5}};
     const ChartStyle style = ChartStyle::income();
     QImage image(chartSize, QImage::Format_ARGB32);
     image.fill(Qt::white);

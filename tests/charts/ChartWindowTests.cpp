@@ -68,10 +68,10 @@ protected:
     void useMovements(const char* fixture) {
         std::filesystem::copy_file(chartFixture(fixture), "Movimientos.DATA");
     }
-    static void retype(QLineEdit* box, const QString& text) {
+    static void retype(QLineEdit* box, const char* text) {
         box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, text);
+        QTest::keyClicks(box, QString::fromUtf8(text));
     }
 
     static void writeProducts() {
@@ -91,13 +91,13 @@ protected:
 TEST_F(ChartWindows, ExpenseWindowComputesAtCreationAndAtEveryOpening) {
     useMovements("mixed");
     TGraficoGastos window;
-    EXPECT_EQ(window.windowTitle(), "GraficoGastos");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("GraficoGastos"));
     EXPECT_EQ(window.size(), QSize(688, 474));
     window.FormCreate();
     EXPECT_EQ(yearTableText(yearTable(window)),
               readText(std::string(ZALVO_CHART_FIXTURES) + "/mixed/expected/gastos.txt"));
     ASSERT_EQ(chart(window)->bars().size(), 10u);
-    EXPECT_EQ(chart(window)->bars()[5].label, "2005");
+    EXPECT_EQ(chart(window)->bars()[5].label, QStringLiteral("2005"));
     EXPECT_EQ(chart(window)->bars()[5].value, 99.99);
 
     std::filesystem::remove("Movimientos.DATA");
@@ -113,12 +113,12 @@ TEST_F(ChartWindows, FourthDigitCouplesTheBoxesAndComputesTwice) {
     window.show();
     ComputationCounter computations(yearTable(window));
     retype(child<YearEdit>(window, "AnioDesde"), "200");
-    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "209");
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), QStringLiteral("209"));
     EXPECT_EQ(computations.count, 0);
-    QTest::keyClicks(child<YearEdit>(window, "AnioDesde"), "5");
-    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "2014");
+    QTest::keyClicks(child<YearEdit>(window, "AnioDesde"), QStringLiteral("5"));
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), QStringLiteral("2014"));
     EXPECT_EQ(computations.count, 2);
-    EXPECT_EQ(chart(window)->bars().front().label, "2005");
+    EXPECT_EQ(chart(window)->bars().front().label, QStringLiteral("2005"));
     EXPECT_EQ(chart(window)->bars().front().value, 99.99);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -129,8 +129,8 @@ TEST_F(ChartWindows, FailedComputationShowsTheRowsCompletedAndStopsTheKeystroke)
     window.show();
     retype(child<YearEdit>(window, "AnioDesde"), "999");
     ComputationCounter computations(yearTable(window));
-    QTest::keyClicks(child<YearEdit>(window, "AnioDesde"), "5");
-    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "10004");
+    QTest::keyClicks(child<YearEdit>(window, "AnioDesde"), QStringLiteral("5"));
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), QStringLiteral("10004"));
     EXPECT_EQ(computations.count, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("'01/01/10000' no es una fecha válida")});
     EXPECT_EQ(chart(window)->bars().size(), 5u);
@@ -142,14 +142,14 @@ TEST_F(ChartWindows, LetterInAYearBoxIsRefusedAndTheRestStays) {
     window.show();
     retype(child<YearEdit>(window, "AnioDesde"), "20x");
     EXPECT_EQ(messages.back(), QStringLiteral("'20x' no es un valor entero válido"));
-    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "29"); // as "20" left it
-    EXPECT_EQ(chart(window)->bars().front().label, "2000");
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), QStringLiteral("29")); // as "20" left it
+    EXPECT_EQ(chart(window)->bars().front().label, QStringLiteral("2000"));
 }
 
 TEST_F(ChartWindows, ClassBoxComputesOncePerChange) {
     useMovements("mixed");
     TGraficoIngresos window;
-    EXPECT_EQ(window.windowTitle(), "Grafico Ingresos");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Grafico Ingresos"));
     EXPECT_EQ(window.size(), QSize(688, 479));
     window.FormCreate();
     EXPECT_EQ(chart(window)->bars()[3].value, 1234609.8915);
@@ -161,8 +161,8 @@ TEST_F(ChartWindows, ClassBoxComputesOncePerChange) {
 
     child<QComboBox>(window, "ClaseGrafico")->lineEdit()->setFocus();
     child<QComboBox>(window, "ClaseGrafico")->lineEdit()->selectAll();
-    QTest::keyClicks(child<QComboBox>(window, "ClaseGrafico")->lineEdit(), "Ve");
-    EXPECT_EQ(child<QComboBox>(window, "ClaseGrafico")->currentText(), "Ve");
+    QTest::keyClicks(child<QComboBox>(window, "ClaseGrafico")->lineEdit(), QStringLiteral("Ve"));
+    EXPECT_EQ(child<QComboBox>(window, "ClaseGrafico")->currentText(), QStringLiteral("Ve"));
     EXPECT_EQ(computations.count, 3);
     EXPECT_EQ(chart(window)->bars()[5].value, 0);
 }
@@ -174,7 +174,7 @@ TEST_F(ChartWindows, EmptyYearBoxThenClassChangeKeepsTheBars) {
     window.show();
     retype(child<YearEdit>(window, "AnioDesde"), "");
     child<YearEdit>(window, "AnioDesde")->clear();
-    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), "2009");
+    EXPECT_EQ(child<YearEdit>(window, "AnioHasta")->text(), QStringLiteral("2009"));
     child<QComboBox>(window, "ClaseGrafico")->setCurrentIndex(2);
     EXPECT_EQ(messages.back(), QStringLiteral("'' no es un valor entero válido"));
     ASSERT_EQ(chart(window)->bars().size(), 10u);
@@ -187,7 +187,7 @@ TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
     TGraficoProductos window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Grafico de Productos por Año"));
     EXPECT_EQ(window.size(), QSize(688, 542));
-    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "TipoUnidad");
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("TipoUnidad"));
     window.FormCreate();
     window.show();
     QApplication::processEvents();
@@ -213,7 +213,7 @@ TEST_F(ChartWindows, ProductWindowClickComputesKeyboardOnlyMoves) {
     QTest::mouseClick(child<TDBGrid>(window, "Producto")->viewport(), Qt::LeftButton, {}, avena.center());
     EXPECT_EQ(products.currentIndex(), 0);
     EXPECT_EQ(computations.count, 1);
-    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "Unidades");
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Unidades"));
     EXPECT_EQ(chart(window)->bars()[4].value, 0);
 }
 
@@ -222,7 +222,7 @@ TEST_F(ChartWindows, ProductWindowWithoutCatalogue) {
     TGraficoProductos window;
     window.FormCreate();
     EXPECT_EQ(child<TDataSource>(window, "DataProductos")->DataSet()->RecordCount(), 0);
-    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), "Unidades");
+    EXPECT_EQ(child<QLabel>(window, "TipoUnidad")->text(), QStringLiteral("Unidades"));
     EXPECT_EQ(chart(window)->bars()[3].value, 42); // only the intake without DESC counts
 }
 
@@ -318,11 +318,11 @@ TEST_F(ChartWindows, ProductWindowEndBelowStartShowsNoBarAndSetsTheUnit) {
     writeProducts();
     TGraficoProductos window;
     window.FormCreate();
-    child<QLabel>(window, "TipoUnidad")->setText("TipoUnidad");
+    child<QLabel>(window, "TipoUnidad")->setText(QStringLiteral("TipoUnidad"));
     child<YearEdit>(window, "AnioDesde")->blockSignals(true);
-    child<YearEdit>(window, "AnioDesde")->setText("2009");
+    child<YearEdit>(window, "AnioDesde")->setText(QStringLiteral("2009"));
     child<YearEdit>(window, "AnioHasta")->blockSignals(true);
-    child<YearEdit>(window, "AnioHasta")->setText("2000");
+    child<YearEdit>(window, "AnioHasta")->setText(QStringLiteral("2000"));
     window.CalcularGrafico();
     EXPECT_EQ(yearTable(window).RecordCount(), 0);
     EXPECT_TRUE(chart(window)->bars().empty());

@@ -38,7 +38,8 @@ QString installedPrefix() {
                                             {QStringLiteral("--install"), QStringLiteral(ZALVO_BUILD_DIR),
                                              QStringLiteral("--prefix"), prefix});
         if (install.exitCode != 0)
-            throw std::runtime_error(("cmake --install failed:\n" + install.out + install.err).toStdString());
+            throw std::runtime_error(
+                (QStringLiteral("cmake --install failed:\n") + install.out + install.err).toStdString());
         root = std::move(folder);
     }
     return root->filePath(QStringLiteral("usr"));

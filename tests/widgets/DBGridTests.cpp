@@ -106,7 +106,7 @@ TEST_F(GridFixture, FollowsTheTableCursorAndMovesItWhenARowIsChosen) {
     EXPECT_EQ(cellClicks.count(), 1) << "keyboard moves are not clicks";
 
     // Without editing, typing changes nothing and Down past the end adds nothing.
-    QTest::keyClicks(grid, "xyz");
+    QTest::keyClicks(grid, QStringLiteral("xyz"));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
@@ -317,7 +317,7 @@ TEST_F(GridFixture, TheTipoColumnCannotBeTypedInto) {
     editingGrid();
     focusCell(0, Tipo);
     EXPECT_FALSE(editorOpen());
-    QTest::keyClicks(grid, "V");
+    QTest::keyClicks(grid, QStringLiteral("V"));
     EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(text("TIPO"), "I");
 }

@@ -35,7 +35,7 @@ struct NavigatorFixture : ::testing::Test {
     QString enabledButtons() const {
         QString shown;
         for (int i = 0; i < navigatorButtonCount; ++i)
-            shown += navigator->button(TNavigateBtn(i))->isEnabled() ? QChar('1') : QChar('.');
+            shown += navigator->button(TNavigateBtn(i))->isEnabled() ? QLatin1Char('1') : QLatin1Char('.');
         return shown;
     }
 };
@@ -176,7 +176,7 @@ struct NavigatorAndGrid : NavigatorFixture {
         auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(line, nullptr);
         line->selectAll();
-        QTest::keyClicks(line, text);
+        QTest::keyClicks(line, QString::fromUtf8(text));
     }
 };
 

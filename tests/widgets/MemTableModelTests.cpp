@@ -141,7 +141,7 @@ TEST_F(ModelFixture, FollowsEveryTableOperationUnderTheModelTester) {
         step(*table);
         expectMirrorsTable();
         EXPECT_TRUE(ModelTesterLog::failures().isEmpty())
-            << ModelTesterLog::failures().join('\n').toStdString();
+            << ModelTesterLog::failures().join(QLatin1Char('\n')).toStdString();
         ModelTesterLog::failures().clear();
     }
 }
