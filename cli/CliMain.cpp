@@ -7,19 +7,20 @@
 #include <system_error>
 
 #include "cli/Commands.h"
+#include "cli/TextColumns.h"
 #include "data/Errors.h"
 #include "data/KeptCopies.h"
 #include "data/SafeFile.h"
 
 std::string usageText() {
     std::string text = "Uso: zalvo-cli [-C CARPETA] ORDEN ARGUMENTOS...\n\nÓrdenes:\n";
-    std::size_t column = 22; // the summaries line up after the longest call
+    // The summaries line up after the longest call, counted in characters: "PARÁMETROS" is 11 bytes.
+    std::size_t column = 22;
     for (const Command& command : allCommands())
-        column = std::max(column,
-                          std::string(command.name).size() + 1 + std::string(command.arguments).size() + 2);
+        column = std::max(column, utf8Characters(std::string(command.name) + " " + command.arguments) + 2);
     for (const Command& command : allCommands()) {
         const std::string call = std::string(command.name) + " " + command.arguments;
-        text += "  " + call + std::string(column - call.size(), ' ') + command.summary + "\n";
+        text += "  " + call + std::string(column - utf8Characters(call), ' ') + command.summary + "\n";
     }
     text += "\nOpciones:\n"
             "  -C CARPETA            trabaja en CARPETA en lugar de la carpeta actual\n"

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,4 +193,21 @@ TEST(CliUsage, HelpGoesToStandardOutputAndListsEveryCommandAndExitStatus) {
     for (const char* text :
          {"Uso: zalvo-cli", "verificar FICHERO...", "exportar FICHERO", "-C CARPETA", "2 si"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+
+    // Each summary starts in the same column on screen, accented calls ("PARÁMETROS") included.
+    const auto commands = result.out.substr(result.out.find("\u00d3rdenes:\n") + 10);
+    std::set<std::size_t> summaryColumns;
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = commands.find('\n', start)) != start; start = end + 1, ++lines) {
+        const std::string line = commands.substr(start, end - start);
+        const std::size_t gap = line.find("  ", 2);
+        ASSERT_NE(gap, std::string::npos) << line;
+        const std::size_t summary = line.find_first_not_of(' ', gap);
+        // Characters, not bytes: count the bytes that do not continue a UTF-8 sequence.
+        summaryColumns.insert(static_cast<std::size_t>(
+            std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(summary),
+                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })));
+    }
+    EXPECT_GE(lines, 9u);
+    EXPECT_EQ(summaryColumns.size(), 1u) << result.out;
 }
