@@ -31,13 +31,14 @@ void readPage(const LaidOutPage& page, SinkTotals& totals) {
             totals.textBytes += static_cast<std::int64_t>(element.text.size());
 }
 
-// Lays the whole report out and hands every page to the sink.
+// Lays the report out page by page, handing each to the sink.
 SinkTotals layOutIntoSink(const std::shared_ptr<const ReportTemplate>& design, const TMemTable& table,
                           const LayoutContext& context) {
     SinkTotals totals;
-    const LaidOutReport report = layoutReport(design, table, context);
-    for (const LaidOutPage& page : report.pages)
-        readPage(page, totals);
+    const auto pages = streamReport(design, table, context);
+    const int count = pages->pageCount();
+    for (int page = 0; page < count; ++page)
+        readPage(pages->page(page), totals);
     return totals;
 }
 
