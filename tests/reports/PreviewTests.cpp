@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include <cstdio>
+#include <set>
 
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportFile.h"
@@ -20,8 +21,10 @@
 
 namespace {
 
-// A movements report of `rows` rows of one description, laid out with the real fonts.
-std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
+const QtTextMeasurer measurer;
+
+// `rows` movements of one description.
+std::unique_ptr<TMemTable> movements(int rows, const char* description) {
     auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
     for (int row = 0; row < rows; ++row) {
         table->Append();
@@ -31,12 +34,20 @@ std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
         table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row + 1)));
         table->Post();
     }
-    const QtTextMeasurer measurer;
+    return table;
+}
+
+// The movements report of a table, laid out with the real fonts as its pages are asked for.
+std::unique_ptr<ReportPages> streamed(const TMemTable& table) {
     LayoutContext context;
     context.today = *makeDay(2024, 5, 17);
     context.measurer = &measurer;
-    return std::make_shared<const LaidOutReport>(
-        layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context));
+    return streamReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), table, context);
+}
+
+// A movements report of `rows` rows of one description, laid out with the real fonts.
+std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
+    return std::make_shared<const LaidOutReport>(collectPages(*streamed(*movements(rows, description))));
 }
 
 int pdfPages(const std::string& file) {
@@ -195,4 +206,56 @@ TEST_F(Preview, SavesAndLoadsReports) {
     preview.loadReport();
     preview.saveReport();
     EXPECT_EQ(messages.size(), 1u);
+}
+
+namespace {
+
+// A stream that notes which pages are asked of it.
+class NotedPages : public ReportPages {
+public:
+    explicit NotedPages(std::unique_ptr<ReportPages> pages) : pages_(std::move(pages)) {}
+    const std::shared_ptr<const ReportTemplate>& layoutTemplate() const override {
+        return pages_->layoutTemplate();
+    }
+    int pageCount() override { return pages_->pageCount(); }
+    int detailRows() override { return pages_->detailRows(); }
+    const LaidOutPage& page(int index) override {
+        asked.insert(index);
+        return pages_->page(index);
+    }
+    std::set<int> asked;
+
+private:
+    std::unique_ptr<ReportPages> pages_;
+};
+
+} // namespace
+
+// The preview of a long report knows its page count at once but lays out only the pages it shows and
+// prints, and shows them as the whole report has them.
+TEST_F(Preview, LaysOutOnlyThePagesItShowsOrPrints) {
+    const auto whole = report(2000, "Trigo");
+    ASSERT_GT(whole->pages.size(), 40u);
+    const auto last = static_cast<int>(whole->pages.size()) - 1;
+    const auto table = movements(2000, "Trigo");
+    auto noted = std::make_shared<NotedPages>(streamed(*table));
+
+    ReportPreview preview(noted);
+    preview.show();
+    EXPECT_EQ(preview.pageCount(), last + 1);
+    EXPECT_EQ(noted->asked, std::set<int>{0});
+    preview.lastPage();
+    preview.priorPage();
+    EXPECT_EQ(noted->asked, (std::set<int>{0, last - 1, last}));
+    EXPECT_EQ(dumpLayout({whole->layoutTemplate, {noted->page(last)}, 0}),
+              dumpLayout({whole->layoutTemplate, {whole->pages.back()}, 0}));
+
+    const std::string printed = folder.file("paginas.pdf");
+    ReportPreview::replaceSetupHook(printToFile(printed, 5, 6));
+    preview.printerSetup();
+    noted->asked.clear();
+    preview.print();
+    EXPECT_EQ(pdfPages(printed), 2);
+    EXPECT_EQ(noted->asked, (std::set<int>{4, 5}));
+    EXPECT_TRUE(messages.empty());
 }

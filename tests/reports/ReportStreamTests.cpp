@@ -158,19 +158,22 @@ TEST(ReportStream, AReportOfManyPagesHoldsAFewPagesAtATime) {
         const char* what;
         std::function<void()> run;
     } const cases[] = {
-        {"laid out", [&] {
+        {"laid out",
+         [&] {
              auto pages = movementsReport(*table);
              HeapProbe probe(*pages);
              readEveryPage(probe);
              EXPECT_LT(probe.growth(), 3 * onePage);
          }},
-        {"saved", [&] {
+        {"saved",
+         [&] {
              auto pages = movementsReport(*table);
              HeapProbe probe(*pages);
              saveReportFile(probe, saved);
              EXPECT_LT(probe.growth(), 3 * onePage);
          }},
-        {"read back", [&] {
+        {"read back",
+         [&] {
              auto pages = openReportFile(saved);
              HeapProbe probe(*pages);
              readEveryPage(probe);
