@@ -21,8 +21,6 @@
 
 namespace {
 
-const QtTextMeasurer measurer;
-
 // `rows` movements of one description.
 std::unique_ptr<TMemTable> movements(int rows, const char* description) {
     auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
@@ -38,7 +36,7 @@ std::unique_ptr<TMemTable> movements(int rows, const char* description) {
 }
 
 // The movements report of a table, laid out with the real fonts as its pages are asked for.
-std::unique_ptr<ReportPages> streamed(const TMemTable& table) {
+std::unique_ptr<ReportPages> streamed(const TMemTable& table, const QtTextMeasurer& measurer) {
     LayoutContext context;
     context.today = *makeDay(2024, 5, 17);
     context.measurer = &measurer;
@@ -47,7 +45,9 @@ std::unique_ptr<ReportPages> streamed(const TMemTable& table) {
 
 // A movements report of `rows` rows of one description, laid out with the real fonts.
 std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
-    return std::make_shared<const LaidOutReport>(collectPages(*streamed(*movements(rows, description))));
+    const QtTextMeasurer measurer;
+    return std::make_shared<const LaidOutReport>(
+        collectPages(*streamed(*movements(rows, description), measurer)));
 }
 
 int pdfPages(const std::string& file) {
@@ -238,7 +238,8 @@ TEST_F(Preview, LaysOutOnlyThePagesItShowsOrPrints) {
     ASSERT_GT(whole->pages.size(), 40u);
     const auto last = static_cast<int>(whole->pages.size()) - 1;
     const auto table = movements(2000, "Trigo");
-    auto noted = std::make_shared<NotedPages>(streamed(*table));
+    const QtTextMeasurer measurer;
+    auto noted = std::make_shared<NotedPages>(streamed(*table, measurer));
 
     ReportPreview preview(noted);
     preview.show();
@@ -258,4 +259,28 @@ TEST_F(Preview, LaysOutOnlyThePagesItShowsOrPrints) {
     EXPECT_EQ(pdfPages(printed), 2);
     EXPECT_EQ(noted->asked, (std::set<int>{4, 5}));
     EXPECT_TRUE(messages.empty());
+}
+
+// Widths kept by the measurer are those measured afresh, for each font apart, also once it has
+// forgotten the widths of many texts.
+TEST(TextMeasurer, KeptWidthsAreTheWidthsMeasuredAfresh) {
+    const FontSpec regular{"Arial", 9, false, false};
+    const FontSpec bold{"Arial", 9, true, false};
+    const FontSpec title{"Arial", 18, true, false};
+    const char* const texts[] = {"Trigo", "01/02/2024", "1234,5", "Descripción", "WWW", "iii"};
+    const QtTextMeasurer kept;
+    for (int round = 0; round < 2; ++round) {
+        for (int filler = 0; filler < 30000 * round; ++filler)
+            kept.textWidth(std::to_string(filler), regular);
+        for (const char* text : texts)
+            for (const FontSpec& font : {regular, bold, title}) {
+                SCOPED_TRACE(std::string(text) + " " + std::to_string(font.pointSize) +
+                             (font.bold ? " bold" : ""));
+                const QtTextMeasurer fresh;
+                EXPECT_EQ(kept.textWidth(text, font), fresh.textWidth(text, font));
+                EXPECT_EQ(kept.textWidth(text, font), fresh.textWidth(text, font));
+            }
+    }
+    EXPECT_LT(kept.textWidth("iii", regular), kept.textWidth("WWW", regular));
+    EXPECT_LT(kept.textWidth("Trigo", regular), kept.textWidth("Trigo", bold));
 }
