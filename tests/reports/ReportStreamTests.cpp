@@ -16,15 +16,6 @@
 
 namespace {
 
-const FixedWidthMeasurer measurer;
-
-LayoutContext spanishContext() {
-    LayoutContext context;
-    context.today = *makeDay(2024, 5, 17);
-    context.measurer = &measurer;
-    return context;
-}
-
 // `rows` movements whose texts all differ, so that a page laid out from the wrong rows shows.
 std::unique_ptr<TMemTable> numberedMovements(int rows) {
     auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
