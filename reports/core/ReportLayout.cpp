@@ -284,6 +284,8 @@ public:
                const LayoutContext& context)
         : template_(std::move(report)), context_(context), layouter_(template_, table, context_),
           table_(table) {}
+    TablePages(const TablePages&) = delete; // its layouter refers to its own context
+    TablePages& operator=(const TablePages&) = delete;
 
     const std::shared_ptr<const ReportTemplate>& layoutTemplate() const override { return template_; }
     int detailRows() override { return layouter_.rows(); }
