@@ -370,7 +370,7 @@ public:
 
     const LaidOutPage& page(int index) override {
         if (index < 0 || index >= pageCount_)
-            throw ZalvoError("Página " + std::to_string(index + 1) + " fuera del informe");
+            throw ZalvoError(formatMessage(msgPageOutsideReport, {std::to_string(index + 1)}));
         if (index == nextPage_ - 1)
             return page_; // the page handed out last, asked for again
         if (index < nextPage_)
@@ -385,6 +385,7 @@ public:
         try {
             parsePage(lines, *template_, page_);
         } catch (const Damaged&) {
+            rewind(); // the page kept is half read
             throw ZalvoError(formatMessage(msgNotAReportFile, {displayName_}));
         }
         next_ = lines.position();

@@ -303,7 +303,7 @@ public:
 
     const LaidOutPage& page(int index) override {
         if (index < 0 || index >= pageCount())
-            throw ZalvoError("Página " + std::to_string(index + 1) + " fuera del informe");
+            throw ZalvoError(formatMessage(msgPageOutsideReport, {std::to_string(index + 1)}));
         if (index == layouter_.pagesDone() - 1)
             return page_; // the page handed out last, asked for again
         if (index < layouter_.pagesDone())
