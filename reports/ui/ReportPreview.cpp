@@ -272,6 +272,10 @@ void ReportPreview::printReport(ReportPages& pages, QPrinter& printer) {
     painter.end();
 }
 
+void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) {
+    printReport(*pagesOf(report), printer);
+}
+
 QString ReportPreview::askFileName(const FileQuestion& question) {
     if (const FileNameHook& hook = fileNameHook())
         return hook(question);

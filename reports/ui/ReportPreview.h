@@ -68,6 +68,7 @@ public:
     // Prints onto the printer as it is set up: the chosen range, or every page. Throws ZalvoError with
     // the program's message when the print cannot start.
     static void printReport(ReportPages& pages, QPrinter& printer);
+    static void printReport(const LaidOutReport& report, QPrinter& printer);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
