@@ -1,5 +1,6 @@
 // zalvo-cli informe: the report dialogs' run (extraction, movtemp.DATA, the report window's load) with the
-// preview replaced by a PDF of the laid-out pages. Built into its own library, as it needs Qt Gui.
+// preview replaced by a PDF of the pages, laid out one at a time. Built into its own library, as it needs Qt
+// Gui.
 #include <ctime>
 #include <memory>
 #include <ostream>
@@ -91,11 +92,12 @@ int runInforme(CommandContext& context) {
             layout.today = localToday();
             layout.settings = settings;
             layout.measurer = &measurer;
-            const LaidOutReport report =
-                layoutReport(std::make_shared<const ReportTemplate>(choice->design()), *reportTable, layout);
-            writeReportPdf(report, pdfFile);
-            rows = report.detailRows;
-            pages = static_cast<int>(report.pages.size());
+            // Page by page, so a long report needs the memory of a page beside the table.
+            const auto report =
+                streamReport(std::make_shared<const ReportTemplate>(choice->design()), *reportTable, layout);
+            writeReportPdf(*report, pdfFile);
+            rows = report->detailRows();
+            pages = report->pageCount();
         });
     context.out << "Filas: " << rows << "\nP\u00e1ginas: " << pages << "\n";
     return exitOk;

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "data/Errors.h"
@@ -102,7 +104,8 @@ public:
         ((out_ += '\t', out_ += rest), ...);
         out_ += '\n';
     }
-    std::string take() { return std::move(out_); }
+    std::string_view text() const { return out_; }
+    void clear() { out_.clear(); }
 
 private:
     std::string out_;
@@ -119,7 +122,7 @@ struct Damaged {};
 
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(std::string_view text, std::size_t position = 0) : text_(text), position_(position) {}
 
     // The next line split at its tabs; it must have exactly `count` fields and start with `tag`.
     const std::vector<std::string_view>& next(std::string_view tag, std::size_t count) {
@@ -143,6 +146,7 @@ public:
         return fields_;
     }
     bool atEnd() const { return position_ == text_.size(); }
+    std::size_t position() const { return position_; }
 
 private:
     std::string_view text_;
@@ -248,8 +252,13 @@ FontSpec font(const std::vector<std::string_view>& fields, std::size_t first) {
     return result;
 }
 
-LaidOutReport parse(std::string_view text) {
-    LineReader lines(text);
+struct FileHeader {
+    std::shared_ptr<const ReportTemplate> layoutTemplate;
+    std::size_t pageCount = 0;
+    int detailRows = 0;
+};
+
+FileHeader parseHeader(LineReader& lines, std::size_t textSize) {
     if (lines.next(magicTag, 2)[1] != magicVersion)
         throw Damaged{};
 
@@ -299,49 +308,119 @@ LaidOutReport parse(std::string_view text) {
         }
     }
 
-    LaidOutReport report;
-    report.layoutTemplate = layoutTemplate;
+    FileHeader header;
+    header.layoutTemplate = layoutTemplate;
     const auto& f = lines.next("paginas", 3);
-    const std::size_t pageCount = count(f[1]);
-    report.detailRows = static_cast<int>(count(f[2], 1u << 30));
+    header.pageCount = count(f[1]);
+    header.detailRows = static_cast<int>(count(f[2], 1u << 30));
     // Every page takes at least a line of the file: a count beyond what the rest can hold is forged.
-    if (pageCount == 0 || pageCount > text.size() / 7)
+    if (header.pageCount == 0 || header.pageCount > textSize / 7)
         throw Damaged{};
-    report.pages.resize(pageCount);
-    for (LaidOutPage& page : report.pages) {
-        page.bands.resize(count(lines.next("hoja", 2)[1], 10000));
-        for (PlacedBand& placed : page.bands) {
-            const auto& b = lines.next("banda", 5);
-            const std::size_t index = count(b[1]);
-            if (index >= layoutTemplate->bands.size())
-                throw Damaged{};
-            const ReportBand& band = layoutTemplate->bands[index];
-            placed.source = &band;
-            placed.x = millimetres(b[2]);
-            placed.y = millimetres(b[3]);
-            placed.width = millimetres(b[4]);
-            placed.elements.resize(band.elements.size());
-            for (std::size_t i = 0; i < band.elements.size(); ++i) {
-                const auto& e = lines.next("texto", 5);
-                PlacedElement& element = placed.elements[i];
-                element.source = &band.elements[i];
-                element.x = millimetres(e[1]);
-                element.y = millimetres(e[2]);
-                element.width = millimetres(e[3]);
-                element.text = unescaped(e[4]);
-            }
-        }
-    }
-    lines.next("fin", 1);
-    if (!lines.atEnd())
-        throw Damaged{};
-    return report;
+    return header;
 }
 
-} // namespace
+void parsePage(LineReader& lines, const ReportTemplate& layoutTemplate, LaidOutPage& page) {
+    page.bands.resize(count(lines.next("hoja", 2)[1], 10000));
+    for (PlacedBand& placed : page.bands) {
+        const auto& b = lines.next("banda", 5);
+        const std::size_t index = count(b[1]);
+        if (index >= layoutTemplate.bands.size())
+            throw Damaged{};
+        const ReportBand& band = layoutTemplate.bands[index];
+        placed.source = &band;
+        placed.x = millimetres(b[2]);
+        placed.y = millimetres(b[3]);
+        placed.width = millimetres(b[4]);
+        placed.elements.resize(band.elements.size());
+        for (std::size_t i = 0; i < band.elements.size(); ++i) {
+            const auto& e = lines.next("texto", 5);
+            PlacedElement& element = placed.elements[i];
+            element.source = &band.elements[i];
+            element.x = millimetres(e[1]);
+            element.y = millimetres(e[2]);
+            element.width = millimetres(e[3]);
+            element.text = unescaped(e[4]);
+        }
+    }
+}
 
-std::string reportFileText(const LaidOutReport& report) {
-    const ReportTemplate& layout = *report.layoutTemplate;
+// A report file's pages, read as they are asked for from the file's bytes, which are checked whole
+// once, page by page, when it is opened.
+class SavedPages : public ReportPages {
+public:
+    SavedPages(std::string text, std::string displayName)
+        : text_(std::move(text)), displayName_(std::move(displayName)) {
+        LineReader lines(text_);
+        const FileHeader header = parseHeader(lines, text_.size());
+        template_ = header.layoutTemplate;
+        pageCount_ = static_cast<int>(header.pageCount);
+        detailRows_ = header.detailRows;
+        firstPage_ = lines.position();
+        for (std::size_t page = 0; page < header.pageCount; ++page)
+            parsePage(lines, *template_, page_);
+        lines.next("fin", 1);
+        if (!lines.atEnd())
+            throw Damaged{};
+        rewind();
+    }
+
+    const std::shared_ptr<const ReportTemplate>& layoutTemplate() const override { return template_; }
+    int pageCount() override { return pageCount_; }
+    int detailRows() override { return detailRows_; }
+
+    const LaidOutPage& page(int index) override {
+        if (index < 0 || index >= pageCount_)
+            throw ZalvoError(formatMessage(msgPageOutsideReport, {std::to_string(index + 1)}));
+        if (index == nextPage_ - 1)
+            return page_; // the page handed out last, asked for again
+        if (index < nextPage_)
+            rewind();
+        // Pages before the one asked for are passed over line by line: only a page's first line starts
+        // with "hoja", as texts keep their line breaks escaped.
+        while (nextPage_ < index) {
+            next_ = text_.find("\nhoja\t", next_ + 1) + 1;
+            ++nextPage_;
+        }
+        LineReader lines(text_, next_);
+        try {
+            parsePage(lines, *template_, page_);
+        } catch (const Damaged&) {
+            rewind(); // the page kept is half read
+            throw ZalvoError(formatMessage(msgNotAReportFile, {displayName_}));
+        }
+        next_ = lines.position();
+        ++nextPage_;
+        return page_;
+    }
+
+private:
+    void rewind() {
+        next_ = firstPage_;
+        nextPage_ = 0;
+    }
+
+    const std::string text_;
+    const std::string displayName_;
+    std::shared_ptr<const ReportTemplate> template_;
+    int pageCount_ = 0;
+    int detailRows_ = 0;
+    std::size_t firstPage_ = 0;
+    std::size_t next_ = 0; // where page nextPage_ starts
+    int nextPage_ = 0;
+    LaidOutPage page_;
+};
+
+std::unique_ptr<ReportPages> openReportText(std::string text, const std::string& displayName) {
+    try {
+        return std::make_unique<SavedPages>(std::move(text), displayName);
+    } catch (const Damaged&) {
+        throw ZalvoError(formatMessage(msgNotAReportFile, {displayName}));
+    }
+}
+
+// Writes the file's lines in pieces, a page at a time.
+void writeReport(ReportPages& pages, const std::function<void(std::string_view)>& write) {
+    const ReportTemplate& layout = *pages.layoutTemplate();
     LineWriter out;
     out.line(magicTag, magicVersion);
     out.line("informe", escaped(layout.name), escaped(layout.reportTitle), escaped(layout.dataSetName),
@@ -362,8 +441,10 @@ std::string reportFileText(const LaidOutReport& report) {
                      number(element.height), std::string(alignmentWord(element.alignment)),
                      fontFields(element.font), bit(element.autoSize));
     }
-    out.line("paginas", std::to_string(report.pages.size()), std::to_string(report.detailRows));
-    for (const LaidOutPage& laidOut : report.pages) {
+    const int pageCount = pages.pageCount();
+    out.line("paginas", std::to_string(pageCount), std::to_string(pages.detailRows()));
+    for (int index = 0; index < pageCount; ++index) {
+        const LaidOutPage& laidOut = pages.page(index);
         out.line("hoja", std::to_string(laidOut.bands.size()));
         for (const PlacedBand& band : laidOut.bands) {
             out.line("banda", std::to_string(band.source - layout.bands.data()), number(band.x),
@@ -372,26 +453,36 @@ std::string reportFileText(const LaidOutReport& report) {
                 out.line("texto", number(element.x), number(element.y), number(element.width),
                          escaped(element.text));
         }
+        write(out.text());
+        out.clear();
     }
     out.line("fin");
-    return out.take();
+    write(out.text());
+}
+
+} // namespace
+
+std::string reportFileText(const LaidOutReport& report) {
+    std::string text;
+    writeReport(*pagesOf(report), [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 LaidOutReport reportFromFileText(std::string_view text, const std::string& displayName) {
-    try {
-        return parse(text);
-    } catch (const Damaged&) {
-        throw ZalvoError(formatMessage(msgNotAReportFile, {displayName}));
-    }
+    return collectPages(*openReportText(std::string(text), displayName));
 }
 
-void saveReportFile(const LaidOutReport& report, const std::string& path) {
+void saveReportFile(ReportPages& pages, const std::string& path) {
     OutputFile output(path, ".");
-    output.write(reportFileText(report));
+    writeReport(pages, [&](std::string_view piece) { output.write(piece); });
     output.commit();
 }
 
-LaidOutReport loadReportFile(const std::string& path) {
+void saveReportFile(const LaidOutReport& report, const std::string& path) {
+    saveReportFile(*pagesOf(report), path);
+}
+
+std::unique_ptr<ReportPages> openReportFile(const std::string& path) {
     // Only a regular file is read: a FIFO or a device would block or never end.
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -408,5 +499,9 @@ LaidOutReport loadReportFile(const std::string& path) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         throw EFileError(formatMessage(msgReadError, {path}));
-    return reportFromFileText(text, path);
+    return openReportText(std::move(text), path);
+}
+
+LaidOutReport loadReportFile(const std::string& path) {
+    return collectPages(*openReportFile(path));
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "data/Errors.h"
 #include "data/TMemTable.h"
@@ -29,6 +30,8 @@ int findFieldIndex(const TMemTable& table, const std::string& name) {
     return -1;
 }
 
+// Lays a report out one page at a time. Without a page to fill it only places the bands (and adds up
+// the sums), which is how pages are counted and skipped.
 class Layouter {
 public:
     Layouter(std::shared_ptr<const ReportTemplate> report, const TMemTable& table,
@@ -40,49 +43,86 @@ public:
         header_ = report_->findBand(BandKind::ColumnHeader);
         detail_ = report_->findBand(BandKind::Detail);
         summary_ = report_->findBand(BandKind::Summary);
+        if (summary_ && !summary_->linkBand.empty())
+            summaryLink_ = report_->findBand(summary_->linkBand);
         prepareElements();
         todayText_ = formatDate(context_.today, context_.settings.dateSeparator);
+        rows_ = table_.Active() ? table_.RecordCount() : 0;
+        restart();
     }
 
-    LaidOutReport run() {
-        LaidOutReport result;
-        result.layoutTemplate = report_;
-        pages_ = &result.pages;
-        const int rows = table_.Active() ? table_.RecordCount() : 0;
-        const bool empty = rows == 0;
+    int rows() const { return rows_; }
+    int pagesDone() const { return pagesDone_; }
 
-        startPage(false);
-        if (title_)
-            place(*title_, -1);
-        if (!empty && header_)
-            place(*header_, -1);
-        if (detail_) {
-            for (int row = 0; row < rows; ++row) {
-                if (!fits(detail_->height))
-                    startPage(true);
-                place(*detail_, row);
-                addToSums(row);
+    void restart() {
+        phase_ = Phase::Start;
+        row_ = 0;
+        pagesDone_ = 0;
+        for (Sum& sum : sums_)
+            sum.total = 0;
+    }
+
+    // Lays out the next page into `out` (or only places its bands when `out` is null); false once the
+    // report has ended.
+    bool nextPage(LaidOutPage* out) {
+        if (phase_ == Phase::Done)
+            return false;
+        out_ = out;
+        if (out_)
+            out_->bands.clear();
+        y_ = report_->page.marginTop;
+        const bool empty = rows_ == 0;
+        bool placeNextRow = false; // a row that did not fit the last page goes first on this one
+        switch (phase_) {
+        case Phase::Start:
+            if (title_)
+                place(*title_, -1);
+            if (!empty && header_)
+                place(*header_, -1);
+            phase_ = Phase::Details;
+            break;
+        case Phase::Details:
+            if (header_)
+                place(*header_, -1);
+            placeNextRow = true;
+            break;
+        case Phase::Summary:
+            if (!empty && header_)
+                place(*header_, -1);
+            break;
+        case Phase::Done:
+            break;
+        }
+        ++pagesDone_;
+        if (phase_ == Phase::Details) {
+            if (detail_) {
+                for (; row_ < rows_; ++row_) {
+                    if (!std::exchange(placeNextRow, false) && !fits(detail_->height))
+                        return true;
+                    place(*detail_, row_);
+                    addToSums(row_);
+                }
+                if (empty && report_->printIfEmpty)
+                    place(*detail_, -1);
             }
-            if (empty && report_->printIfEmpty)
-                place(*detail_, -1);
+            phase_ = Phase::Summary;
+            if (summary_) {
+                for (const Sum& sum : sums_)
+                    if (!std::isfinite(sum.total))
+                        throw ZalvoError(formatMessage(msgReportSumTooLarge, {reportName()}));
+                if (!fits(summary_->height + (summaryLink_ ? summaryLink_->height : 0.0)))
+                    return true;
+            }
         }
-        if (summary_) {
-            for (const Sum& sum : sums_)
-                if (!std::isfinite(sum.total))
-                    throw ZalvoError(formatMessage(msgReportSumTooLarge, {reportName()}));
-            double needed = summary_->height;
-            if (const ReportBand* link =
-                    summary_->linkBand.empty() ? nullptr : report_->findBand(summary_->linkBand))
-                needed += link->height;
-            if (!fits(needed))
-                startPage(!empty);
+        if (summary_)
             place(*summary_, -1);
-        }
-        result.detailRows = rows;
-        return result;
+        phase_ = Phase::Done;
+        return true;
     }
 
 private:
+    enum class Phase { Start, Details, Summary, Done };
+
     // Per element: the field it prints, or the field its sum adds up.
     struct ElementPlan {
         int field = -1;
@@ -140,13 +180,6 @@ private:
     bool fits(double height) const { return y_ + height <= bottom() + fitTolerance; }
     double bottom() const { return report_->page.height - report_->page.marginBottom; }
 
-    void startPage(bool withHeader) {
-        pages_->emplace_back();
-        y_ = report_->page.marginTop;
-        if (withHeader && header_)
-            place(*header_, -1);
-    }
-
     std::string textOf(const ReportElement& element, const ElementPlan& plan, int row) const {
         switch (element.kind) {
         case ElementKind::Label:
@@ -169,6 +202,10 @@ private:
     }
 
     void place(const ReportBand& band, int row) {
+        if (!out_) {
+            y_ += band.height;
+            return;
+        }
         PlacedBand placed;
         placed.source = &band;
         placed.x = report_->page.marginLeft;
@@ -212,7 +249,7 @@ private:
             }
             placed.elements.push_back(std::move(out));
         }
-        pages_->back().bands.push_back(std::move(placed));
+        out_->bands.push_back(std::move(placed));
         y_ += band.height;
     }
 
@@ -228,11 +265,77 @@ private:
     const ReportBand* header_ = nullptr;
     const ReportBand* detail_ = nullptr;
     const ReportBand* summary_ = nullptr;
+    const ReportBand* summaryLink_ = nullptr;
     std::vector<std::vector<ElementPlan>> plans_; // per band, per element
     std::vector<Sum> sums_;
     std::string todayText_;
-    std::vector<LaidOutPage>* pages_ = nullptr;
+    int rows_ = 0;
+    Phase phase_ = Phase::Start;
+    int row_ = 0;
+    int pagesDone_ = 0;
+    LaidOutPage* out_ = nullptr;
     double y_ = 0;
+};
+
+// The stream of a table's report: one layouter hands out the pages, a second one counts them.
+class TablePages : public ReportPages {
+public:
+    TablePages(std::shared_ptr<const ReportTemplate> report, const TMemTable& table,
+               const LayoutContext& context)
+        : template_(std::move(report)), context_(context), layouter_(template_, table, context_),
+          table_(table) {}
+    TablePages(const TablePages&) = delete; // its layouter refers to its own context
+    TablePages& operator=(const TablePages&) = delete;
+
+    const std::shared_ptr<const ReportTemplate>& layoutTemplate() const override { return template_; }
+    int detailRows() override { return layouter_.rows(); }
+
+    int pageCount() override {
+        if (count_ < 0) {
+            Layouter counter(template_, table_, context_);
+            int pages = 0;
+            while (counter.nextPage(nullptr))
+                ++pages;
+            count_ = pages;
+        }
+        return count_;
+    }
+
+    const LaidOutPage& page(int index) override {
+        if (index < 0 || index >= pageCount())
+            throw ZalvoError(formatMessage(msgPageOutsideReport, {std::to_string(index + 1)}));
+        if (index == layouter_.pagesDone() - 1)
+            return page_; // the page handed out last, asked for again
+        if (index < layouter_.pagesDone())
+            layouter_.restart();
+        while (layouter_.pagesDone() < index)
+            layouter_.nextPage(nullptr);
+        layouter_.nextPage(&page_);
+        return page_;
+    }
+
+private:
+    std::shared_ptr<const ReportTemplate> template_;
+    const LayoutContext context_;
+    Layouter layouter_;
+    const TMemTable& table_;
+    LaidOutPage page_;
+    int count_ = -1;
+};
+
+class PagesInMemory : public ReportPages {
+public:
+    explicit PagesInMemory(std::shared_ptr<const LaidOutReport> report)
+        : report_(std::move(report)), template_(report_->layoutTemplate) {}
+
+    const std::shared_ptr<const ReportTemplate>& layoutTemplate() const override { return template_; }
+    int pageCount() override { return static_cast<int>(report_->pages.size()); }
+    int detailRows() override { return report_->detailRows; }
+    const LaidOutPage& page(int index) override { return report_->pages.at(static_cast<std::size_t>(index)); }
+
+private:
+    std::shared_ptr<const LaidOutReport> report_;
+    std::shared_ptr<const ReportTemplate> template_;
 };
 
 std::string millimetres(double value) {
@@ -243,9 +346,34 @@ std::string millimetres(double value) {
 
 } // namespace
 
+std::unique_ptr<ReportPages> streamReport(std::shared_ptr<const ReportTemplate> report,
+                                          const TMemTable& table, const LayoutContext& context) {
+    return std::make_unique<TablePages>(std::move(report), table, context);
+}
+
+LaidOutReport collectPages(ReportPages& pages) {
+    LaidOutReport result;
+    result.layoutTemplate = pages.layoutTemplate();
+    const int count = pages.pageCount();
+    result.pages.reserve(static_cast<std::size_t>(count));
+    for (int page = 0; page < count; ++page)
+        result.pages.push_back(pages.page(page));
+    result.detailRows = pages.detailRows();
+    return result;
+}
+
 LaidOutReport layoutReport(std::shared_ptr<const ReportTemplate> report, const TMemTable& table,
                            const LayoutContext& context) {
-    return Layouter(std::move(report), table, context).run();
+    return collectPages(*streamReport(std::move(report), table, context));
+}
+
+std::unique_ptr<ReportPages> pagesOf(std::shared_ptr<const LaidOutReport> report) {
+    return std::make_unique<PagesInMemory>(std::move(report));
+}
+
+std::unique_ptr<ReportPages> pagesOf(const LaidOutReport& report) {
+    // An owner-less pointer: the caller keeps the report alive.
+    return pagesOf(std::shared_ptr<const LaidOutReport>(std::shared_ptr<const LaidOutReport>(), &report));
 }
 
 std::string dumpLayout(const LaidOutReport& report) {

@@ -18,3 +18,6 @@ inline constexpr const char* msgReportSumTooLarge =
     "Una suma del informe \"%s\" es demasiado grande para imprimirla.";
 inline constexpr const char* msgProductSumTooLarge =
     "La cantidad de %s en el informe \"Informe Productos\" es demasiado grande para imprimirla.";
+
+// A page asked of a report that does not have it (a fault of the caller, never of the user's data).
+inline constexpr const char* msgPageOutsideReport = "El informe no tiene la página %s.";

@@ -2,7 +2,6 @@
 
 #include <QDate>
 
-#include "reports/ui/QtTextMeasurer.h"
 #include "reports/ui/ReportPreview.h"
 
 ReportHolder::ReportHolder(const char* objectName, const QString& caption, ReportTemplate design,
@@ -14,17 +13,16 @@ ReportHolder::ReportHolder(const char* objectName, const QString& caption, Repor
     tablaMovTemp_.Open();
 }
 
-LaidOutReport ReportHolder::layOut(Day today) const {
-    const QtTextMeasurer measurer;
+std::unique_ptr<ReportPages> ReportHolder::pages(Day today) const {
     LayoutContext context;
     context.today = today;
     context.settings = tablaMovTemp_.Settings();
-    context.measurer = &measurer;
-    return layoutReport(quickRep1_, tablaMovTemp_, context);
+    context.measurer = &measurer_;
+    return streamReport(quickRep1_, tablaMovTemp_, context);
 }
 
 void ReportHolder::Preview(QWidget* over) {
-    ReportPreview::preview(std::make_shared<const LaidOutReport>(layOut(todayOnClock())), over);
+    ReportPreview::preview(pages(todayOnClock()), over);
 }
 
 Day todayOnClock() {

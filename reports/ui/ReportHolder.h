@@ -12,6 +12,7 @@
 #include "data/ValueText.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTemplate.h"
+#include "reports/ui/QtTextMeasurer.h"
 
 class QWidget;
 
@@ -32,15 +33,18 @@ public:
     // The report's template, bound to that table.
     const ReportTemplate& QuickRep1() const { return *quickRep1_; }
 
-    // The pages of the table's rows as of `today`, measured with the real fonts.
-    LaidOutReport layOut(Day today) const;
-    // Lays out and shows the preview over `over`; returns when the preview window is closed.
+    // The pages of the table's rows as of `today`, measured with the real fonts, laid out as they are
+    // asked for. They read the table: it must not change while they are in use.
+    std::unique_ptr<ReportPages> pages(Day today) const;
+    // Shows the preview over `over`, laying out the pages it shows; returns when the preview window is
+    // closed.
     void Preview(QWidget* over);
 
 private:
     QString caption_;
     TMemTable tablaMovTemp_;
     const std::shared_ptr<const ReportTemplate> quickRep1_;
+    const QtTextMeasurer measurer_;
 };
 
 // What a report dialog previews through: the program's holder, asked for each time the dialog runs, or,

@@ -47,7 +47,10 @@ void paintFrame(QPainter& painter, const PlacedBand& band, double scale) {
 } // namespace
 
 void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageIndex, double pixelsPerMm) {
-    const LaidOutPage& page = report.pages.at(static_cast<std::size_t>(pageIndex));
+    paintReportPage(painter, report.pages.at(static_cast<std::size_t>(pageIndex)), pixelsPerMm);
+}
+
+void paintReportPage(QPainter& painter, const LaidOutPage& page, double pixelsPerMm) {
     const double deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
     // A font of p points is p/72 inch high: in device pixels that is p * pixelsPerMm * 25.4 / 72, which
     // QFont expresses in points of the device's own resolution.
@@ -94,27 +97,36 @@ QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPe
     return image;
 }
 
-void writeReportPdf(const LaidOutReport& report, const std::string& fileName) {
+void writeReportPdf(ReportPages& pages, const std::string& fileName) {
+    const int pageCount = pages.pageCount();
     writeOutputFile(fileName, [&](QIODevice& device) {
         QPdfWriter writer(&device);
-        const PageSetup& setup = report.layoutTemplate->page;
+        const PageSetup& setup = pages.layoutTemplate()->page;
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter));
         writer.setResolution(1200);
-        writer.setTitle(QString::fromStdString(report.layoutTemplate->reportTitle));
+        writer.setTitle(QString::fromStdString(pages.layoutTemplate()->reportTitle));
         writer.setCreator(QStringLiteral("Zalvo"));
         QPainter painter;
         if (!painter.begin(&writer))
             return false;
         const double scale = writer.resolution() / millimetresPerInch;
-        for (int page = 0; page < static_cast<int>(report.pages.size()); ++page) {
+        for (int page = 0; page < pageCount; ++page) {
             if (page > 0)
                 writer.newPage();
-            paintReportPage(painter, report, page, scale);
+            paintReportPage(painter, pages.page(page), scale);
         }
         return painter.end();
     });
+}
+
+void writeReportPdf(ReportPages& pages, const QString& fileName) {
+    writeReportPdf(pages, QFile::encodeName(fileName).toStdString());
+}
+
+void writeReportPdf(const LaidOutReport& report, const std::string& fileName) {
+    writeReportPdf(*pagesOf(report), fileName);
 }
 
 void writeReportPdf(const LaidOutReport& report, const QString& fileName) {

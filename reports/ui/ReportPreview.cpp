@@ -40,17 +40,21 @@ constexpr double millimetresPerInch = 25.4;
 
 } // namespace
 
-// The page on screen, painted afresh at the preview's zoom.
+// The page on screen, painted afresh at the preview's zoom. It keeps its own copy of the one page shown
+// (with the template that page points into), so repainting lays nothing out again.
 class PreviewPage : public QWidget {
 public:
-    PreviewPage(const LaidOutReport& report, QWidget* parent) : QWidget(parent), report_(&report) {
-        setAutoFillBackground(false);
+    explicit PreviewPage(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
+    void setPage(ReportPages& pages, int page) {
+        layoutTemplate_ = pages.layoutTemplate();
+        page_ = pages.page(page);
+        update();
     }
-    void setReport(const LaidOutReport& report) { report_ = &report; }
-    void setPage(int page, double pixelsPerMm) {
-        page_ = page;
+    void setScale(double pixelsPerMm) {
         scale_ = pixelsPerMm;
-        const PageSetup& setup = report_->layoutTemplate->page;
+        if (!layoutTemplate_)
+            return;
+        const PageSetup& setup = layoutTemplate_->page;
         setFixedSize(static_cast<int>(setup.width * scale_ + 0.5),
                      static_cast<int>(setup.height * scale_ + 0.5));
         update();
@@ -60,19 +64,20 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        paintReportPage(painter, *report_, page_, scale_);
+        paintReportPage(painter, page_, scale_);
     }
 
 private:
-    const LaidOutReport* report_;
-    int page_ = 0;
+    std::shared_ptr<const ReportTemplate> layoutTemplate_;
+    LaidOutPage page_;
     double scale_ = 1;
 };
 
 ReportPreview::ReportPreview(std::shared_ptr<const LaidOutReport> report, QWidget* parent)
-    : QDialog(parent), report_(std::move(report)) {
+    : ReportPreview(std::shared_ptr<ReportPages>(pagesOf(std::move(report))), parent) {}
+
+ReportPreview::ReportPreview(std::shared_ptr<ReportPages> pages, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(QString::fromStdString(report_->layoutTemplate->reportTitle));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     auto* toolBar = new QToolBar(this);
@@ -101,7 +106,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const LaidOutReport> report, QWidge
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll_->setBackgroundRole(QPalette::Dark);
-    pageView_ = new PreviewPage(*report_, scroll_);
+    pageView_ = new PreviewPage(scroll_);
     scroll_->setWidget(pageView_);
 
     auto* top = new QHBoxLayout;
@@ -111,13 +116,25 @@ ReportPreview::ReportPreview(std::shared_ptr<const LaidOutReport> report, QWidge
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
     layout->addWidget(scroll_, 1);
+    showPages(std::move(pages));
+}
+
+void ReportPreview::showPages(std::shared_ptr<ReportPages> pages) {
+    pageCount_ = pages->pageCount();
+    pages_ = std::move(pages);
+    setWindowTitle(QString::fromStdString(pages_->layoutTemplate()->reportTitle));
     showPage(0);
+}
+
+LaidOutReport ReportPreview::report() const {
+    return collectPages(*pages_);
 }
 
 ReportPreview::~ReportPreview() = default;
 
-void ReportPreview::preview(std::shared_ptr<const LaidOutReport> report, QWidget* parent) {
-    ReportPreview window(std::move(report), parent);
+void ReportPreview::preview(std::shared_ptr<ReportPages> pages, QWidget* parent) {
+    pages->pageCount();
+    ReportPreview window(std::move(pages), parent);
     if (const ShownHook hook = shownHook()) {
         window.show();
         hook(window);
@@ -141,7 +158,7 @@ ReportPreview::FileNameHook ReportPreview::replaceFileNameHook(FileNameHook hook
 }
 
 double ReportPreview::zoom() const {
-    const PageSetup& setup = report_->layoutTemplate->page;
+    const PageSetup& setup = pages_->layoutTemplate()->page;
     const QSize room = scroll_->viewport()->size() - QSize(8, 8);
     const double actual = logicalDpiX() / millimetresPerInch;
     switch (zoomMode_) {
@@ -158,11 +175,12 @@ double ReportPreview::zoom() const {
 void ReportPreview::showPage(int page) {
     page_ = std::clamp(page, 0, pageCount() - 1);
     pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(pageCount()));
+    pageView_->setPage(*pages_, page_);
     applyZoom();
 }
 
 void ReportPreview::applyZoom() {
-    pageView_->setPage(page_, zoom());
+    pageView_->setScale(zoom());
 }
 
 void ReportPreview::resizeEvent(QResizeEvent* event) {
@@ -226,11 +244,12 @@ void ReportPreview::print() {
     runShowingFailure([this] {
         QPrinter printer(QPrinter::HighResolution);
         preparePrinter(printer);
-        printReport(*report_, printer);
+        printReport(*pages_, printer);
     });
 }
 
-void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) {
+void ReportPreview::printReport(ReportPages& pages, QPrinter& printer) {
+    const int pageCount = pages.pageCount(); // before the job starts: a report that cannot print stops here
     const QPageRanges chosen =
         printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     QPainter painter;
@@ -243,14 +262,18 @@ void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) 
     }
     const double scale = printer.resolution() / millimetresPerInch;
     bool first = true;
-    for (int page = 1; page <= static_cast<int>(report.pages.size()); ++page) {
+    for (int page = 1; page <= pageCount; ++page) {
         if (!chosen.isEmpty() && !chosen.contains(page))
             continue;
         if (!std::exchange(first, false))
             printer.newPage();
-        paintReportPage(painter, report, page - 1, scale);
+        paintReportPage(painter, pages.page(page - 1), scale);
     }
     painter.end();
+}
+
+void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) {
+    printReport(*pagesOf(report), printer);
 }
 
 QString ReportPreview::askFileName(const FileQuestion& question) {
@@ -265,7 +288,7 @@ void ReportPreview::saveReport() {
     const QString fileName = askFileName(
         {true, QStringLiteral("Guardar informe"), windowTitle() + QStringLiteral(".zinf"), reportFileFilter});
     if (!fileName.isEmpty())
-        runShowingFailure([&] { saveReportFile(*report_, fileName.toStdString()); });
+        runShowingFailure([&] { saveReportFile(*pages_, fileName.toStdString()); });
 }
 
 void ReportPreview::loadReport() {
@@ -273,13 +296,7 @@ void ReportPreview::loadReport() {
         askFileName({false, QStringLiteral("Cargar informe"), QString(), reportFileFilter});
     if (fileName.isEmpty())
         return;
-    runShowingFailure([&] {
-        auto loaded = std::make_shared<const LaidOutReport>(loadReportFile(fileName.toStdString()));
-        report_ = std::move(loaded);
-        pageView_->setReport(*report_);
-        setWindowTitle(QString::fromStdString(report_->layoutTemplate->reportTitle));
-        showPage(0);
-    });
+    runShowingFailure([&] { showPages(openReportFile(fileName.toStdString())); });
 }
 
 void ReportPreview::saveAsPdf() {
@@ -287,5 +304,5 @@ void ReportPreview::saveAsPdf() {
         askFileName({true, QStringLiteral("Guardar como PDF"), windowTitle() + QStringLiteral(".pdf"),
                      QStringLiteral("PDF (*.pdf)")});
     if (!fileName.isEmpty())
-        runShowingFailure([&] { writeReportPdf(*report_, fileName); });
+        runShowingFailure([&] { writeReportPdf(*pages_, fileName); });
 }

@@ -18,15 +18,18 @@ class PreviewPage;
 // The print preview: maximised, captioned with the report title, zoom to fit / 100 % / to width,
 // first / prior / next / last page, printer setup, print, save report, load report, save as PDF and
 // close. Printing prints every page unless a range was chosen in the printer setup; a print that cannot
-// start says so and leaves the preview as it was.
+// start says so and leaves the preview as it was. Pages are laid out as they are shown or printed; only
+// their count is known beforehand.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
+    explicit ReportPreview(std::shared_ptr<ReportPages> pages, QWidget* parent = nullptr);
     explicit ReportPreview(std::shared_ptr<const LaidOutReport> report, QWidget* parent = nullptr);
     ~ReportPreview() override;
 
-    // Shows the report and returns once the preview window is closed.
-    static void preview(std::shared_ptr<const LaidOutReport> report, QWidget* parent);
+    // Counts the pages (which refuses a report that cannot be printed before any window opens), shows
+    // the report and returns once the preview window is closed.
+    static void preview(std::shared_ptr<ReportPages> pages, QWidget* parent);
     // Tests install a hook that gets the shown window instead of the user; the window closes after it.
     using ShownHook = std::function<void(ReportPreview&)>;
     static ShownHook replaceShownHook(ShownHook hook);
@@ -43,9 +46,10 @@ public:
     using FileNameHook = std::function<QString(const FileQuestion&)>;
     static FileNameHook replaceFileNameHook(FileNameHook hook);
 
-    const LaidOutReport& report() const { return *report_; }
+    // Every page of the report shown, laid out at once: for checks on short reports.
+    LaidOutReport report() const;
     int currentPage() const { return page_; }
-    int pageCount() const { return static_cast<int>(report_->pages.size()); }
+    int pageCount() const { return pageCount_; }
     double zoom() const; // device pixels per millimetre
 
     void firstPage();
@@ -63,6 +67,7 @@ public:
 
     // Prints onto the printer as it is set up: the chosen range, or every page. Throws ZalvoError with
     // the program's message when the print cannot start.
+    static void printReport(ReportPages& pages, QPrinter& printer);
     static void printReport(const LaidOutReport& report, QPrinter& printer);
 
 protected:
@@ -75,7 +80,10 @@ private:
     void preparePrinter(QPrinter& printer) const;
     QString askFileName(const FileQuestion& question);
 
-    std::shared_ptr<const LaidOutReport> report_;
+    void showPages(std::shared_ptr<ReportPages> pages);
+
+    std::shared_ptr<ReportPages> pages_;
+    int pageCount_ = 0;
     int page_ = 0;
     ZoomMode zoomMode_ = ZoomMode::Width;
     QScrollArea* scroll_ = nullptr;

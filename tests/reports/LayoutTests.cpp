@@ -10,15 +10,6 @@
 
 namespace {
 
-const FixedWidthMeasurer measurer;
-
-LayoutContext spanishContext() {
-    LayoutContext context;
-    context.today = *makeDay(2024, 5, 17);
-    context.measurer = &measurer;
-    return context;
-}
-
 std::unique_ptr<TMemTable> loadFixture(const std::string& name) {
     auto table = std::make_unique<TMemTable>("TablaMovTemp");
     table->LoadTextFile((reportFixtures() / "layout" / name).string());

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include <cstdio>
+#include <set>
 
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportFile.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-// A movements report of `rows` rows of one description, laid out with the real fonts.
-std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
+// `rows` movements of one description.
+std::unique_ptr<TMemTable> movements(int rows, const char* description) {
     auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
     for (int row = 0; row < rows; ++row) {
         table->Append();
@@ -31,12 +32,22 @@ std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
         table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row + 1)));
         table->Post();
     }
-    const QtTextMeasurer measurer;
+    return table;
+}
+
+// The movements report of a table, laid out with the real fonts as its pages are asked for.
+std::unique_ptr<ReportPages> streamed(const TMemTable& table, const QtTextMeasurer& measurer) {
     LayoutContext context;
     context.today = *makeDay(2024, 5, 17);
     context.measurer = &measurer;
+    return streamReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), table, context);
+}
+
+// A movements report of `rows` rows of one description, laid out with the real fonts.
+std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
+    const QtTextMeasurer measurer;
     return std::make_shared<const LaidOutReport>(
-        layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context));
+        collectPages(*streamed(*movements(rows, description), measurer)));
 }
 
 int pdfPages(const std::string& file) {
@@ -195,4 +206,81 @@ TEST_F(Preview, SavesAndLoadsReports) {
     preview.loadReport();
     preview.saveReport();
     EXPECT_EQ(messages.size(), 1u);
+}
+
+namespace {
+
+// A stream that notes which pages are asked of it.
+class NotedPages : public ReportPages {
+public:
+    explicit NotedPages(std::unique_ptr<ReportPages> pages) : pages_(std::move(pages)) {}
+    const std::shared_ptr<const ReportTemplate>& layoutTemplate() const override {
+        return pages_->layoutTemplate();
+    }
+    int pageCount() override { return pages_->pageCount(); }
+    int detailRows() override { return pages_->detailRows(); }
+    const LaidOutPage& page(int index) override {
+        asked.insert(index);
+        return pages_->page(index);
+    }
+    std::set<int> asked;
+
+private:
+    std::unique_ptr<ReportPages> pages_;
+};
+
+} // namespace
+
+// The preview of a long report knows its page count at once but lays out only the pages it shows and
+// prints, and shows them as the whole report has them.
+TEST_F(Preview, LaysOutOnlyThePagesItShowsOrPrints) {
+    const auto whole = report(2000, "Trigo");
+    ASSERT_GT(whole->pages.size(), 40u);
+    const auto last = static_cast<int>(whole->pages.size()) - 1;
+    const auto table = movements(2000, "Trigo");
+    const QtTextMeasurer measurer;
+    auto noted = std::make_shared<NotedPages>(streamed(*table, measurer));
+
+    ReportPreview preview(noted);
+    preview.show();
+    EXPECT_EQ(preview.pageCount(), last + 1);
+    EXPECT_EQ(noted->asked, std::set<int>{0});
+    preview.lastPage();
+    preview.priorPage();
+    EXPECT_EQ(noted->asked, (std::set<int>{0, last - 1, last}));
+    EXPECT_EQ(dumpLayout({whole->layoutTemplate, {noted->page(last)}, 0}),
+              dumpLayout({whole->layoutTemplate, {whole->pages.back()}, 0}));
+
+    const std::string printed = folder.file("paginas.pdf");
+    ReportPreview::replaceSetupHook(printToFile(printed, 5, 6));
+    preview.printerSetup();
+    noted->asked.clear();
+    preview.print();
+    EXPECT_EQ(pdfPages(printed), 2);
+    EXPECT_EQ(noted->asked, (std::set<int>{4, 5}));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Widths kept by the measurer are those measured afresh, for each font apart, also once it has
+// forgotten the widths of many texts.
+TEST(TextMeasurer, KeptWidthsAreTheWidthsMeasuredAfresh) {
+    const FontSpec regular{"Arial", 9, false, false};
+    const FontSpec bold{"Arial", 9, true, false};
+    const FontSpec title{"Arial", 18, true, false};
+    const char* const texts[] = {"Trigo", "01/02/2024", "1234,5", "Descripción", "WWW", "iii"};
+    const QtTextMeasurer kept;
+    for (int round = 0; round < 2; ++round) {
+        for (int filler = 0; filler < 30000 * round; ++filler)
+            kept.textWidth(std::to_string(filler), regular);
+        for (const char* text : texts)
+            for (const FontSpec& font : {regular, bold, title}) {
+                SCOPED_TRACE(std::string(text) + " " + std::to_string(font.pointSize) +
+                             (font.bold ? " bold" : ""));
+                const QtTextMeasurer fresh;
+                EXPECT_EQ(kept.textWidth(text, font), fresh.textWidth(text, font));
+                EXPECT_EQ(kept.textWidth(text, font), fresh.textWidth(text, font));
+            }
+    }
+    EXPECT_LT(kept.textWidth("iii", regular), kept.textWidth("WWW", regular));
+    EXPECT_LT(kept.textWidth("Trigo", regular), kept.textWidth("Trigo", bold));
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-const FixedWidthMeasurer measurer;
-
 // A movements report over a few rows whose texts need every kind of care in the file: accents, a tab,
 // a line end, a backslash, an exponent-form sum.
 LaidOutReport sampleReport(int rows) {
@@ -30,11 +28,8 @@ LaidOutReport sampleReport(int rows) {
         table->FieldByName("PESO").SetAsString(FileText::fromBytes(row == 0 ? "124456790246911000" : "2,5"));
         table->Post();
     }
-    LayoutContext context;
-    context.today = *makeDay(2024, 5, 17);
-    context.measurer = &measurer;
     return layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table,
-                        context);
+                        spanishContext());
 }
 
 // Everything the preview draws: the template's page, bands, elements and fonts, and every placed text.

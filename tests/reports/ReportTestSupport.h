@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "reports/core/ReportLayout.h"
 #include "tests/data/TempFolder.h"
 
 // Fixtures of the report tests and the golden files beside them. ZALVO_REGENERATE_GOLDEN=1 rewrites
@@ -29,4 +30,13 @@ inline void expectMatchesGolden(const std::string& actual, const std::string& go
 inline void copyFixtureData(const TempFolder& folder, std::initializer_list<const char*> files) {
     for (const char* name : files)
         std::filesystem::copy_file(reportFixtures() / "datos" / name, folder.path() / name);
+}
+
+// Layout as of 17/05/2024 under the Spanish settings, every character as wide as the fixed measurer says.
+inline LayoutContext spanishContext() {
+    static const FixedWidthMeasurer measurer;
+    LayoutContext context;
+    context.today = *makeDay(2024, 5, 17);
+    context.measurer = &measurer;
+    return context;
 }
