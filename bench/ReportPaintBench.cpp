@@ -53,8 +53,8 @@ void setCounters(benchmark::State& state, const LaidOutReport& report, const std
     state.counters["rows"] = report.detailRows;
     state.counters["pages"] = static_cast<double>(report.pages.size());
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
-    state.counters["rows_per_s"] =
-        benchmark::Counter(static_cast<double>(report.detailRows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(report.detailRows),
+                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void reportToPdf(benchmark::State& state) {

@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <sstream>
 
@@ -25,8 +25,8 @@ constexpr double toleranceMm = 0.3;
 
 struct Word {
     std::string text;
-    double left = 0;     // mm from the page's left edge
-    double right = 0;    // mm
+    double left = 0;   // mm from the page's left edge
+    double right = 0;  // mm
     double bottom = 0; // mm from the page's top edge to the bottom of the word's box
     bool matched = false;
 };
@@ -59,7 +59,8 @@ std::vector<std::vector<Word>> pdfWords(const std::string& file) {
             pages.emplace_back();
         else if (std::regex_search(line, match, wordLine) && !pages.empty())
             pages.back().push_back({unescapeHtml(match[5]), std::stod(match[1]) / pointsPerMm,
-                                    std::stod(match[3]) / pointsPerMm, std::stod(match[4]) / pointsPerMm, false});
+                                    std::stod(match[3]) / pointsPerMm, std::stod(match[4]) / pointsPerMm,
+                                    false});
     }
     return pages;
 }
@@ -100,10 +101,12 @@ Expected expectedPlace(const PlacedElement& element, const TextMeasurer& measure
 // printer paint it), and the PDF holds no other text.
 TEST(ReportPdf, EveryTextSitsWhereTheLayoutPlacedIt) {
     auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
-    const char* descriptions[] = {"Maíz", "Piñones del año", "Cebada", "Judías verdes, 2ª", "Reparación (tractor)"};
+    const char* descriptions[] = {"Maíz", "Piñones del año", "Cebada", "Judías verdes, 2ª",
+                                  "Reparación (tractor)"};
     for (int row = 0; row < 60; ++row) {
         table->Append();
-        table->FieldByName("FECHA").SetAsString(FileText::fromBytes(std::to_string(row % 28 + 1) + "/02/2024"));
+        table->FieldByName("FECHA").SetAsString(
+            FileText::fromBytes(std::to_string(row % 28 + 1) + "/02/2024"));
         table->FieldByName("TIPO").SetAsString(FileText::fromBytes(row % 3 ? "I" : "G"));
         table->FieldByName("DESC").SetAsString(FileText::fromUtf8(descriptions[row % 5]));
         table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row % 7) + ",25"));

@@ -35,15 +35,16 @@ QImage drawnTextByText(const LaidOutReport& report, int pageIndex, double dotsPe
             painter.drawLine(box.topRight(), box.bottomRight());
         for (const PlacedElement& element : band.elements) {
             const ReportElement& source = *element.source;
-            painter.setFont(reportFont(source.font, source.font.pointSize * scale * 25.4 / image.logicalDpiY()));
+            painter.setFont(
+                reportFont(source.font, source.font.pointSize * scale * 25.4 / image.logicalDpiY()));
             painter.setPen(Qt::black);
             const Qt::Alignment alignment = source.alignment == TextAlignment::Right    ? Qt::AlignRight
                                             : source.alignment == TextAlignment::Center ? Qt::AlignHCenter
                                                                                         : Qt::AlignLeft;
-            painter.drawText(QRectF(element.x * scale, element.y * scale, element.width * scale,
-                                    source.height * scale),
-                             static_cast<int>(alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
-                             QString::fromStdString(element.text));
+            painter.drawText(
+                QRectF(element.x * scale, element.y * scale, element.width * scale, source.height * scale),
+                static_cast<int>(alignment | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
+                QString::fromStdString(element.text));
         }
     }
     return image;
@@ -58,7 +59,8 @@ TEST(ReportPainter, KeptGlyphsPaintAsDrawingEachTextAfresh) {
     const char* descriptions[] = {"Maíz", "Piñones del año", "Judías verdes, 2ª", "Reparación (tractor)"};
     for (int row = 0; row < 90; ++row) {
         table->Append();
-        table->FieldByName("FECHA").SetAsString(FileText::fromBytes(std::to_string(row % 9 + 1) + "/03/2024"));
+        table->FieldByName("FECHA").SetAsString(
+            FileText::fromBytes(std::to_string(row % 9 + 1) + "/03/2024"));
         table->FieldByName("TIPO").SetAsString(FileText::fromBytes(row % 2 ? "V" : "I"));
         table->FieldByName("DESC").SetAsString(FileText::fromUtf8(descriptions[row % 4]));
         table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row % 5) + ",5"));
