@@ -7,14 +7,14 @@
 
 class OutputFile;
 
-// A PDF of laid-out pages, added one at a time (libharu keeps them in memory, about 16 KB a page, until
-// finish() writes the file), in the standard PDF fonts (Helvetica for Arial, Courier for Courier New:
-// their metric twins) in WinAnsi encoding, so nothing is shaped or embedded.
+// A PDF of laid-out pages, each written out (compressed) as it is added, so memory does not grow with the
+// pages; in the standard PDF fonts (Helvetica for Arial, Courier for Courier New: their metric twins) in
+// WinAnsi encoding, so nothing is shaped or embedded.
 // Every text sits where the painter puts it: its box aligned as the layout placed it, its baseline one
 // font ascent below the box's top. The file is an output (see OutputFile): the name is checked when the
 // document starts, the new file is renamed over it by finish(), and a document dropped before finish()
-// leaves the name untouched. Throws EFileError ("No se puede crear el archivo ...", or OutputFile's "Error
-// de escritura") when it cannot write.
+// leaves the name untouched. Throws OutputFile's EFileError ("No se puede crear el archivo ...", "Error de
+// escritura") when it cannot write.
 class ReportPdfDocument {
 public:
     // A page of `pageWidth` by `pageHeight` mm; each laid-out page is drawn from its top-left corner.

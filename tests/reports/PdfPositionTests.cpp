@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -13,6 +15,7 @@
 #include "reports/core/ReportTemplates.h"
 #include "reports/ui/QtTextMeasurer.h"
 #include "reports/ui/ReportPainter.h"
+#include "reports/ui/ReportPdfDocument.h"
 #include "tests/reports/ReportTestSupport.h"
 
 namespace {
@@ -167,4 +170,73 @@ TEST(ReportPdf, EveryTextSitsWhereTheLayoutPlacedIt) {
         }
         EXPECT_EQ(words.size(), expectedWords) << "page " << p + 1;
     }
+}
+
+// A long PDF does not wait in memory for its end: each page is in the new file once added, the name is
+// replaced only by finish(), and a document dropped before that leaves the old file as it was.
+TEST(ReportPdf, PagesGoToTheNewFileAsTheyAreAddedAndOnlyFinishReplacesTheName) {
+    auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
+    for (int row = 0; row < 400; ++row) {
+        table->Append();
+        table->FieldByName("FECHA").SetAsString(FileText::fromBytes("03/04/2024"));
+        table->FieldByName("TIPO").SetAsString(FileText::fromBytes("I"));
+        table->FieldByName("DESC").SetAsString(
+            FileText::fromBytes("Trigo \\ (lote " + std::to_string(row) + ")"));
+        table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row) + ",5"));
+        table->Post();
+    }
+    const QtTextMeasurer measurer;
+    LayoutContext context;
+    context.today = *makeDay(2024, 5, 17);
+    context.measurer = &measurer;
+    const LaidOutReport report =
+        layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context);
+    ASSERT_GE(report.pages.size(), 10u);
+
+    TempFolder folder;
+    const std::string name = folder.file("informe.pdf");
+    writeBytes(name, "el anterior");
+    const auto newFileSize = [&] {
+        std::uintmax_t size = 0;
+        int others = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path() != name) {
+                size = entry.file_size();
+                ++others;
+            }
+        EXPECT_EQ(others, 1);
+        return size;
+    };
+    {
+        ReportPdfDocument document(name, "InformeMovimiento", 210, 297);
+        std::uintmax_t before = newFileSize();
+        for (const LaidOutPage& page : report.pages) {
+            document.addPage(page);
+            const std::uintmax_t after = newFileSize();
+            EXPECT_GT(after, before);
+            before = after;
+        }
+        EXPECT_EQ(readBytes(name), "el anterior");
+    }
+    EXPECT_EQ(readBytes(name), "el anterior");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+    ReportPdfDocument document(name, "InformeMovimiento", 210, 297);
+    for (const LaidOutPage& page : report.pages)
+        document.addPage(page);
+    document.finish();
+    std::vector<std::vector<Word>> pages = pdfWords(name);
+    ASSERT_EQ(pages.size(), report.pages.size());
+    bool found = false;
+    for (const Word& word : pages.back())
+        found = found || word.text == "399)";
+    EXPECT_TRUE(found);
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -f 1 -l 1 " + name + " -").c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, read);
+        pclose(pipe);
+    }
+    EXPECT_NE(text.find("Trigo \\ (lote 0)"), std::string::npos) << text;
 }
