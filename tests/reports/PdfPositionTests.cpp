@@ -16,6 +16,7 @@
 #include "reports/ui/QtTextMeasurer.h"
 #include "reports/ui/ReportPainter.h"
 #include "reports/ui/ReportPdfDocument.h"
+#include "tests/reports/PaintTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 
 namespace {
@@ -45,13 +46,7 @@ std::string unescapeHtml(std::string text) {
 
 // The words of every page of a PDF as pdftotext finds them.
 std::vector<std::vector<Word>> pdfWords(const std::string& file) {
-    std::string output;
-    if (FILE* pipe = popen(("pdftotext -bbox " + file + " - 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, read);
-        pclose(pipe);
-    }
+    const std::string output = commandOutput("pdftotext -bbox " + file + " - 2>&1");
     static const std::regex wordLine(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">(.*)</word>)re");
     std::vector<std::vector<Word>> pages;
@@ -103,25 +98,17 @@ Expected expectedPlace(const PlacedElement& element, const TextMeasurer& measure
 // Every text of every page of the PDF is where the layout placed it (and so where the preview and the
 // printer paint it), and the PDF holds no other text.
 TEST(ReportPdf, EveryTextSitsWhereTheLayoutPlacedIt) {
-    auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
     const char* descriptions[] = {"Maíz", "Piñones del año", "Cebada", "Judías verdes, 2ª",
                                   "Reparación (tractor)"};
-    for (int row = 0; row < 60; ++row) {
-        table->Append();
-        table->FieldByName("FECHA").SetAsString(
-            FileText::fromBytes(std::to_string(row % 28 + 1) + "/02/2024"));
-        table->FieldByName("TIPO").SetAsString(FileText::fromBytes(row % 3 ? "I" : "G"));
-        table->FieldByName("DESC").SetAsString(FileText::fromUtf8(descriptions[row % 5]));
-        table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row % 7) + ",25"));
-        table->FieldByName("PRECIOTOT").SetAsString(FileText::fromBytes(std::to_string(row) + "1234567,891"));
-        table->Post();
-    }
+    const LaidOutReport report = laidOutMovements(60, [&](int row) {
+        return MovementRow{std::to_string(row % 28 + 1) + "/02/2024",
+                           row % 3 ? "I" : "G",
+                           descriptions[row % 5],
+                           std::to_string(row % 7) + ",25",
+                           "",
+                           std::to_string(row) + "1234567,891"};
+    });
     const QtTextMeasurer measurer;
-    LayoutContext context;
-    context.today = *makeDay(2024, 5, 17);
-    context.measurer = &measurer;
-    const LaidOutReport report =
-        layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context);
     ASSERT_EQ(report.pages.size(), 2u);
 
     TempFolder folder;
@@ -175,22 +162,11 @@ TEST(ReportPdf, EveryTextSitsWhereTheLayoutPlacedIt) {
 // A long PDF does not wait in memory for its end: each page is in the new file once added, the name is
 // replaced only by finish(), and a document dropped before that leaves the old file as it was.
 TEST(ReportPdf, PagesGoToTheNewFileAsTheyAreAddedAndOnlyFinishReplacesTheName) {
-    auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
-    for (int row = 0; row < 400; ++row) {
-        table->Append();
-        table->FieldByName("FECHA").SetAsString(FileText::fromBytes("03/04/2024"));
-        table->FieldByName("TIPO").SetAsString(FileText::fromBytes("I"));
-        table->FieldByName("DESC").SetAsString(
-            FileText::fromBytes("Trigo \\ (lote " + std::to_string(row) + ")"));
-        table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row) + ",5"));
-        table->Post();
-    }
-    const QtTextMeasurer measurer;
-    LayoutContext context;
-    context.today = *makeDay(2024, 5, 17);
-    context.measurer = &measurer;
-    const LaidOutReport report =
-        layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context);
+    const LaidOutReport report = laidOutMovements(400, [](int row) {
+        return MovementRow{
+            "03/04/2024", "I", "Trigo \\ (lote " + std::to_string(row) + ")", std::to_string(row) + ",5",
+            "",           ""};
+    });
     ASSERT_GE(report.pages.size(), 10u);
 
     TempFolder folder;
@@ -231,12 +207,6 @@ TEST(ReportPdf, PagesGoToTheNewFileAsTheyAreAddedAndOnlyFinishReplacesTheName) {
     for (const Word& word : pages.back())
         found = found || word.text == "399)";
     EXPECT_TRUE(found);
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -f 1 -l 1 " + name + " -").c_str(), "r")) {
-        char buffer[4096];
-        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, read);
-        pclose(pipe);
-    }
+    const std::string text = commandOutput("pdftotext -f 1 -l 1 " + name + " -");
     EXPECT_NE(text.find("Trigo \\ (lote 0)"), std::string::npos) << text;
 }

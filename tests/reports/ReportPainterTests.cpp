@@ -7,6 +7,7 @@
 #include "reports/core/ReportTemplates.h"
 #include "reports/ui/QtTextMeasurer.h"
 #include "reports/ui/ReportPainter.h"
+#include "tests/reports/PaintTestSupport.h"
 
 namespace {
 
@@ -55,24 +56,12 @@ QImage drawnTextByText(const LaidOutReport& report, int pageIndex, double dotsPe
 // The painter shapes a text once and draws its glyphs again on later pages: every page still looks
 // exactly as drawing each text afresh would make it, texts that repeat across pages included.
 TEST(ReportPainter, KeptGlyphsPaintAsDrawingEachTextAfresh) {
-    auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
     const char* descriptions[] = {"Maíz", "Piñones del año", "Judías verdes, 2ª", "Reparación (tractor)"};
-    for (int row = 0; row < 90; ++row) {
-        table->Append();
-        table->FieldByName("FECHA").SetAsString(
-            FileText::fromBytes(std::to_string(row % 9 + 1) + "/03/2024"));
-        table->FieldByName("TIPO").SetAsString(FileText::fromBytes(row % 2 ? "V" : "I"));
-        table->FieldByName("DESC").SetAsString(FileText::fromUtf8(descriptions[row % 4]));
-        table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(row % 5) + ",5"));
-        table->FieldByName("PRECIOUNI").SetAsString(FileText::fromBytes(std::to_string(row) + "1,07"));
-        table->Post();
-    }
-    const QtTextMeasurer measurer;
-    LayoutContext context;
-    context.today = *makeDay(2024, 5, 17);
-    context.measurer = &measurer;
-    const LaidOutReport report =
-        layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context);
+    const LaidOutReport report = laidOutMovements(90, [&](int row) {
+        return MovementRow{
+            std::to_string(row % 9 + 1) + "/03/2024", row % 2 ? "V" : "I",          descriptions[row % 4],
+            std::to_string(row % 5) + ",5",           std::to_string(row) + "1,07", ""};
+    });
     ASSERT_EQ(report.pages.size(), 3u);
 
     for (const double dotsPerInch : {96.0, 150.0}) {
