@@ -42,7 +42,8 @@ inline LaidOutReport laidOutMovements(int rows, const std::function<MovementRow(
     LayoutContext context;
     context.today = *makeDay(2024, 5, 17);
     context.measurer = &measurer;
-    return layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table, context);
+    return layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::movements()), *table,
+                        context);
 }
 
 // What a shell command line writes on its standard output.
