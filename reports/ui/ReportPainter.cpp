@@ -1,32 +1,22 @@
 #include "reports/ui/ReportPainter.h"
 
 #include <QFile>
-#include <QIODevice>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QGlyphRun>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QTextLayout>
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "reports/ui/QtTextMeasurer.h"
-#include "widgets/QtOutputFile.h"
+#include "reports/ui/ReportPdfDocument.h"
 
 namespace {
 
 constexpr double millimetresPerInch = 25.4;
-
-Qt::Alignment alignmentOf(TextAlignment alignment) {
-    switch (alignment) {
-    case TextAlignment::Right:
-        return Qt::AlignRight;
-    case TextAlignment::Center:
-        return Qt::AlignHCenter;
-    case TextAlignment::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
+// Shaped texts kept at most; a report's distinct texts beyond it (amounts, mostly) are shaped again.
+constexpr std::size_t shapedTextLimit = 8192;
 
 void paintFrame(QPainter& painter, const PlacedBand& band, double scale) {
     const FrameLines& frame = band.source->frame;
@@ -46,41 +36,105 @@ void paintFrame(QPainter& painter, const PlacedBand& band, double scale) {
 
 } // namespace
 
-void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageIndex, double pixelsPerMm) {
-    paintReportPage(painter, report.pages.at(static_cast<std::size_t>(pageIndex)), pixelsPerMm);
-}
+// Shapes texts as QPainter::drawText shapes a single line, and keeps the glyphs per font and text.
+struct ReportPagePainter::Shaper {
+    struct Shaped {
+        QList<QGlyphRun> runs; // positions from the line's top-left corner
+        double width = 0;      // the line's natural width, by which drawText aligns it
+    };
+    struct Font {
+        FontSpec spec;
+        QFont font;
+        std::unordered_map<std::string, Shaped> texts;
+    };
 
-void paintReportPage(QPainter& painter, const LaidOutPage& page, double pixelsPerMm) {
+    QPaintDevice* device = nullptr;
+    double pointScale = 1;
+    std::vector<Font> fonts; // the few fonts of a template
+    std::size_t shapedCount = 0;
+
+    Font& fontFor(const FontSpec& spec) {
+        for (Font& font : fonts)
+            if (font.spec == spec)
+                return font;
+        return fonts.emplace_back(Font{spec, reportFont(spec, spec.pointSize * pointScale), {}});
+    }
+
+    const Shaped& shape(Font& font, const std::string& text) {
+        if (const auto found = font.texts.find(text); found != font.texts.end())
+            return found->second;
+        if (shapedCount >= shapedTextLimit) {
+            for (Font& each : fonts)
+                each.texts.clear();
+            shapedCount = 0;
+        }
+        QTextLayout layout(QString::fromStdString(text), font.font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        Shaped shaped;
+        shaped.width = line.isValid() ? line.naturalTextWidth() : 0;
+        shaped.runs = layout.glyphRuns();
+        ++shapedCount;
+        return font.texts.emplace(text, std::move(shaped)).first->second;
+    }
+};
+
+ReportPagePainter::ReportPagePainter(QPainter& painter, double pixelsPerMm)
+    : painter_(painter), pixelsPerMm_(pixelsPerMm), shaper_(std::make_unique<Shaper>()) {
+    shaper_->device = painter.device();
     const double deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
     // A font of p points is p/72 inch high: in device pixels that is p * pixelsPerMm * 25.4 / 72, which
     // QFont expresses in points of the device's own resolution.
-    const double pointScale = pixelsPerMm * millimetresPerInch / deviceDpi;
+    shaper_->pointScale = pixelsPerMm * millimetresPerInch / deviceDpi;
+}
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+ReportPagePainter::~ReportPagePainter() = default;
+
+void ReportPagePainter::paint(const LaidOutPage& page) {
+    const double scale = pixelsPerMm_;
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    // One black pen draws the frames (the engine's default line, about 0.2 mm) and colours the text.
     QPen pen(Qt::black);
-    pen.setWidthF(std::max(1.0, 0.2 * pixelsPerMm)); // the engine's default line, about 0.2 mm
+    pen.setWidthF(std::max(1.0, 0.2 * scale));
+    painter_.setPen(pen);
     for (const PlacedBand& band : page.bands) {
-        painter.setPen(pen);
-        paintFrame(painter, band, pixelsPerMm);
+        paintFrame(painter_, band, scale);
         for (const PlacedElement& element : band.elements) {
             if (element.text.empty())
                 continue;
             const ReportElement& source = *element.source;
-            painter.setFont(reportFont(source.font, source.font.pointSize * pointScale));
-            painter.setPen(Qt::black);
-            const QRectF box(element.x * pixelsPerMm, element.y * pixelsPerMm, element.width * pixelsPerMm,
-                             source.height * pixelsPerMm);
-            // Boxes are as wide as their text at least (the layout grows a fixed box that is too narrow),
-            // so every text prints on one line; a device whose fonts measure a hair wider than the layout's
-            // must neither wrap it ("1." over "24456790246911E17") nor clip it: let it overflow the box.
-            const int flags = static_cast<int>(alignmentOf(source.alignment) | Qt::AlignTop) |
-                              Qt::TextDontClip | Qt::TextSingleLine;
-            painter.drawText(box, flags, QString::fromStdString(element.text));
+            Shaper::Font& font = shaper_->fontFor(source.font);
+            const Shaper::Shaped& shaped = shaper_->shape(font, element.text);
+            // Aligned in its box, top at the box's top, as drawText places a single line. Boxes are as
+            // wide as their text at least (the layout grows a fixed box that is too narrow); a device
+            // whose fonts measure a hair wider than the layout's lets the text overflow, never wraps it.
+            const double left = element.x * scale;
+            const double boxWidth = element.width * scale;
+            double offset = 0;
+            if (source.alignment == TextAlignment::Right)
+                offset = boxWidth - shaped.width;
+            else if (source.alignment == TextAlignment::Center)
+                offset = (boxWidth - shaped.width) / 2;
+            const QPointF origin(left + offset, element.y * scale);
+            for (const QGlyphRun& run : shaped.runs)
+                painter_.drawGlyphRun(origin, run);
         }
     }
-    painter.restore();
+    painter_.restore();
+}
+
+void paintReportPage(QPainter& painter, const LaidOutPage& page, double pixelsPerMm) {
+    ReportPagePainter(painter, pixelsPerMm).paint(page);
+}
+
+void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageIndex, double pixelsPerMm) {
+    paintReportPage(painter, report.pages.at(static_cast<std::size_t>(pageIndex)), pixelsPerMm);
 }
 
 QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPerInch) {
@@ -98,27 +152,12 @@ QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPe
 }
 
 void writeReportPdf(ReportPages& pages, const std::string& fileName) {
+    const ReportTemplate& design = *pages.layoutTemplate();
     const int pageCount = pages.pageCount();
-    writeOutputFile(fileName, [&](QIODevice& device) {
-        QPdfWriter writer(&device);
-        const PageSetup& setup = pages.layoutTemplate()->page;
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                         QPageLayout::Millimeter));
-        writer.setResolution(1200);
-        writer.setTitle(QString::fromStdString(pages.layoutTemplate()->reportTitle));
-        writer.setCreator(QStringLiteral("Zalvo"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        const double scale = writer.resolution() / millimetresPerInch;
-        for (int page = 0; page < pageCount; ++page) {
-            if (page > 0)
-                writer.newPage();
-            paintReportPage(painter, pages.page(page), scale);
-        }
-        return painter.end();
-    });
+    ReportPdfDocument document(fileName, design.reportTitle, design.page.width, design.page.height);
+    for (int page = 0; page < pageCount; ++page)
+        document.addPage(pages.page(page));
+    document.finish();
 }
 
 void writeReportPdf(ReportPages& pages, const QString& fileName) {

@@ -1,5 +1,6 @@
 #include "reports/ui/ReportPreview.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "reports/core/ReportFile.h"
 #include "reports/core/ReportMessages.h"
 #include "reports/ui/ReportPainter.h"
+#include "reports/ui/ReportPdfDocument.h"
 #include "widgets/FailureBoundary.h"
 
 namespace {
@@ -37,6 +39,23 @@ ReportPreview::FileNameHook& fileNameHook() {
 const QString reportFileFilter = QStringLiteral("Informes de Zalvo (*.zinf)");
 
 constexpr double millimetresPerInch = 25.4;
+
+// A printer whose output is a PDF file gets the report's own PDF, drawn as the painter draws the pages:
+// Qt's PDF engine takes several times as long over a long report (each glyph placed on its own).
+void printToPdfFile(ReportPages& pages, int pageCount, const QPrinter& printer, const QPageRanges& chosen) {
+    const QString fileName = printer.outputFileName();
+    try {
+        const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+        ReportPdfDocument document(QFile::encodeName(fileName).toStdString(), printer.docName().toStdString(),
+                                   paper.width(), paper.height());
+        for (int page = 1; page <= pageCount; ++page)
+            if (chosen.isEmpty() || chosen.contains(page))
+                document.addPage(pages.page(page - 1));
+        document.finish();
+    } catch (const EFileError&) {
+        throw ZalvoError(formatMessage(msgCannotPrintToFile, {fileName.toStdString()}));
+    }
+}
 
 } // namespace
 
@@ -252,6 +271,10 @@ void ReportPreview::printReport(ReportPages& pages, QPrinter& printer) {
     const int pageCount = pages.pageCount(); // before the job starts: a report that cannot print stops here
     const QPageRanges chosen =
         printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        printToPdfFile(pages, pageCount, printer, chosen);
+        return;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -260,14 +283,14 @@ void ReportPreview::printReport(ReportPages& pages, QPrinter& printer) {
             throw ZalvoError(msgNoPrinter);
         throw ZalvoError(formatMessage(msgCannotPrint, {printer.printerName().toStdString()}));
     }
-    const double scale = printer.resolution() / millimetresPerInch;
+    ReportPagePainter pagePainter(painter, printer.resolution() / millimetresPerInch);
     bool first = true;
     for (int page = 1; page <= pageCount; ++page) {
         if (!chosen.isEmpty() && !chosen.contains(page))
             continue;
         if (!std::exchange(first, false))
             printer.newPage();
-        paintReportPage(painter, pages.page(page - 1), scale);
+        pagePainter.paint(pages.page(page - 1));
     }
     painter.end();
 }

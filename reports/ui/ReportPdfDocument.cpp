@@ -1,0 +1,305 @@
+#include "reports/ui/ReportPdfDocument.h"
+
+#include <QByteArray>
+#include <QFontMetricsF>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "data/OutputFile.h"
+#include "data/Windows1252.h"
+#include "reports/ui/QtTextMeasurer.h"
+
+namespace {
+
+constexpr double pointsPerMm = 72.0 / 25.4;
+// The painter's frame line: 0.2 mm, the engine's default.
+constexpr double frameLineWidth = 0.2 * pointsPerMm;
+// Fonts are measured this many times larger than their size and scaled back, clear of hinting.
+constexpr double measuringScale = 20.0;
+// The objects written first are numbered first; their bodies come at the end, once pages are known.
+constexpr int catalogObject = 1;
+constexpr int pagesObject = 2;
+constexpr int infoObject = 3;
+
+const char* standardFontName(const FontSpec& spec) {
+    const bool fixedPitch = spec.family.find("Courier") != std::string::npos;
+    static constexpr std::array<const char*, 4> sans = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique",
+                                                        "Helvetica-BoldOblique"};
+    static constexpr std::array<const char*, 4> mono = {"Courier", "Courier-Bold", "Courier-Oblique",
+                                                        "Courier-BoldOblique"};
+    const std::size_t style = (spec.bold ? 1U : 0U) + (spec.italic ? 2U : 0U);
+    return fixedPitch ? mono[style] : sans[style];
+}
+
+void appendNumber(std::string& out, double value) {
+    std::array<char, 32> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 3);
+    out.append(buffer.data(), result.ptr);
+}
+
+void appendInteger(std::string& out, std::uint64_t value, int width = 0) {
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto length = static_cast<int>(result.ptr - buffer.data());
+    if (width > length)
+        out.append(static_cast<std::size_t>(width - length), '0');
+    out.append(buffer.data(), result.ptr);
+}
+
+// A PDF literal string of Windows-1252 bytes (which WinAnsiEncoding shows as the same characters).
+void appendLiteral(std::string& out, std::string_view bytes) {
+    out += '(';
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += '\\';
+            out += static_cast<char>('0' + (byte >> 6));
+            out += static_cast<char>('0' + ((byte >> 3) & 7));
+            out += static_cast<char>('0' + (byte & 7));
+        } else {
+            out += c;
+        }
+    }
+    out += ')';
+}
+
+} // namespace
+
+struct ReportPdfDocument::Document {
+    struct Font {
+        FontSpec spec;
+        int object = 0;
+        double ascent = 0;                // points per point of size, as the painter's font has it
+        std::array<double, 256> widths{}; // advance per Windows-1252 byte, points per point of size
+    };
+
+    OutputFile output;
+    std::string title;
+    double pageWidth = 0;  // points
+    double pageHeight = 0; // points
+    std::uint64_t written = 0;
+    std::vector<std::uint64_t> offsets{0, 0, 0, 0}; // by object number; 0 is the free list's head
+    std::vector<int> pages;                         // the page objects, in order
+    std::vector<Font> fonts;
+    std::string buffer;
+
+    Document(const std::string& name, const std::string& workingFolder) : output(name, workingFolder) {}
+
+    void write(std::string_view bytes) {
+        output.write(bytes);
+        written += bytes.size();
+    }
+    int newObject() {
+        offsets.push_back(0);
+        return static_cast<int>(offsets.size() - 1);
+    }
+    void writeObject(int object, std::string_view body) {
+        offsets[static_cast<std::size_t>(object)] = written;
+        std::string head;
+        appendInteger(head, static_cast<std::uint64_t>(object));
+        head += " 0 obj\n";
+        write(head);
+        write(body);
+        write("\nendobj\n");
+    }
+
+    std::size_t fontFor(const FontSpec& spec) {
+        for (std::size_t index = 0; index < fonts.size(); ++index)
+            if (fonts[index].spec == spec)
+                return index;
+        Font font{spec, newObject(), 0, {}};
+        // Widths and ascent of the font the layout measures: the standard font is its metric twin.
+        QFont measured = reportFont(spec, spec.pointSize);
+        const double size = spec.pointSize * measuringScale;
+        measured.setPixelSize(static_cast<int>(size));
+        const QFontMetricsF metrics(measured);
+        font.ascent = metrics.ascent() / size;
+        for (int byte = 0x20; byte < 256; ++byte) {
+            const std::string utf8 = windows1252ToUtf8(std::string(1, static_cast<char>(byte)));
+            font.widths[static_cast<std::size_t>(byte)] =
+                metrics.horizontalAdvance(QString::fromUtf8(utf8)) / size;
+        }
+        writeObject(font.object, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") +
+                                     standardFontName(spec) + " /Encoding /WinAnsiEncoding >>");
+        fonts.push_back(font);
+        return fonts.size() - 1;
+    }
+
+    double textWidth(const Font& font, std::string_view bytes) const {
+        double width = 0;
+        for (const char c : bytes)
+            width += font.widths[static_cast<unsigned char>(c)];
+        return width * font.spec.pointSize;
+    }
+};
+
+ReportPdfDocument::ReportPdfDocument(const std::string& fileName, const std::string& title, double pageWidth,
+                                     double pageHeight, const std::string& workingFolder)
+    : document_(std::make_unique<Document>(fileName, workingFolder)) {
+    Document& d = *document_;
+    d.title = utf8ToWindows1252(title);
+    d.pageWidth = pageWidth * pointsPerMm;
+    d.pageHeight = pageHeight * pointsPerMm;
+    d.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+ReportPdfDocument::~ReportPdfDocument() = default;
+
+void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
+    Document& d = *document_;
+    std::string& content = d.buffer;
+    content.clear();
+    // PDF measures up from the bottom edge; the layout down from the top.
+    const auto x = [&](double mm) { appendNumber(content, mm * pointsPerMm); };
+    const auto y = [&](double mm) { appendNumber(content, d.pageHeight - mm * pointsPerMm); };
+
+    // The frames, as the painter's pen draws them: 0.2 mm, square caps, black.
+    appendNumber(content, frameLineWidth);
+    content += " w 2 J 0 G\n";
+    bool anyLine = false;
+    const auto point = [&](double xMm, double yMm, const char* op) {
+        x(xMm);
+        content += ' ';
+        y(yMm);
+        content += op;
+    };
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        point(x1, y1, " m ");
+        point(x2, y2, " l\n");
+        anyLine = true;
+    };
+    for (const PlacedBand& band : laidOut.bands) {
+        const FrameLines& frame = band.source->frame;
+        const double right = band.x + band.width;
+        const double bottom = band.y + band.source->height;
+        if (frame.top)
+            line(band.x, band.y, right, band.y);
+        if (frame.bottom)
+            line(band.x, bottom, right, bottom);
+        if (frame.left)
+            line(band.x, band.y, band.x, bottom);
+        if (frame.right)
+            line(right, band.y, right, bottom);
+    }
+    if (anyLine)
+        content += "S\n";
+
+    // Each text aligned in its box by the font's widths, its baseline one ascent below the box's top.
+    content += "BT 0 g\n";
+    std::size_t current = SIZE_MAX; // a page starts without a font
+    std::vector<bool> used(d.fonts.size());
+    std::string text;
+    for (const PlacedBand& band : laidOut.bands) {
+        for (const PlacedElement& element : band.elements) {
+            if (element.text.empty())
+                continue;
+            const ReportElement& source = *element.source;
+            const std::size_t fontIndex = d.fontFor(source.font);
+            const Document::Font& font = d.fonts[fontIndex];
+            if (fontIndex != current) {
+                content += "/F";
+                appendInteger(content, fontIndex + 1);
+                content += ' ';
+                appendNumber(content, font.spec.pointSize);
+                content += " Tf\n";
+                current = fontIndex;
+                used.resize(d.fonts.size());
+                used[fontIndex] = true;
+            }
+            text = utf8ToWindows1252(element.text);
+            double left = element.x * pointsPerMm;
+            if (source.alignment != TextAlignment::Left) {
+                const double room = element.width * pointsPerMm - d.textWidth(font, text);
+                left += source.alignment == TextAlignment::Right ? room : room / 2;
+            }
+            content += "1 0 0 1 ";
+            appendNumber(content, left);
+            content += ' ';
+            appendNumber(content, d.pageHeight - element.y * pointsPerMm - font.ascent * font.spec.pointSize);
+            content += " Tm ";
+            appendLiteral(content, text);
+            content += " Tj\n";
+        }
+    }
+    content += "ET\n";
+
+    // The content, compressed (qCompress's zlib stream after its four-byte length), then the page.
+    const QByteArray packed =
+        qCompress(reinterpret_cast<const uchar*>(content.data()), static_cast<qsizetype>(content.size()), 6);
+    const std::string_view stream(packed.constData() + 4, static_cast<std::size_t>(packed.size() - 4));
+    const int contentObject = d.newObject();
+    std::string head = "<< /Length ";
+    appendInteger(head, stream.size());
+    head += " /Filter /FlateDecode >>\nstream\n";
+    d.offsets[static_cast<std::size_t>(contentObject)] = d.written;
+    std::string objectHead;
+    appendInteger(objectHead, static_cast<std::uint64_t>(contentObject));
+    objectHead += " 0 obj\n";
+    d.write(objectHead);
+    d.write(head);
+    d.write(stream);
+    d.write("\nendstream\nendobj\n");
+
+    std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+    appendNumber(page, d.pageWidth);
+    page += ' ';
+    appendNumber(page, d.pageHeight);
+    page += "] /Contents ";
+    appendInteger(page, static_cast<std::uint64_t>(contentObject));
+    page += " 0 R /Resources << /Font <<";
+    for (std::size_t index = 0; index < used.size(); ++index) {
+        if (!used[index])
+            continue;
+        page += " /F";
+        appendInteger(page, index + 1);
+        page += ' ';
+        appendInteger(page, static_cast<std::uint64_t>(d.fonts[index].object));
+        page += " 0 R";
+    }
+    page += " >> >> >>";
+    const int pageObject = d.newObject();
+    d.writeObject(pageObject, page);
+    d.pages.push_back(pageObject);
+}
+
+void ReportPdfDocument::finish() {
+    Document& d = *document_;
+    std::string body = "<< /Type /Pages /Count ";
+    appendInteger(body, d.pages.size());
+    body += " /Kids [";
+    for (const int page : d.pages) {
+        body += ' ';
+        appendInteger(body, static_cast<std::uint64_t>(page));
+        body += " 0 R";
+    }
+    body += " ] >>";
+    d.writeObject(pagesObject, body);
+    d.writeObject(catalogObject, "<< /Type /Catalog /Pages 2 0 R >>");
+    body = "<< /Title ";
+    appendLiteral(body, d.title);
+    body += " /Creator (Zalvo) /Producer (Zalvo) >>";
+    d.writeObject(infoObject, body);
+
+    const std::uint64_t xref = d.written;
+    std::string table = "xref\n0 ";
+    appendInteger(table, d.offsets.size());
+    table += "\n0000000000 65535 f \n";
+    for (std::size_t object = 1; object < d.offsets.size(); ++object) {
+        appendInteger(table, d.offsets[object], 10);
+        table += " 00000 n \n";
+    }
+    table += "trailer\n<< /Size ";
+    appendInteger(table, d.offsets.size());
+    table += " /Root 1 0 R /Info 3 0 R >>\nstartxref\n";
+    appendInteger(table, xref);
+    table += "\n%%EOF\n";
+    d.write(table);
+    d.output.commit();
+}
