@@ -28,3 +28,30 @@ private:
     std::size_t end_ = 0;
     bool atEnd_ = false;
 };
+
+// The same splitting over text already in memory, from `position` on.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text, std::size_t position = 0) : text_(text), position_(position) {}
+
+    // The next line, a view into the text; false at its end.
+    bool next(std::string_view& line) {
+        while (position_ < text_.size() && isLineEnd(text_[position_]))
+            ++position_;
+        if (position_ >= text_.size())
+            return false;
+        const std::size_t start = position_;
+        while (position_ < text_.size() && !isLineEnd(text_[position_]))
+            ++position_;
+        line = text_.substr(start, position_ - start);
+        return true;
+    }
+    // Where the next line's search starts.
+    std::size_t position() const { return position_; }
+
+    static bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+private:
+    std::string_view text_;
+    std::size_t position_;
+};
