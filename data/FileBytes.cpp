@@ -41,8 +41,9 @@ FileBytes::~FileBytes() {
 
 void FileBytes::reserve(std::size_t capacity) {
     capacity = (capacity + hugePage - 1) / hugePage * hugePage;
-    void* address = data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                          : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* address =
+        data_ ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+              : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED)
         throw std::bad_alloc();
     ::madvise(address, capacity, MADV_HUGEPAGE); // only advice: small pages work too

@@ -20,7 +20,7 @@ namespace {
 
 enum Column : std::size_t { Fecha, Tipo, Desc, Peso, Vendido, PrecioUni, PrecioTot, ColumnCount };
 
-constexpr std::array<std::string_view, ColumnCount> columnNames = {"FECHA", "TIPO",      "DESC",     "PESO",
+constexpr std::array<std::string_view, ColumnCount> columnNames = {"FECHA",   "TIPO",      "DESC",     "PESO",
                                                                    "VENDIDO", "PRECIOUNI", "PRECIOTOT"};
 
 struct Rules {
@@ -41,7 +41,7 @@ std::optional<Rules> rulesFor(const TMemTable& movements, const ChartSelection& 
         return std::nullopt;
     for (std::size_t c = 0; c < ColumnCount; ++c) {
         const TField& field = movements.Fields(static_cast<int>(c));
-        const FieldType expected = c == Fecha ? FieldType::Date
+        const FieldType expected = c == Fecha               ? FieldType::Date
                                    : c == Tipo || c == Desc ? FieldType::String
                                                             : FieldType::Float;
         if (field.FieldName() != columnNames[c] || field.DataType() != expected)
@@ -163,7 +163,8 @@ void scanChunk(std::string_view text, std::size_t start, const Rules& rules, std
         const std::int64_t day = date->time_since_epoch().count();
         if (!rules.tipo || day < rules.lowestDay || day > rules.highestDay)
             continue;
-        if (kinds[Tipo] != LineValueKind::Text || storedText(raw[Tipo], rules.tipoSize, scratch) != *rules.tipo)
+        if (kinds[Tipo] != LineValueKind::Text ||
+            storedText(raw[Tipo], rules.tipoSize, scratch) != *rules.tipo)
             continue;
         if (rules.matchDesc) {
             const bool present = kinds[Desc] == LineValueKind::Text;
@@ -221,7 +222,8 @@ MovementScan scanMovementLines(std::string_view text, std::size_t recordStart, c
     std::thread helper;
     if (split < text.size()) {
         try {
-            helper = std::thread(scanGuarded, text, split, std::cref(*rules), std::ref(failed), std::ref(second));
+            helper =
+                std::thread(scanGuarded, text, split, std::cref(*rules), std::ref(failed), std::ref(second));
         } catch (const std::system_error&) {
             split = text.size(); // no thread to be had: one core reads it all
         }

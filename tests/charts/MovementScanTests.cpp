@@ -18,17 +18,18 @@
 
 namespace {
 
-constexpr const char* header = "\"@@FILE VERSION@@\",\"200\"\r\n"
-                               "\"@@TABLEDEF START@@\"\r\n"
-                               "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
-                               "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
-                               "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
-                               "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
-                               "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
-                               "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
-                               "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
-                               "\"@@TABLEDEF END@@\"\r\n"
-                               "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
+constexpr const char* header =
+    "\"@@FILE VERSION@@\",\"200\"\r\n"
+    "\"@@TABLEDEF START@@\"\r\n"
+    "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
+    "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
+    "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
+    "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
+    "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
+    "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
+    "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
+    "\"@@TABLEDEF END@@\"\r\n"
+    "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
 
 struct Tables {
     TMemTable movements{"TablaMovimientos"};
@@ -41,10 +42,10 @@ struct Tables {
 
 // Every value of every record, exactly (numbers in their shortest exact form), and the table's state.
 std::string movementDump(const TMemTable& table) {
-    std::string text = "active=" + std::to_string(table.Active()) + " fields=" +
-                       std::to_string(table.FieldCount()) + " incomplete=" +
-                       std::to_string(table.loadIncomplete()) + " current=" +
-                       std::to_string(table.currentIndex()) + "\n";
+    std::string text = "active=" + std::to_string(table.Active()) +
+                       " fields=" + std::to_string(table.FieldCount()) +
+                       " incomplete=" + std::to_string(table.loadIncomplete()) +
+                       " current=" + std::to_string(table.currentIndex()) + "\n";
     if (!table.Active())
         return text;
     for (int row = 0; row < table.RecordCount(); ++row) {
@@ -97,8 +98,8 @@ std::string filler(int lines, int year) {
     for (int i = 0; i < lines; ++i)
         text += "\"" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "/0" +
                 std::to_string(i % 9 + 1) + "/" + std::to_string(year + i % 3) + "\",\"" + "IVOG"[i % 4] +
-                "\",\"Trigo\",\"" + std::to_string(i % 97) + ".25\",\"0\",\"1.5\",\"" + std::to_string(i % 13) +
-                ".1\",\r\n";
+                "\",\"Trigo\",\"" + std::to_string(i % 97) + ".25\",\"0\",\"1.5\",\"" +
+                std::to_string(i % 13) + ".1\",\r\n";
     return text;
 }
 
@@ -158,61 +159,69 @@ INSTANTIATE_TEST_SUITE_P(
                  sales, "2000", "2009", "scan"},
         ScanCase{"ByteZeroEndsALine",
                  [] {
-                     static const char lines[] = "\"05/03/2005\",\"V\",\"a\",\"0\",\"0\",\"0\",\"3\"\0x\"06/03/"
-                                                 "2005\",\"V\",\"b\",\"0\",\"0\",\"0\",\"4\"";
+                     static const char lines[] =
+                         "\"05/03/2005\",\"V\",\"a\",\"0\",\"0\",\"0\",\"3\"\0x\"06/03/"
+                         "2005\",\"V\",\"b\",\"0\",\"0\",\"0\",\"4\"";
                      return withHeader(std::string(lines, sizeof lines - 1));
                  },
                  sales, "2000", "2009", "scan"},
         ScanCase{"NullsAndFewerValues",
                  [] {
-                     return withHeader("\"05/03/2005\",,,\"1\",,,\"7\",\r\n"
-                                       "\"05/03/2005\",\"V\",,,,,\"8\"\r\n"
-                                       "\"06/03/2005\",\"V\"\r\n"
-                                       "\"07/03/2005\",\"V\",\"x\",\"1\",\"2\",\"3\",\"9\",\"extra\",\"more\"\r\n"
-                                       "\"08/03/2005\",\"G\",\"x\",\"\",\"\",\"\",\"5\",\r\n");
+                     return withHeader(
+                         "\"05/03/2005\",,,\"1\",,,\"7\",\r\n"
+                         "\"05/03/2005\",\"V\",,,,,\"8\"\r\n"
+                         "\"06/03/2005\",\"V\"\r\n"
+                         "\"07/03/2005\",\"V\",\"x\",\"1\",\"2\",\"3\",\"9\",\"extra\",\"more\"\r\n"
+                         "\"08/03/2005\",\"G\",\"x\",\"\",\"\",\"\",\"5\",\r\n");
                  },
                  expenses, "2000", "2009", "scan"},
         ScanCase{"CountedWithoutAmount",
-                 [] { return withHeader(twoSales + "\"06/03/2006\",\"V\",\"x\",\"0\",\"0\",\"0\",\r\n"); }, sales,
-                 "2000", "2009", "throws"},
+                 [] { return withHeader(twoSales + "\"06/03/2006\",\"V\",\"x\",\"0\",\"0\",\"0\",\r\n"); },
+                 sales, "2000", "2009", "throws"},
         ScanCase{"CountedWithEmptyAmount",
                  [] { return withHeader("\"06/03/2006\",\"V\",\"x\",\"0\",\"0\",\"0\",\"\"\r\n"); }, sales,
                  "2000", "2009", "throws"},
         ScanCase{"UncountedWithoutAmountIsFine",
                  [] { return withHeader("\"06/03/2006\",\"G\",\"x\",\"0\",\"0\",\"0\",\r\n" + twoSales); },
                  sales, "2000", "2009", "scan"},
-        ScanCase{"MovementWithoutDate", [] { return withHeader(twoSales + ",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n"); },
-                 sales, "2000", "2009", "throws"},
-        ScanCase{"EmptyDate", [] { return withHeader("\"\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n" + twoSales); },
-                 sales, "2000", "2009", "throws"},
-        ScanCase{"ImpossibleDate",
-                 [] { return withHeader(twoSales + "\"31/02/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n"); },
-                 sales, "2000", "2009", "throws"},
+        ScanCase{"MovementWithoutDate",
+                 [] { return withHeader(twoSales + ",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n"); }, sales,
+                 "2000", "2009", "throws"},
+        ScanCase{"EmptyDate",
+                 [] { return withHeader("\"\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n" + twoSales); }, sales,
+                 "2000", "2009", "throws"},
+        ScanCase{
+            "ImpossibleDate",
+            [] { return withHeader(twoSales + "\"31/02/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n"); },
+            sales, "2000", "2009", "throws"},
         ScanCase{"ShortAndBlankDates",
                  [] {
                      return withHeader("\"5/3/05\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n"
                                        "\" 6 / 3 / 2005 \",\"V\",\"x\",\"0\",\"0\",\"0\",\"2\"\r\n");
                  },
                  sales, "2000", "2009", "scan"},
-        ScanCase{"BadNumberInAnUnusedField",
-                 [] { return withHeader(twoSales + "\"06/03/2006\",\"G\",\"x\",\"abc\",\"0\",\"0\",\"1\"\r\n"); },
-                 sales, "2000", "2009", "throws"},
+        ScanCase{
+            "BadNumberInAnUnusedField",
+            [] { return withHeader(twoSales + "\"06/03/2006\",\"G\",\"x\",\"abc\",\"0\",\"0\",\"1\"\r\n"); },
+            sales, "2000", "2009", "throws"},
         ScanCase{"NumberForms",
                  [] {
-                     return withHeader("\"05/03/2005\",\"V\",\"x\",\"1E5\",\"-0\",\" 12.5 \",\"1.5e-3\"\r\n"
-                                       "\"05/03/2005\",\"V\",\"x\",\"0.1\",\"0\",\"0\",\"1234567890123456789\"\r\n"
-                                       "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1.7976931348623157E308\"\r\n"
-                                       "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"-0.000000000000000000001\"\r\n"
-                                       "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"+7\"\r\n");
+                     return withHeader(
+                         "\"05/03/2005\",\"V\",\"x\",\"1E5\",\"-0\",\" 12.5 \",\"1.5e-3\"\r\n"
+                         "\"05/03/2005\",\"V\",\"x\",\"0.1\",\"0\",\"0\",\"1234567890123456789\"\r\n"
+                         "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1.7976931348623157E308\"\r\n"
+                         "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"-0.000000000000000000001\"\r\n"
+                         "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"+7\"\r\n");
                  },
                  sales, "2000", "2009", "scan"},
         ScanCase{"TooLargeANumber",
-                 [] { return withHeader("\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1E999\"\r\n"); }, sales,
-                 "2000", "2009", "throws"},
+                 [] { return withHeader("\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1E999\"\r\n"); },
+                 sales, "2000", "2009", "throws"},
         ScanCase{"YearTotalPastTheLargestNumber",
                  [] {
-                     return withHeader("\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1.7976931348623157E308\"\r\n"
-                                       "\"06/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1.7976931348623157E308\"\r\n");
+                     return withHeader(
+                         "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1.7976931348623157E308\"\r\n"
+                         "\"06/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1.7976931348623157E308\"\r\n");
                  },
                  sales, "2000", "2009", "throws"},
         ScanCase{"QuotingAndEscapesInTheProductName",
@@ -274,12 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
                                        "\"01/01/2015\",\"V\",\"x\",\"0\",\"0\",\"0\",\"8\"\r\n");
                  },
                  sales, "2005", "2014", "scan"},
-        ScanCase{"YearsAbove9999", [] { return withHeader(twoSales); }, sales, "9995", "10004",
-                 "throws"},
+        ScanCase{"YearsAbove9999", [] { return withHeader(twoSales); }, sales, "9995", "10004", "throws"},
         ScanCase{"YearsBelowOne", [] { return withHeader(twoSales); }, sales, "-9", "0", "throws"},
         ScanCase{"YearsBelowOneWithoutDate",
-                 [] { return withHeader(",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n" + twoSales); }, sales, "-9",
-                 "0", "throws"},
+                 [] { return withHeader(",\"V\",\"x\",\"0\",\"0\",\"0\",\"1\"\r\n" + twoSales); }, sales,
+                 "-9", "0", "throws"},
         ScanCase{"LowerCaseClassCountsNothing", [] { return withHeader(twoSales); },
                  [] { return incomeSelection("ventas"); }, "2000", "2009", "scan"},
         ScanCase{"AnotherLayout",
@@ -292,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ExtraField",
                  [] {
                      std::string text = withHeader(twoSales);
-                     text.insert(text.find("\"@@TABLEDEF END@@\""), "\"NOTA=String,10,\"\"NOTA\"\",\"\"\"\",10\"\r\n");
+                     text.insert(text.find("\"@@TABLEDEF END@@\""),
+                                 "\"NOTA=String,10,\"\"NOTA\"\",\"\"\"\",10\"\r\n");
                      return text;
                  },
                  sales, "2000", "2009", "load"},
@@ -303,13 +312,14 @@ INSTANTIATE_TEST_SUITE_P(
                      return text;
                  },
                  sales, "2000", "2009", "throws"},
-        ScanCase{"RecordsWithoutDefinitions", [] { return "\"FECHA\",\"TIPO\",\r\n" + twoSales; }, sales, "2000",
-                 "2009", "scan"},
+        ScanCase{"RecordsWithoutDefinitions", [] { return "\"FECHA\",\"TIPO\",\r\n" + twoSales; }, sales,
+                 "2000", "2009", "scan"},
         ScanCase{"ManyLinesOnBothThreads", [] { return withHeader(filler(20000, 2003)); }, intakes, "2000",
                  "2009", "scan"},
         ScanCase{"ManyLinesAndABadDateAtTheEnd",
                  [] {
-                     return withHeader(filler(20000, 2003) + "\"00/01/2005\",\"I\",\"x\",\"0\",\"0\",\"0\",\"1\"");
+                     return withHeader(filler(20000, 2003) +
+                                       "\"00/01/2005\",\"I\",\"x\",\"0\",\"0\",\"0\",\"1\"");
                  },
                  intakes, "2000", "2009", "throws"},
         ScanCase{"ManyLinesAndADatelessOneInTheMiddle",
@@ -320,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                  intakes, "2000", "2009", "throws"},
         ScanCase{"ManyLinesAndAnIntakeWithoutQuantityInTheSecondHalf",
                  [] {
-                     return withHeader(filler(15000, 2003) + "\"01/01/2007\",\"I\",\"x\",,\"0\",\"0\",\"1\"\r\n" +
+                     return withHeader(filler(15000, 2003) +
+                                       "\"01/01/2007\",\"I\",\"x\",,\"0\",\"0\",\"1\"\r\n" +
                                        filler(500, 2006));
                  },
                  intakes, "2000", "2009", "throws"}),
@@ -332,8 +343,8 @@ TEST(YearlyTotalsReading, AFileChangedBetweenTwoComputationsIsReadAfresh) {
     ScratchFolder folder;
     const std::string file = folder.file("Movimientos.DATA");
     const auto write = [&](const std::string& amount) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc)
-            << withHeader(filler(20000, 2003) + "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"" + amount + "\"");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << withHeader(
+            filler(20000, 2003) + "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"" + amount + "\"");
     };
     write("1000");
     const auto written = std::filesystem::last_write_time(file);
