@@ -120,7 +120,7 @@ LineValueKind readValue(std::string_view line, std::size_t& position, std::strin
     return LineValueKind::Text;
 }
 
-struct ChunkResult {
+struct alignas(64) ChunkResult {
     bool clean = true;
     std::size_t records = 0;
     std::vector<CountedAmount> amounts;
@@ -128,6 +128,19 @@ struct ChunkResult {
 
 void scanChunk(std::string_view text, std::size_t start, const Rules& rules, std::atomic<bool>& failed,
                ChunkResult& out) {
+    // Counted in locals and handed over at the end: the two threads' results sit side by side in memory,
+    // and writing them line by line would make the cores fight over one cache line.
+    std::size_t records = 0;
+    std::vector<CountedAmount> amounts;
+    struct HandOver {
+        ChunkResult& out;
+        std::size_t& records;
+        std::vector<CountedAmount>& amounts;
+        ~HandOver() {
+            out.records = records;
+            out.amounts = std::move(amounts);
+        }
+    } handOver{out, records, amounts};
     TextLines lines(text, start);
     std::string_view line;
     std::array<std::string_view, ColumnCount> raw;
@@ -139,7 +152,7 @@ void scanChunk(std::string_view text, std::size_t start, const Rules& rules, std
         failed.store(true, std::memory_order_relaxed);
     };
     while (lines.next(line)) {
-        if ((++out.records & 4095) == 0 && failed.load(std::memory_order_relaxed))
+        if ((++records & 4095) == 0 && failed.load(std::memory_order_relaxed))
             return;
         std::size_t position = 0;
         std::size_t present = 0;
@@ -178,7 +191,7 @@ void scanChunk(std::string_view text, std::size_t start, const Rules& rules, std
         const auto value = parseDecimal(raw[rules.added], '.');
         if (!value)
             return fail();
-        out.amounts.push_back({static_cast<std::uint32_t>(yearOf(*date) - rules.firstYear), *value});
+        amounts.push_back({static_cast<std::uint32_t>(yearOf(*date) - rules.firstYear), *value});
     }
 }
 
