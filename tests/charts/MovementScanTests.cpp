@@ -11,25 +11,13 @@
 #include "charts/core/YearlyTotals.h"
 #include "data/Errors.h"
 #include "data/TMemTable.h"
+#include "tests/common/DataFileHeaders.h"
 
 // The straight scan of the movement file against the table's reader: on every file, tricky or broken,
 // both must give the same message, the same year rows and the same movement table; and the scan must
 // really be taken on the files it is made for.
 
 namespace {
-
-constexpr const char* header =
-    "\"@@FILE VERSION@@\",\"200\"\r\n"
-    "\"@@TABLEDEF START@@\"\r\n"
-    "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"\r\n"
-    "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"\r\n"
-    "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"\r\n"
-    "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"\r\n"
-    "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"\r\n"
-    "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"\r\n"
-    "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"\r\n"
-    "\"@@TABLEDEF END@@\"\r\n"
-    "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",\r\n";
 
 struct Tables {
     TMemTable movements{"TablaMovimientos"};
@@ -113,7 +101,7 @@ struct ScanCase {
 };
 
 std::string withHeader(const std::string& records) {
-    return header + records;
+    return data_file_headers::movements + records;
 }
 
 ChartSelection sales() {
