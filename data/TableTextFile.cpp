@@ -4,10 +4,8 @@
 #include <cmath>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <stdexcept>
 
