@@ -104,7 +104,12 @@ LineValueKind readValue(std::string_view line, std::size_t& position, std::strin
         ++p;
     if (p >= line.size() || line[p] == ',')
         return readLineValue(line, position, scratch);
-    const std::size_t quote = line.find('"', p + 1);
+    // Values are a few bytes long: a plain loop beats a call to memchr for each.
+    std::size_t quote = p + 1;
+    while (quote < line.size() && line[quote] != '"')
+        ++quote;
+    if (quote == line.size())
+        quote = std::string_view::npos;
     if (quote != std::string_view::npos && quote + 1 < line.size() && line[quote + 1] == '"') {
         const LineValueKind kind = readLineValue(line, position, scratch);
         text = scratch;
