@@ -6,7 +6,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run demo test test-asan stress bench fuzz screenshots manual-images install package format check-format clean
+.PHONY: deps build run demo test test-asan stress bench bench-all fuzz screenshots manual-images install package format check-format clean
 
 # Starting a window needs a display: say in one line how to get one instead of failing obscurely.
 NEED_DISPLAY = if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
@@ -47,7 +47,13 @@ test-asan: deps
 stress: build
 	cd "build/$(PRESET)/tests/reliability" && ZALVO_KILL_RANDOM_COUNT=2000 ./reliability_tests && ./hostile_sizes_tests
 
+# The speed figures side by side, each case in its own process; BENCH_BEFORE names folders of earlier
+# bench binaries for an "antes" column. bench-all runs every case of the data and chart benchmarks.
+BENCH_BEFORE ?=
 bench: build
+	bash scripts/bench-ratios "build/$(PRESET)/bench" $(BENCH_BEFORE)
+
+bench-all: build
 	"build/$(PRESET)/bench/zalvo_bench" --benchmark_counters_tabular=true
 
 fuzz: deps

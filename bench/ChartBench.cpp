@@ -124,7 +124,11 @@ void chartRepaint(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(keystrokeInYearBox)->Name("Chart/KeystrokeInYearBox")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeInYearBox)
+    ->Name("Chart/KeystrokeInYearBox")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(oneComputation)
     ->Name("Chart/OneComputation")
     ->Arg(100000)

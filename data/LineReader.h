@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,4 +30,54 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+};
+
+// The same splitting over text already in memory, from `position` on.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text, std::size_t position = 0) : text_(text), position_(position) {}
+
+    // The next line, a view into the text; false at its end.
+    bool next(std::string_view& line) {
+        while (position_ < text_.size() && isLineEnd(text_[position_]))
+            ++position_;
+        if (position_ >= text_.size())
+            return false;
+        const std::size_t start = position_;
+        position_ = findLineEnd(position_);
+        line = text_.substr(start, position_ - start);
+        return true;
+    }
+    // Where the next line's search starts.
+    std::size_t position() const { return position_; }
+
+    static bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+private:
+    // The first CR, LF or byte 0 from `from` on (the text's end if none), eight bytes at a time: a byte
+    // of a word is flagged when it is zero after XOR with CR, LF or 0; the lowest flag is the first
+    // such byte (the flags above it may be false).
+    std::size_t findLineEnd(std::size_t from) const {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        const auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
+        while (from + 8 <= text_.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text_.data() + from, 8);
+            const std::uint64_t found =
+                zeroBytes(word) | zeroBytes(word ^ (ones * '\r')) | zeroBytes(word ^ (ones * '\n'));
+            if (found != 0) {
+                if constexpr (std::endian::native == std::endian::little)
+                    return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+                break;
+            }
+            from += 8;
+        }
+        while (from < text_.size() && !isLineEnd(text_[from]))
+            ++from;
+        return from;
+    }
+
+    std::string_view text_;
+    std::size_t position_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "data/Errors.h"
@@ -63,6 +64,8 @@ struct TMemTable::Storage {
     std::vector<std::unique_ptr<char[]>> places; // index = place - base; null when vacated
     std::vector<std::uint32_t> vacated;          // most recently vacated last
     std::uint32_t base = 0;
+    // Record lines of a load kept unread until a record is first reached (see deferTextRecords).
+    std::function<void()> unread;
 
     std::uint32_t nextPlace() const { return base + static_cast<std::uint32_t>(places.size()); }
     const char* at(std::uint32_t place) const { return places[place - base].get(); }
@@ -188,6 +191,49 @@ void TMemTable::clearStorage() {
     bof_ = eof_ = true;
 }
 
+TMemTable::Storage& TMemTable::records() const {
+    if (storage_->unread) {
+        const auto read = std::move(storage_->unread);
+        storage_->unread = nullptr;
+        read();
+    }
+    return *storage_;
+}
+
+void TMemTable::awaitRecords(std::size_t count, std::function<std::size_t()> read) {
+    const std::uint32_t first = storage_->nextPlace();
+    rowOrder_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        rowOrder_[i] = first + static_cast<std::uint32_t>(i);
+    cursor_ = count == 0 ? -1 : 0;
+    bof_ = true;
+    eof_ = count == 0;
+    loadIncomplete_ = false;
+    storage_->unread = [this, count, read = std::move(read)] {
+        std::size_t stored = 0;
+        try {
+            stored = read();
+        } catch (...) {
+            keepStoredRecords(storage_->places.size());
+            throw;
+        }
+        if (stored != count) {
+            keepStoredRecords(stored);
+            throw std::logic_error(name_ + ": deferred records do not match their count");
+        }
+    };
+    notify(TableEvent::Layout);
+}
+
+// A deferred read that stopped early: the table holds what was read, as after a failed load.
+void TMemTable::keepStoredRecords(std::size_t count) {
+    rowOrder_.resize(std::min(rowOrder_.size(), count));
+    cursor_ = rowOrder_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rowOrder_.empty();
+    loadIncomplete_ = true;
+}
+
 void TMemTable::requireNoTransaction() const {
     if (snapshot_)
         throw std::logic_error(name_ + ": operation not allowed inside a transaction");
@@ -201,8 +247,8 @@ void TMemTable::BeginTransaction() {
     snapshot->sortOrder = sortOrder_;
     snapshot->sortKeyIndexes = sortKeyIndexes_;
     snapshot->sortOptions = sortOptions_;
-    snapshot->vacated = storage_->vacated;
-    snapshot->placeCount = storage_->places.size();
+    snapshot->vacated = records().vacated;
+    snapshot->placeCount = records().places.size();
     snapshot->state = state_;
     snapshot->cursor = cursor_;
     snapshot->bof = bof_;
@@ -224,7 +270,7 @@ void TMemTable::RollbackTransaction() {
     if (!snapshot_)
         return;
     std::unique_ptr<Snapshot> snapshot = std::move(snapshot_);
-    auto& places = storage_->places;
+    auto& places = records().places;
     places.resize(snapshot->placeCount);
     for (std::uint32_t place : snapshot->vacated)
         places[place - storage_->base].reset(); // reused by a record added since
@@ -251,7 +297,7 @@ void TMemTable::RollbackTransaction() {
 
 // A record leaves its place; inside a transaction its bytes are kept for a rollback.
 void TMemTable::vacatePlace(std::uint32_t place) {
-    auto& slot = storage_->places[place - storage_->base];
+    auto& slot = records().places[place - storage_->base];
     if (snapshot_ && snapshot_->heldAtStart(place, storage_->base) && !snapshot_->isReleased(place))
         snapshot_->released.emplace_back(place, std::move(slot));
     slot.reset();
@@ -333,14 +379,15 @@ int TMemTable::indexOfPlace(std::uint32_t place) const {
 std::vector<std::uint32_t> TMemTable::storagePlaces() const {
     std::vector<std::uint32_t> places;
     places.reserve(rowOrder_.size());
-    for (std::size_t i = 0; i < storage_->places.size(); ++i)
-        if (storage_->places[i])
+    const Storage& storage = records();
+    for (std::size_t i = 0; i < storage.places.size(); ++i)
+        if (storage.places[i])
             places.push_back(storage_->base + static_cast<std::uint32_t>(i));
     return places;
 }
 
 void TMemTable::setNextPlaceForTesting(std::uint32_t next) {
-    if (!storage_->places.empty())
+    if (!records().places.empty())
         fail("setNextPlaceForTesting needs an empty storage");
     storage_->base = next;
 }
@@ -387,6 +434,7 @@ std::uint32_t TMemTable::storeRecord(const std::vector<FieldValue>& values, std:
     }
 
     std::uint32_t place;
+    records(); // deferred records take their places first
     if (!storage_->vacated.empty()) {
         place = storage_->vacated.back();
         storage_->vacated.pop_back();
@@ -419,7 +467,7 @@ void readFixed(ValueKind kind, const char* at, FieldValue& value) {
 
 FieldValue TMemTable::decodeField(std::uint32_t place, int field) const {
     const Layout& layout = *layout_;
-    const char* record = storage_->at(place);
+    const char* record = records().at(place);
     FieldValue value;
     const auto index = static_cast<std::size_t>(field);
     const std::uint32_t stored = Layout::storedFields(record);
@@ -448,7 +496,7 @@ FieldValue TMemTable::decodeField(std::uint32_t place, int field) const {
 void TMemTable::decodeRecord(std::uint32_t place, std::vector<FieldValue>& out) const {
     // One pass: the variable-length values are walked once, not once per field.
     const Layout& layout = *layout_;
-    const char* record = storage_->at(place);
+    const char* record = records().at(place);
     const std::uint32_t stored = Layout::storedFields(record);
     const char* fixed = record + Layout::fixedStart(stored);
     const char* variable = record + layout.variableStart(stored);
@@ -708,7 +756,7 @@ void TMemTable::Pack() {
     requireNoTransaction();
     Cancel();
     // Renumber the remaining records 0..n-1 in storage order and carry the orderings along.
-    std::vector<std::uint32_t> newNumber(storage_->places.size(), 0);
+    std::vector<std::uint32_t> newNumber(records().places.size(), 0);
     std::vector<std::unique_ptr<char[]>> packed;
     packed.reserve(rowOrder_.size());
     for (std::size_t i = 0; i < storage_->places.size(); ++i) {

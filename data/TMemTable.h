@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/TField.h"
 
 class TableObserver;
+class FileBytes;
 class FileOps;
 class TextCollator;
 
@@ -143,6 +145,18 @@ public:
     void LoadTextFile(const std::string& fileName);
     bool loadIncomplete() const { return loadIncomplete_; }
 
+    // LoadTextFile in steps, for a caller that looks at the record lines itself first. The whole file is
+    // read into memory at once and its header part loaded, with LoadTextFile's errors; the table is then
+    // open (or closed, as LoadTextFile leaves it) and empty. `recordStart` receives where the record
+    // lines begin in the returned text.
+    std::shared_ptr<const FileBytes> loadTextHeader(const std::string& fileName, std::size_t& recordStart);
+    // Reads the record lines of `text` from `recordStart` into the table as LoadTextFile would, errors
+    // and records left by a failure included.
+    void loadTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart);
+    // The same, but the lines are read only when a record is first reached; until then the table keeps
+    // the text. For a caller that has checked each of the `count` lines reads without error.
+    void deferTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart, std::size_t count);
+
     // Highest storage place number plus one is limited; exceeding it raises this table's error.
     static constexpr std::uint32_t placeLimit = 0x7FFFFFD0;
     // Lets tests reach the place limit without two billion records (only on an empty storage).
@@ -159,6 +173,12 @@ private:
     struct Snapshot;
 
     [[noreturn]] void fail(const std::string& message) const;
+    // The record storage, with any deferred record lines read first.
+    Storage& records() const;
+    // Orders and cursor as a load of `count` records leaves them; `read` stores those records (in
+    // storage order, returning how many) when a record is first reached.
+    void awaitRecords(std::size_t count, std::function<std::size_t()> read);
+    void keepStoredRecords(std::size_t count);
     void requireActive() const;
     const std::vector<std::uint32_t>& currentOrder() const { return sortOrder_ ? *sortOrder_ : rowOrder_; }
     std::vector<std::uint32_t>& currentOrder() { return sortOrder_ ? *sortOrder_ : rowOrder_; }

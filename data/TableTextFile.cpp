@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
 
 #include "data/Errors.h"
+#include "data/FileBytes.h"
 #include "data/FileKinds.h"
 #include "data/LineReader.h"
 #include "data/OutputFile.h"
@@ -324,19 +329,64 @@ public:
     TableTextReader(TMemTable& table, const std::string& fileName) : table_(table), fileName_(fileName) {}
 
     void load() {
-        int fd = -1;
+        LineReader lines(openForLoad());
+        guarded([&] {
+            if (readHeader(lines))
+                readRecords(lines, true);
+        });
+    }
+
+    // The whole file in memory, then its header part; returns where the record lines start.
+    std::shared_ptr<const FileBytes> loadHeader(std::size_t& recordStart) {
+        std::shared_ptr<const FileBytes> text;
+        {
+            const int fd = openForLoad();
+            try {
+                text = FileBytes::readAll(fd);
+            } catch (const std::runtime_error&) {
+                ::close(fd);
+                table_.loadIncomplete_ = true;
+                throw EFileError(formatMessage(msgReadError, {fileName_}));
+            } catch (...) {
+                ::close(fd);
+                table_.loadIncomplete_ = true;
+                throw;
+            }
+            ::close(fd);
+        }
+        TextLines lines(text->text());
+        guarded([&] { readHeader(lines); });
+        recordStart = lines.position();
+        return text;
+    }
+
+    void loadRecords(std::string_view text, std::size_t recordStart) {
+        TextLines lines(text, recordStart);
+        guarded([&] { readRecords(lines, true); });
+    }
+
+    // The data part of a deferred load, run when a record is first reached; returns the records stored.
+    std::size_t readDeferred(std::string_view text, std::size_t recordStart) {
+        TextLines lines(text, recordStart);
+        return readRecords(lines, false);
+    }
+
+private:
+    int openForLoad() {
         try {
-            fd = openDataFileForReading(fileName_);
+            return openDataFileForReading(fileName_);
         } catch (...) {
             // Nothing of the file is in the table: saving it would replace a file nobody could read.
             table_.loadIncomplete_ = true;
             throw;
         }
-        LineReader lines(fd);
+    }
+
+    template <class Step> void guarded(Step step) {
         table_.DisableControls();
         table_.loading_ = true;
         try {
-            readAll(lines);
+            step();
         } catch (...) {
             finish();
             table_.loadIncomplete_ = true;
@@ -346,15 +396,14 @@ public:
         table_.loadIncomplete_ = false;
     }
 
-private:
-    void readAll(LineReader& lines) {
+    // Header part: up to and including the field-name line. False when the file ends inside it.
+    template <class Lines> bool readHeader(Lines& lines) {
         std::string_view line;
         bool inDefinitions = false;
         std::string value;
-        // Header part: up to and including the field-name line.
         for (;;) {
             if (!readLine(lines, line))
-                return;
+                return false;
             std::size_t position = 0;
             const LineValueKind kind = readLineValue(line, position, value);
             if (kind != LineValueKind::Text)
@@ -377,13 +426,19 @@ private:
                 addDefinition(value);
                 continue;
             }
-            break; // the field-name line
+            return true; // the field-name line
         }
-        // Data part.
+    }
+
+    // Data part; returns the number of records stored. `inRowOrder`: also put them in the row order.
+    template <class Lines> std::size_t readRecords(Lines& lines, bool inRowOrder) {
+        std::string_view line;
+        std::string value;
         const int fieldCount = table_.FieldCount();
         std::vector<FieldValue> values(static_cast<std::size_t>(fieldCount));
         const RegionalSettings conventions = RegionalSettings::fileConventions();
         std::string raw;
+        std::size_t stored = 0;
         // Only the values a line has are touched, so a line costs its own length even in a table of
         // many thousands of fields.
         int used = 0;
@@ -415,9 +470,15 @@ private:
                     break;
                 }
             }
-            table_.rowOrder_.push_back(table_.storeRecord(values, static_cast<std::size_t>(used)));
+            const std::uint32_t place = table_.storeRecord(values, static_cast<std::size_t>(used));
+            if (inRowOrder)
+                table_.rowOrder_.push_back(place);
+            ++stored;
         }
+        return stored;
     }
+
+    static bool readLine(TextLines& lines, std::string_view& line) { return lines.next(line); }
 
     bool readLine(LineReader& lines, std::string_view& line) {
         try {
@@ -493,4 +554,24 @@ private:
 
 void TMemTable::LoadTextFile(const std::string& fileName) {
     TableTextReader(*this, fileName).load();
+}
+
+std::shared_ptr<const FileBytes> TMemTable::loadTextHeader(const std::string& fileName,
+                                                           std::size_t& recordStart) {
+    return TableTextReader(*this, fileName).loadHeader(recordStart);
+}
+
+void TMemTable::loadTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart) {
+    TableTextReader(*this, std::string()).loadRecords(text->text(), recordStart);
+}
+
+void TMemTable::deferTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart,
+                                 std::size_t count) {
+    if (!Active() || sortOrder_ || count == 0 || !rowOrder_.empty()) {
+        loadTextRecords(std::move(text), recordStart);
+        return;
+    }
+    awaitRecords(count, [this, text = std::move(text), recordStart] {
+        return TableTextReader(*this, std::string()).readDeferred(text->text(), recordStart);
+    });
 }

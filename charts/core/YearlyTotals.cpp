@@ -8,7 +8,9 @@
 
 #include "charts/core/ChartMessages.h"
 #include "charts/core/ChartTables.h"
+#include "charts/core/MovementScan.h"
 #include "data/Errors.h"
+#include "data/FileBytes.h"
 #include "data/FileKinds.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
@@ -86,26 +88,47 @@ bool isWritableYear(std::int64_t year) {
 
 } // namespace
 
-void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
-                         const ChartSelection& selection, TMemTable& movements, TMemTable& years,
-                         const std::string& movementsFile) {
+MovementReading computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
+                                    const ChartSelection& selection, TMemTable& movements, TMemTable& years,
+                                    const std::string& movementsFile, MovementReading wanted) {
     const std::int64_t firstYear = readYear(desdeText);
     const std::int64_t lastYear = readYear(hastaText);
-
-    emptyTable(years);
-    emptyTable(movements);
-    if (dataFileExists(movementsFile))
-        movements.LoadTextFile(movementsFile);
 
     // Only writable years inside the range collect sums.
     const std::int64_t slotFirst = std::max<std::int64_t>(firstYear, 1);
     const std::int64_t slotLast = std::min<std::int64_t>(lastYear, 9999);
     std::vector<YearSum> sums(slotLast >= slotFirst ? static_cast<std::size_t>(slotLast - slotFirst + 1) : 0);
 
+    emptyTable(years);
+    emptyTable(movements);
+    MovementReading reading = MovementReading::Load;
+    std::optional<MovementScan> scan;
+    if (dataFileExists(movementsFile)) {
+        if (wanted == MovementReading::Scan) {
+            std::size_t recordStart = 0;
+            auto text = movements.loadTextHeader(movementsFile, recordStart);
+            MovementScan scanned = scanMovementLines(text->text(), recordStart, movements, selection,
+                                                     static_cast<int>(slotFirst), static_cast<int>(slotLast));
+            if (scanned.clean) {
+                movements.deferTextRecords(std::move(text), recordStart, scanned.records);
+                scan = std::move(scanned);
+                reading = MovementReading::Scan;
+            } else {
+                movements.loadTextRecords(std::move(text), recordStart);
+            }
+        } else {
+            movements.LoadTextFile(movementsFile);
+        }
+    }
+
     const int count = movements.RecordCount();
     std::size_t firstWithoutDate = none;
     bool firstHasDate = true;
-    if (count > 0 && !sums.empty()) {
+    if (scan) {
+        // Every movement has its date and every counted one its amount: the sums, in file order.
+        for (const CountedAmount& amount : scan->amounts)
+            sums[amount.yearSlot].total += amount.value;
+    } else if (count > 0 && !sums.empty()) {
         const RegionalSettings& settings = movements.Settings();
         const TField& fecha = movements.FieldByName("FECHA");
         const TField* tipo = selection.tipo ? &movements.FieldByName("TIPO") : nullptr;
@@ -189,4 +212,5 @@ void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
         valor.SetAsFloat(total);
         years.Post();
     }
+    return reading;
 }

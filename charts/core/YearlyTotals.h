@@ -19,6 +19,12 @@ class TMemTable;
 // movement without its added field throw "Conversión de variante inválida"; with any movement present,
 // a year outside 1..9999 throws "'01/01/<year>' no es una fecha válida"; an unreadable file throws the
 // reader's error before any row is written.
-void computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
-                         const ChartSelection& selection, TMemTable& movements, TMemTable& years,
-                         const std::string& movementsFile = DataFiles::Movements);
+// The file is read whole at every computation, nothing kept from an earlier one. A well-formed file is
+// scanned straight on both cores and the movement table reads its records only when one is first
+// reached; anything unusual goes through the table's reader, which gives the same totals, messages and
+// rows. The result says which way was taken; Load forces the table's reader (for comparing the two).
+enum class MovementReading { Scan, Load };
+MovementReading computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
+                                    const ChartSelection& selection, TMemTable& movements, TMemTable& years,
+                                    const std::string& movementsFile = DataFiles::Movements,
+                                    MovementReading wanted = MovementReading::Scan);
