@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/MovementGenerator.h"
+#include "bench/ReportBenchContext.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "reports/core/ReportLayout.h"
@@ -64,9 +65,7 @@ Run runReport(ReportKind kind, const std::string& year, const QString& pdf) {
     runReportPipeline(kind, {year, {}}, {*movements, *extract, catalogue.get()}, *reportTable, reportFolder(),
                       [&] {
                           const QtTextMeasurer measurer;
-                          LayoutContext context;
-                          context.today = *makeDay(2024, 5, 17);
-                          context.measurer = &measurer;
+                          const LayoutContext context = benchLayoutContext(measurer);
                           const auto design = std::make_shared<const ReportTemplate>(
                               products ? ReportTemplates::products() : ReportTemplates::movements());
                           const LaidOutReport report = layoutReport(design, *reportTable, context);

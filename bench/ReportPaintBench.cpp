@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/MovementGenerator.h"
+#include "bench/ReportBenchContext.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "reports/core/ReportLayout.h"
@@ -40,9 +41,7 @@ const LaidOutReport& movementsReport(std::size_t rows) {
         auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
         appendMovements(*table, rows);
         const QtTextMeasurer measurer;
-        LayoutContext context;
-        context.today = *makeDay(2024, 5, 17);
-        context.measurer = &measurer;
+        const LayoutContext context = benchLayoutContext(measurer);
         const auto design = std::make_shared<const ReportTemplate>(ReportTemplates::movements());
         report = std::make_unique<LaidOutReport>(layoutReport(design, *table, context));
     }

@@ -10,6 +10,7 @@
 
 #include "bench/MovementGenerator.h"
 #include "bench/ProcessMemory.h"
+#include "bench/ReportBenchContext.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "reports/core/ReportLayout.h"
@@ -50,9 +51,7 @@ void reportStream(benchmark::State& state) {
     auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
     appendMovements(*table, rows);
     const QtTextMeasurer measurer;
-    LayoutContext context;
-    context.today = *makeDay(2024, 5, 17);
-    context.measurer = &measurer;
+    const LayoutContext context = benchLayoutContext(measurer);
     const auto design = std::make_shared<const ReportTemplate>(ReportTemplates::movements());
 
     startMemoryMeasurement();

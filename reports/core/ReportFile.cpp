@@ -111,7 +111,7 @@ private:
     std::string out_;
 };
 
-std::string fontFields(const FontSpec& font) {
+std::string fontFields(const FontFace& font) {
     return escaped(font.family) + "\t" + number(font.pointSize) + "\t" + (font.bold ? "1" : "0") + "\t" +
            (font.italic ? "1" : "0");
 }
@@ -241,8 +241,8 @@ TextAlignment alignment(std::string_view text) {
     return word(text, words);
 }
 
-FontSpec font(const std::vector<std::string_view>& fields, std::size_t first) {
-    FontSpec result;
+FontFace font(const std::vector<std::string_view>& fields, std::size_t first) {
+    FontFace result;
     result.family = unescaped(fields[first]);
     result.pointSize = millimetres(fields[first + 1]);
     if (!(result.pointSize > 0))

@@ -14,13 +14,13 @@ enum class ElementKind {
 };
 enum class TextAlignment { Left, Right, Center };
 
-struct FontSpec {
+struct FontFace {
     std::string family = "Arial";
     double pointSize = 10;
     bool bold = false;
     bool italic = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontFace&) const = default;
 };
 
 struct FrameLines {
@@ -39,7 +39,7 @@ struct ReportElement {
     double width = 0;
     double height = 0;
     TextAlignment alignment = TextAlignment::Left;
-    FontSpec font;
+    FontFace font;
     bool autoSize = true; // takes the width of its text on one line, keeping its aligned edge
 };
 
@@ -68,7 +68,7 @@ struct ReportTemplate {
     std::string reportTitle; // caption of the preview window and document name of a print job
     std::string dataSetName = "TablaMovTemp";
     PageSetup page;
-    FontSpec font;
+    FontFace font;
     bool printIfEmpty = true;
     std::vector<ReportBand> bands;
 

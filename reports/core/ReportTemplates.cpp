@@ -2,18 +2,18 @@
 
 namespace {
 
-const FontSpec titleFont{"Arial", 18, true, false};
-const FontSpec dateFont{"Arial", 10, false, false};
-const FontSpec headingFont{"Arial", 10, true, true};
-const FontSpec detailFont{"Arial", 9, false, false};
-const FontSpec sumFont{"Arial", 10, true, false};
+const FontFace titleFont{"Arial", 18, true, false};
+const FontFace dateFont{"Arial", 10, false, false};
+const FontFace headingFont{"Arial", 10, true, true};
+const FontFace detailFont{"Arial", 9, false, false};
+const FontFace sumFont{"Arial", 10, true, false};
 
 constexpr auto Left = TextAlignment::Left;
 constexpr auto Right = TextAlignment::Right;
 constexpr auto Center = TextAlignment::Center;
 
 ReportElement label(const char* name, const char* caption, double x, double top, double width, double height,
-                    const FontSpec& font) {
+                    const FontFace& font) {
     return {name, ElementKind::Label, caption, x, top, width, height, Left, font, true};
 }
 
@@ -26,7 +26,7 @@ ReportElement heading(const char* name, const char* caption, double x, double wi
 }
 
 ReportElement field(const char* name, const char* fieldName, double x, double width, TextAlignment alignment,
-                    const FontSpec& font = detailFont) {
+                    const FontFace& font = detailFont) {
     return {name, ElementKind::DataText, fieldName, x, 2.1, width, 4.5, alignment, font, true};
 }
 
@@ -133,8 +133,8 @@ ReportTemplate products() {
     };
     report.bands[Detail].elements = {
         field("QRDBText1", "PRODUCTO", 2.1, 18.5, Left),
-        field("QRDBText4", "UNIKG", 71.4, 9.5, Right, FontSpec{"Arial", 9, true, false}),
-        field("QRDBText2", "TIPOUNIDAD", 82.5, 16.1, Left, FontSpec{"Arial", 8, false, false}),
+        field("QRDBText4", "UNIKG", 71.4, 9.5, Right, FontFace{"Arial", 9, true, false}),
+        field("QRDBText2", "TIPOUNIDAD", 82.5, 16.1, Left, FontFace{"Arial", 8, false, false}),
     };
     return report;
 }

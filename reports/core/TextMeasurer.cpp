@@ -1,6 +1,6 @@
 #include "reports/core/TextMeasurer.h"
 
-double FixedWidthMeasurer::textWidth(std::string_view utf8, const FontSpec& font) const {
+double FixedWidthMeasurer::textWidth(std::string_view utf8, const FontFace& font) const {
     // Count characters, not bytes, so "ó" is one.
     std::size_t characters = 0;
     for (const char byte : utf8)

@@ -9,12 +9,12 @@
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    virtual double textWidth(std::string_view utf8, const FontSpec& font) const = 0;
+    virtual double textWidth(std::string_view utf8, const FontFace& font) const = 0;
 };
 
 // Every character as wide as 0.2 of the point size (in mm), bold adding a tenth: a stand-in with
 // predictable numbers for layout tests and dumps.
 class FixedWidthMeasurer : public TextMeasurer {
 public:
-    double textWidth(std::string_view utf8, const FontSpec& font) const override;
+    double textWidth(std::string_view utf8, const FontFace& font) const override;
 };

@@ -16,7 +16,7 @@ constexpr double millimetresPerPoint = 25.4 / 72.0;
 
 } // namespace
 
-QFont reportFont(const FontSpec& font, double pointSize) {
+QFont reportFont(const FontFace& font, double pointSize) {
     QFont result(QString::fromStdString(font.family));
     result.setPointSizeF(pointSize);
     result.setBold(font.bold);
@@ -31,11 +31,11 @@ struct QtTextMeasurer::Fonts {
     // Enough for the distinct texts of a few pages; past it the widths are forgotten and measured again.
     static constexpr std::size_t keptWidths = 20000;
 
-    std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> metrics;
+    std::vector<std::pair<FontFace, std::unique_ptr<QFontMetricsF>>> metrics;
     std::unordered_map<std::string, double> widths; // font's index, a NUL, the text
     std::string key;
 
-    std::size_t fontIndex(const FontSpec& font) {
+    std::size_t fontIndex(const FontFace& font) {
         for (std::size_t i = 0; i < metrics.size(); ++i)
             if (metrics[i].first == font)
                 return i;
@@ -50,7 +50,7 @@ struct QtTextMeasurer::Fonts {
 QtTextMeasurer::QtTextMeasurer() : fonts_(std::make_unique<Fonts>()) {}
 QtTextMeasurer::~QtTextMeasurer() = default;
 
-double QtTextMeasurer::textWidth(std::string_view utf8, const FontSpec& font) const {
+double QtTextMeasurer::textWidth(std::string_view utf8, const FontFace& font) const {
     if (utf8.empty())
         return 0;
     const std::size_t index = fonts_->fontIndex(font);

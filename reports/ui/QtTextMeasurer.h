@@ -17,7 +17,7 @@ public:
     QtTextMeasurer(const QtTextMeasurer&) = delete;
     QtTextMeasurer& operator=(const QtTextMeasurer&) = delete;
 
-    double textWidth(std::string_view utf8, const FontSpec& font) const override;
+    double textWidth(std::string_view utf8, const FontFace& font) const override;
 
 private:
     struct Fonts;
@@ -25,7 +25,7 @@ private:
 };
 
 // The QFont for a font of a template, its size given in points of a device of `dotsPerInch`.
-QFont reportFont(const FontSpec& font, double pointSize);
+QFont reportFont(const FontFace& font, double pointSize);
 
 // Starts an offscreen QGuiApplication when the process has none (the command-line companion).
 void ensureGuiApplication();

@@ -43,7 +43,7 @@ struct ReportPagePainter::Shaper {
         double width = 0;      // the line's natural width, by which drawText aligns it
     };
     struct Font {
-        FontSpec spec;
+        FontFace face;
         QFont font;
         std::unordered_map<std::string, Shaped> texts;
     };
@@ -53,11 +53,11 @@ struct ReportPagePainter::Shaper {
     std::vector<Font> fonts; // the few fonts of a template
     std::size_t shapedCount = 0;
 
-    Font& fontFor(const FontSpec& spec) {
+    Font& fontFor(const FontFace& face) {
         for (Font& font : fonts)
-            if (font.spec == spec)
+            if (font.face == face)
                 return font;
-        return fonts.emplace_back(Font{spec, reportFont(spec, spec.pointSize * pointScale), {}});
+        return fonts.emplace_back(Font{face, reportFont(face, face.pointSize * pointScale), {}});
     }
 
     const Shaped& shape(Font& font, const std::string& text) {

@@ -24,13 +24,13 @@ constexpr int catalogObject = 1;
 constexpr int pagesObject = 2;
 constexpr int infoObject = 3;
 
-const char* standardFontName(const FontSpec& spec) {
-    const bool fixedPitch = spec.family.find("Courier") != std::string::npos;
+const char* standardFontName(const FontFace& face) {
+    const bool fixedPitch = face.family.find("Courier") != std::string::npos;
     static constexpr std::array<const char*, 4> sans = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique",
                                                         "Helvetica-BoldOblique"};
     static constexpr std::array<const char*, 4> mono = {"Courier", "Courier-Bold", "Courier-Oblique",
                                                         "Courier-BoldOblique"};
-    const std::size_t style = (spec.bold ? 1U : 0U) + (spec.italic ? 2U : 0U);
+    const std::size_t style = (face.bold ? 1U : 0U) + (face.italic ? 2U : 0U);
     return fixedPitch ? mono[style] : sans[style];
 }
 
@@ -74,7 +74,7 @@ void appendLiteral(std::string& out, std::string_view bytes) {
 
 struct ReportPdfDocument::Document {
     struct Font {
-        FontSpec spec;
+        FontFace face;
         int object = 0;
         double ascent = 0;                // points per point of size, as the painter's font has it
         std::array<double, 256> widths{}; // advance per Windows-1252 byte, points per point of size
@@ -110,14 +110,14 @@ struct ReportPdfDocument::Document {
         write("\nendobj\n");
     }
 
-    std::size_t fontFor(const FontSpec& spec) {
+    std::size_t fontFor(const FontFace& face) {
         for (std::size_t index = 0; index < fonts.size(); ++index)
-            if (fonts[index].spec == spec)
+            if (fonts[index].face == face)
                 return index;
-        Font font{spec, newObject(), 0, {}};
+        Font font{face, newObject(), 0, {}};
         // Widths and ascent of the font the layout measures: the standard font is its metric twin.
-        QFont measured = reportFont(spec, spec.pointSize);
-        const double size = spec.pointSize * measuringScale;
+        QFont measured = reportFont(face, face.pointSize);
+        const double size = face.pointSize * measuringScale;
         measured.setPixelSize(static_cast<int>(size));
         const QFontMetricsF metrics(measured);
         font.ascent = metrics.ascent() / size;
@@ -127,7 +127,7 @@ struct ReportPdfDocument::Document {
                 metrics.horizontalAdvance(QString::fromUtf8(utf8)) / size;
         }
         writeObject(font.object, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") +
-                                     standardFontName(spec) + " /Encoding /WinAnsiEncoding >>");
+                                     standardFontName(face) + " /Encoding /WinAnsiEncoding >>");
         fonts.push_back(font);
         return fonts.size() - 1;
     }
@@ -136,7 +136,7 @@ struct ReportPdfDocument::Document {
         double width = 0;
         for (const char c : bytes)
             width += font.widths[static_cast<unsigned char>(c)];
-        return width * font.spec.pointSize;
+        return width * font.face.pointSize;
     }
 };
 
@@ -207,7 +207,7 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
                 content += "/F";
                 appendInteger(content, fontIndex + 1);
                 content += ' ';
-                appendNumber(content, font.spec.pointSize);
+                appendNumber(content, font.face.pointSize);
                 content += " Tf\n";
                 current = fontIndex;
                 used.resize(d.fonts.size());
@@ -222,7 +222,7 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
             content += "1 0 0 1 ";
             appendNumber(content, left);
             content += ' ';
-            appendNumber(content, d.pageHeight - element.y * pointsPerMm - font.ascent * font.spec.pointSize);
+            appendNumber(content, d.pageHeight - element.y * pointsPerMm - font.ascent * font.face.pointSize);
             content += " Tm ";
             appendLiteral(content, text);
             content += " Tj\n";

@@ -264,16 +264,16 @@ TEST_F(Preview, LaysOutOnlyThePagesItShowsOrPrints) {
 // Widths kept by the measurer are those measured afresh, for each font apart, also once it has
 // forgotten the widths of many texts.
 TEST(TextMeasurer, KeptWidthsAreTheWidthsMeasuredAfresh) {
-    const FontSpec regular{"Arial", 9, false, false};
-    const FontSpec bold{"Arial", 9, true, false};
-    const FontSpec title{"Arial", 18, true, false};
+    const FontFace regular{"Arial", 9, false, false};
+    const FontFace bold{"Arial", 9, true, false};
+    const FontFace title{"Arial", 18, true, false};
     const char* const texts[] = {"Trigo", "01/02/2024", "1234,5", "Descripción", "WWW", "iii"};
     const QtTextMeasurer kept;
     for (int round = 0; round < 2; ++round) {
         for (int filler = 0; filler < 30000 * round; ++filler)
             kept.textWidth(std::to_string(filler), regular);
         for (const char* text : texts)
-            for (const FontSpec& font : {regular, bold, title}) {
+            for (const FontFace& font : {regular, bold, title}) {
                 SCOPED_TRACE(std::string(text) + " " + std::to_string(font.pointSize) +
                              (font.bold ? " bold" : ""));
                 const QtTextMeasurer fresh;
