@@ -25,11 +25,19 @@ const std::string& dateText(const std::string& text) {
     return text;
 }
 
+std::string tooSmallToKeep(const std::string& text) {
+    return "'" + text +
+           "' no es cero, pero es demasiado pequeño para guardarlo (el menor número que se "
+           "guarda entero es 2,2E-308)";
+}
+
 double number(const std::string& text) {
     const char separator = text.find(',') != std::string::npos ? ',' : '.';
     const auto value = parseTypedDecimal(text, separator);
     if (!value || text.find_first_of("eE") != std::string::npos)
         throw EConvertError(formatMessage(msgInvalidFloat, {text}));
+    if (underflowsDouble(text, separator))
+        throw EConvertError(tooSmallToKeep(text));
     return *value;
 }
 

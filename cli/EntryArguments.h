@@ -18,8 +18,10 @@ void requireCount(const std::vector<std::string>& args, std::size_t count, const
 // Returns the text unchanged for the step to read; a wrong shape gives the invalid-date message.
 const std::string& dateText(const std::string& text);
 
-// A number with "." or "," as decimal separator (not both, no thousands grouping).
+// A number with "." or "," as decimal separator (not both, no thousands grouping). A number that is
+// not zero but too small for the data files to keep is refused (tooSmallToKeep), not stored changed.
 double number(const std::string& text);
+std::string tooSmallToKeep(const std::string& text);
 
 // A positive whole number (the position of a movement).
 int position(const std::string& text);

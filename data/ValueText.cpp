@@ -399,3 +399,17 @@ std::optional<double> parseTypedDecimal(std::string_view text, char decimalSepar
         return std::nullopt;
     return value;
 }
+
+bool underflowsDouble(std::string_view text, char decimalSeparator) {
+    if (!parseDecimal(text, decimalSeparator))
+        return false;
+    text = trimBlanks(text);
+    // Zero only when the digits before the exponent are all zeros.
+    if (text.substr(0, text.find_first_of("eE")).find_first_of("123456789") == std::string_view::npos)
+        return false;
+    // The double reader may take such a text for the largest double, so the size is judged wider.
+    std::string plain(text);
+    std::replace(plain.begin(), plain.end(), decimalSeparator, '.');
+    return std::fabs(std::strtold(plain.c_str(), nullptr)) <
+           static_cast<long double>(std::numeric_limits<double>::min());
+}

@@ -23,6 +23,9 @@ std::optional<double> parseDecimal(std::string_view text, char decimalSeparator)
 // A number the user typed: as parseDecimal, but a text beyond the largest double is refused rather than
 // read as the largest double (only the file's own 15-digit form of it is read that way).
 std::optional<double> parseTypedDecimal(std::string_view text, char decimalSeparator);
+// Whether the text is a number that is not zero but whose value lies below the smallest normal double
+// (it would be kept as 0 or with lost digits): a typed amount like that is refused rather than changed.
+bool underflowsDouble(std::string_view text, char decimalSeparator);
 // The value as a file keeps it: written in the 15-digit general form and read back. A value that is not
 // finite comes back unchanged (no file may hold it).
 double asStoredInFile(double value);

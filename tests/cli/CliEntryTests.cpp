@@ -260,6 +260,11 @@ TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
         // Past the largest double by less than its last digit: refused too, never taken as the largest.
         {{"gasto", "02/01/2024", "Abono", std::string("179769313486232").append(294, '0')},
          "'179769313486232"},
+        // Not zero, yet below what a double keeps whole: refused, never taken as the largest or as 0.
+        {{"gasto", "02/01/2024", "Abono", "0," + std::string(330, '0') + "1"},
+         "'0," + std::string(330, '0') + "1' no es cero, pero es demasiado pequeño para guardarlo"},
+        {{"otro-ingreso", "02/01/2024", "Subvenci\xC3\xB3n", "-0." + std::string(310, '0') + "5"},
+         "'-0." + std::string(310, '0') + "5' no es cero, pero es demasiado pequeño para guardarlo"},
     };
     for (const Case& c : cases) {
         const auto result = cli(c.args);
@@ -267,6 +272,8 @@ TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
         EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
         EXPECT_EQ(snapshot(), before);
     }
+    // Small numbers a double keeps are taken as before.
+    EXPECT_EQ(cli({"gasto", "02/01/2024", "Abono", "0,0001"}).status, 0);
     // Then every command still reads the file.
     EXPECT_EQ(cli({"verificar", "Movimientos.DATA"}).status, 0);
 }
