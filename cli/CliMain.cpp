@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "cli/TextColumns.h"
 #include "data/Errors.h"
 #include "data/KeptCopies.h"
@@ -22,11 +23,17 @@ std::string usageText() {
         const std::string call = std::string(command.name) + " " + command.arguments;
         text += "  " + call + std::string(column - utf8Characters(call), ' ') + command.summary + "\n";
     }
-    text += "\nOpciones:\n"
-            "  -C CARPETA            trabaja en CARPETA en lugar de la carpeta actual\n"
-            "  -h, --help            muestra esta ayuda\n"
-            "\nEstado de salida: 0 si todo fue bien, 1 si algún fichero no se pudo leer o escribir,\n"
-            "2 si la orden está mal escrita.\n";
+    text +=
+        "\nOpciones:\n"
+        "  -C CARPETA            trabaja en CARPETA en lugar de la carpeta actual\n"
+        "  -h, --help            muestra esta ayuda\n"
+        "\nEstado de salida: 0 si todo fue bien, 1 si algún fichero no se pudo leer o escribir,\n"
+        "2 si la orden está mal escrita.\n"
+        "\nHojas de cálculo: para LibreOffice o Excel en español use exportar --punto-y-coma (con comas,\n"
+        "los importes se abren como texto). Ida y vuelta: exportar Movimientos.DATA --punto-y-coma >\n"
+        "mov.csv; abra mov.csv, añada filas nuevas (las correcciones, en \"Modificar Apuntes\"), guárdelo\n"
+        "como CSV (UTF-8, separado por ;); importar mov-nuevas.csv con solo las filas nuevas, o el fichero\n"
+        "entero: las filas iguales a movimientos ya guardados se rehúsan salvo con --aunque-repetidos.\n";
     return text;
 }
 
@@ -48,8 +55,11 @@ int outputWritten(std::ostream& out, std::ostream& err, int status) {
 
 } // namespace
 
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& terminalErr,
            const TakeFolder& takeFolder) {
+    // Every message passes here: what a file or an argument holds is quoted in them.
+    TerminalTextBuffer errBuffer(terminalErr);
+    std::ostream err(&errBuffer);
     std::size_t next = 0;
     if (next < args.size() && (args[next] == "-h" || args[next] == "--help")) {
         out << usageText();

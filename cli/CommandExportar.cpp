@@ -8,6 +8,7 @@
 #include "cli/XlsxExport.h"
 #include "data/Errors.h"
 #include "data/OutputFile.h"
+#include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
@@ -69,6 +70,24 @@ void writeCsv(const TMemTable& table, const CsvStyle& style, std::ostream& out) 
     }
 }
 
+// The sheet is named after the table, not the file: a copy's name is too long for a sheet, may hold
+// characters a sheet name may not, or not be UTF-8.
+std::string sheetNameOf(const TMemTable& table) {
+    const auto hasLayout = [&table](const std::vector<FieldDef>& layout) {
+        if (static_cast<std::size_t>(table.FieldCount()) != layout.size())
+            return false;
+        for (std::size_t f = 0; f < layout.size(); ++f)
+            if (table.Fields(static_cast<int>(f)).FieldName() != layout[f].name)
+                return false;
+        return true;
+    };
+    if (hasLayout(RecordLayouts::movement()))
+        return "Movimientos";
+    if (hasLayout(RecordLayouts::product()))
+        return "Productos";
+    return "Tabla";
+}
+
 } // namespace
 
 // The whole file is read before anything is written, so a file that fails to load gives no output.
@@ -79,8 +98,7 @@ int runExportar(CommandContext& context) {
         refuseOutputName(*arguments.workbook, ".");
     const auto table = loadTableFile(arguments.file);
     if (arguments.workbook) {
-        const std::string sheet = std::filesystem::path(arguments.file).stem().string();
-        const std::string bytes = xlsxWorkbookOf(*table, sheet.empty() ? "Hoja1" : sheet);
+        const std::string bytes = xlsxWorkbookOf(*table, sheetNameOf(*table));
         OutputFile workbook(*arguments.workbook, ".");
         workbook.write(bytes);
         workbook.commit();

@@ -12,7 +12,9 @@ class TextColumns {
 public:
     // `rightAligned[i]`: column i holds numbers.
     explicit TextColumns(std::vector<bool> rightAligned) : rightAligned_(std::move(rightAligned)) {}
-    void add(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+    // Control characters in a cell are shown escaped (shownOnTerminal), so a stored text cannot drive
+    // the terminal.
+    void add(std::vector<std::string> cells);
     std::string text() const;
 
 private:

@@ -43,9 +43,34 @@ private:
     fs::path path_;
 };
 
+// The library's own texts are English; the user reads ours, with the library's number for a report.
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR)
-        throw ZalvoError(std::string("No se puede escribir la hoja de cálculo: ") + lxw_strerror(error));
+        throw ZalvoError("No se puede escribir la hoja de cálculo (error " + std::to_string(error) +
+                         " de libxlsxwriter): no se ha escrito nada.");
+}
+
+// A sheet cell holds at most this many characters; the library would warn in English and refuse.
+constexpr std::size_t longestCellText = 32767;
+
+std::string cellText(const std::string& bytes) {
+    std::string text = windows1252ToUtf8(bytes);
+    if (utf8Characters(text) > longestCellText)
+        throw ZalvoError(
+            "Un texto de la tabla es más largo de lo que cabe en una celda de hoja de cálculo (" +
+            std::to_string(longestCellText) + " caracteres): no se ha escrito nada.");
+    return text;
+}
+
+// Money with two decimals at least and quantities with three, both grouped in thousands, never showing
+// fewer decimals than the value has (up to the 15 digits the files keep), so that a CSV saved from the
+// sheet as shown reads back the same values.
+const char* numberFormatOf(const std::string& fieldName) {
+    if (fieldName == "PRECIOUNI" || fieldName == "PRECIOTOT")
+        return "#,##0.00##########";
+    if (fieldName == "PESO" || fieldName == "VENDIDO")
+        return "#,##0.000#########";
+    return nullptr;
 }
 
 } // namespace
@@ -78,7 +103,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
     options.tmpdir = tmpdir.data();
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     if (!workbook)
-        throw ZalvoError("No se puede crear la hoja de cálculo");
+        throw ZalvoError("No se puede crear la hoja de cálculo: no se ha escrito nada.");
     bool closed = false;
     struct Closer {
         lxw_workbook* workbook;
@@ -90,12 +115,20 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
     } closer{workbook, closed};
 
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.c_str());
-    if (!sheet)
-        throw ZalvoError("No se puede crear la hoja de cálculo");
+    if (!workbook)
+        throw ZalvoError("No se puede crear la hoja de cálculo: no se ha escrito nada.");
     lxw_format* header = workbook_add_format(workbook);
     format_set_bold(header);
     lxw_format* date = workbook_add_format(workbook);
     format_set_num_format(date, "dd/mm/yyyy");
+    std::vector<lxw_format*> numberFormats(static_cast<std::size_t>(fields), nullptr);
+    for (int f = 0; f < fields; ++f) {
+        if (const char* code = numberFormatOf(table.Fields(f).FieldName())) {
+            lxw_format* format = workbook_add_format(workbook);
+            format_set_num_format(format, code);
+            numberFormats[static_cast<std::size_t>(f)] = format;
+        }
+    }
     for (int f = 0; f < fields; ++f)
         check(worksheet_set_column(sheet, static_cast<lxw_col_t>(f), static_cast<lxw_col_t>(f),
                                    widths[static_cast<std::size_t>(f)], nullptr));
@@ -103,7 +136,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
 
     for (int f = 0; f < fields; ++f)
         check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(f),
-                                     windows1252ToUtf8(table.Fields(f).FieldName()).c_str(), header));
+                                     cellText(table.Fields(f).FieldName()).c_str(), header));
     // Right after a load the row order is the file's order.
     for (int r = 0; r < records; ++r) {
         const auto row = static_cast<lxw_row_t>(r + 1);
@@ -132,7 +165,8 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
                 break;
             }
             case ValueKind::Float:
-                check(worksheet_write_number(sheet, row, column, value.number, nullptr));
+                check(worksheet_write_number(sheet, row, column, value.number,
+                                             numberFormats[static_cast<std::size_t>(f)]));
                 break;
             case ValueKind::Integer:
                 check(
@@ -141,8 +175,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
             default:
                 // An empty text stays an empty cell, as in the CSV.
                 if (!value.text.empty())
-                    check(worksheet_write_string(sheet, row, column, windows1252ToUtf8(value.text).c_str(),
-                                                 nullptr));
+                    check(worksheet_write_string(sheet, row, column, cellText(value.text).c_str(), nullptr));
                 break;
             }
         }

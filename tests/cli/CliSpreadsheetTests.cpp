@@ -71,7 +71,11 @@ TEST_F(CliSpreadsheets, CsvHasTheMarkAndGuardsEveryFormulaAndQuote) {
 }
 
 TEST_F(CliSpreadsheets, ExportThenImportGivesTheSameMovements) {
-    write("Movimientos.DATA", movementFile(farmRecords));
+    // Every record the windows can leave; a line end in a description they cannot.
+    std::vector<std::string> records = farmRecords;
+    records.erase(records.begin() + 7);
+    records.push_back("\"06/04/2001\",\"I\",\"Vaciado\",\"-3\",\"5\",,");
+    write("Movimientos.DATA", movementFile(records));
     const std::string farm = file("Movimientos.DATA");
     for (const std::vector<std::string>& style : {std::vector<std::string>{}, {"--punto-y-coma"}}) {
         SCOPED_TRACE(style.empty() ? "commas" : "semicolons");
@@ -82,12 +86,70 @@ TEST_F(CliSpreadsheets, ExportThenImportGivesTheSameMovements) {
         EXPECT_EQ(imported.out, "Importados 10 movimientos en Movimientos.DATA.\n");
         EXPECT_EQ(file("Movimientos.DATA"), farm);
     }
-    // Into a file that has movements already: appended after them.
+    // The same rows again only when asked for, and then after those there.
     const auto again = cli({"importar", "movimientos.csv"});
-    ASSERT_EQ(again.status, 0) << again.err;
-    std::vector<std::string> twice = farmRecords;
-    twice.insert(twice.end(), farmRecords.begin(), farmRecords.end());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(file("Movimientos.DATA"), farm);
+    const auto asked = cli({"importar", "--aunque-repetidos", "movimientos.csv"});
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    std::vector<std::string> twice = records;
+    twice.insert(twice.end(), records.begin(), records.end());
     EXPECT_EQ(file("Movimientos.DATA"), movementFile(twice));
+}
+
+// What LibreOffice in Spanish saved from the sample farm's export and from its workbook (see the README
+// beside them) imports as the export itself does, byte for byte.
+TEST_F(CliSpreadsheets, WhatLibreOfficeSavedImportsBackTheSameMovements) {
+    const fs::path fixtures = fs::path(ZALVO_CLI_FIXTURES) / "hojas";
+    fs::copy_file(fixtures / "exportada.csv", folder / "exportada.csv");
+    ASSERT_EQ(cli({"importar", "exportada.csv"}).status, 0);
+    const std::string farm = file("Movimientos.DATA");
+    ASSERT_EQ(cli({"exportar", "Movimientos.DATA", "--punto-y-coma"}).out, file("exportada.csv"));
+    for (const char* saved : {"libreoffice-desde-csv.csv", "libreoffice-desde-xlsx.csv"}) {
+        SCOPED_TRACE(saved);
+        fs::remove(folder / "Movimientos.DATA");
+        fs::copy_file(fixtures / saved, folder / saved, fs::copy_options::overwrite_existing);
+        const auto imported = cli({"importar", saved});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_TRUE(imported.out.starts_with("Importados 42 movimientos en Movimientos.DATA.\n"))
+            << imported.out;
+        EXPECT_EQ(file("Movimientos.DATA"), farm);
+    }
+    // Its dates were dd/mm/yy: the user hears how they were read.
+    const auto twoDigits = cli({"importar", "--aunque-repetidos", "libreoffice-desde-csv.csv"});
+    EXPECT_NE(twoDigits.out.find("42 fechas tenían el año en dos cifras"), std::string::npos)
+        << twoDigits.out;
+}
+
+TEST_F(CliSpreadsheets, RowsAlreadyStoredRefuseTheWholeFileUnlessAskedFor) {
+    write("Movimientos.DATA", movementFile({
+                                  "\"01/02/2024\",\"V\",\"Trigo\",\"0\",\"10\",\"0.1\",\"1\"",
+                                  "\"02/02/2024\",\"G\",\"Abono\",,,,\"30\"",
+                              }));
+    const std::string farm = file("Movimientos.DATA");
+    const std::string header = "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n";
+    // Equal at the 15 digits the file keeps; a field without value is not a 0; nor is the text another.
+    write("entrada.csv", header + "01/02/2024,V,Trigo,0,10,0.1000000000000001,1\r\n"
+                                  "02/02/2024,G,Abono,0,0,0,30\r\n"
+                                  "02/02/2024,G,Abono,,,,30\r\n"
+                                  "02/02/2024,G,abono,,,,30\r\n"
+                                  "03/02/2024,G,Abono,,,,30\r\n"
+                                  "2/2/2024,G,Abono,,,,30\r\n");
+    const auto refused = cli({"importar", "entrada.csv"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "Las líneas 2, 4 y 7 son iguales a movimientos que ya están en Movimientos.DATA (las "
+              "siete columnas): parece que el fichero ya se importó. Si son movimientos nuevos (dos "
+              "ventas iguales el mismo día pueden serlo), impórtelos con --aunque-repetidos. No se "
+              "ha importado nada.\n");
+    EXPECT_EQ(file("Movimientos.DATA"), farm);
+    const auto asked = cli({"importar", "entrada.csv", "--aunque-repetidos"});
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(asked.out, "Importados 6 movimientos en Movimientos.DATA.\n");
+    // Rows new to the file import as before.
+    write("nuevas.csv", header + "04/02/2024,G,Abono,,,,30\r\n");
+    EXPECT_EQ(cli({"importar", "nuevas.csv"}).status, 0);
+    EXPECT_EQ(cli({"importar", "--repetidos", "nuevas.csv"}).status, 2);
 }
 
 TEST_F(CliSpreadsheets, ImportTakesWhatSpreadsheetsWrite) {
@@ -99,10 +161,18 @@ TEST_F(CliSpreadsheets, ImportTakesWhatSpreadsheetsWrite) {
         {"no mark, LF, quotes where not needed",
          "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\n\"1/2/2024\",\"G\",\"Abono\",0,0,0,\"30\"\n",
          "\"01/02/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""},
-        {"mark, semicolons, CR LF, empty numbers, a text starting with one quote",
+        {"mark, semicolons, CR LF, empty numbers without value, a text starting with one quote",
          "\xEF\xBB\xBF"
          "FECHA;TIPO;DESC;PESO;VENDIDO;PRECIOUNI;PRECIOTOT\r\n01/02/2024;O;'Alquiler;;;;12,5\r\n\r\n",
-         "\"01/02/2024\",\"O\",\"'Alquiler\",\"0\",\"0\",\"0\",\"12.5\""},
+         "\"01/02/2024\",\"O\",\"'Alquiler\",,,,\"12.5\""},
+        {"every cell quoted, the header too, two-digit years, amounts in euros with thousands",
+         "\"FECHA\";\"TIPO\";\"DESC\";\"PESO\";\"VENDIDO\";\"PRECIOUNI\";\"PRECIOTOT\"\n"
+         "\"2/3/21\";\"I\";\"Trigo; \"\"blando\"\"\";\"1.234.567,125\";\"-0,5\";\"1.234,56 "
+         "€\";\"-1.234,5\xC2\xA0€\"\n",
+         "\"02/03/2021\",\"I\",\"Trigo; \"\"blando\"\"\",\"1234567.125\",\"-0.5\",\"1234.56\",\"-1234.5\""},
+        {"CR line ends, an empty column after the last, exponents, no date",
+         "FECHA;TIPO;DESC;PESO;VENDIDO;PRECIOUNI;PRECIOTOT;\r;G;Abono;5E-5;1,5E-21;1E15;0,0001;\r;;;;;;;\r",
+         ",\"G\",\"Abono\",\"5E-5\",\"1.5E-21\",\"1E15\",\"0.0001\""},
         {"a guard removed once only",
          "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n01/02/2024,G,'''=x,0,0,0,1\r\n",
          "\"01/02/2024\",\"G\",\"''=x\",\"0\",\"0\",\"0\",\"1\""},
@@ -118,8 +188,23 @@ TEST_F(CliSpreadsheets, ImportTakesWhatSpreadsheetsWrite) {
 }
 
 TEST_F(CliSpreadsheets, AnyFaultRefusesTheWholeFileWithItsLineAndColumn) {
+    using namespace std::string_literals;
     const std::string header = "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n";
+    const std::string semicolons = "FECHA;TIPO;DESC;PESO;VENDIDO;PRECIOUNI;PRECIOTOT\r\n";
     const std::string good = "01/02/2024,G,Abono,0,0,0,30\r\n";
+    const std::string expectedHeader =
+        "; la cabecera debe ser FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT, "
+        "en ese orden, como la escribe zalvo-cli exportar Movimientos.DATA. No se "
+        "ha importado nada.\n";
+    const std::string notANumber =
+        " no es un número válido (decimales con '.', sin separador de miles). No se "
+        "ha importado nada.\n";
+    const std::string controlCharacter =
+        " lleva un carácter de control, que no se puede escribir en las ventanas. No se ha importado nada.\n";
+    const std::string tooSmall =
+        " no es cero, pero es demasiado pequeño para guardarlo (el menor número que se "
+        "guarda entero es 2,2E-308). No se ha importado nada.\n";
+    std::u16string utf16 = u"\uFEFFFECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n";
     struct Case {
         std::string csv;
         std::string message;
@@ -129,38 +214,75 @@ TEST_F(CliSpreadsheets, AnyFaultRefusesTheWholeFileWithItsLineAndColumn) {
         {header + good + "31/02/2024,G,Abono,0,0,0,30\r\n",
          "Línea 3, columna 1 (FECHA): '31/02/2024' no es una fecha válida (se espera día/mes/año, como "
          "05/03/2001). No se ha importado nada.\n"},
+        {header + good + "01/02/202,G,Abono,0,0,0,30\r\n",
+         "Línea 3, columna 1 (FECHA): '01/02/202' no es una fecha válida (se espera día/mes/año, como "
+         "05/03/2001). No se ha importado nada.\n"},
         {header + "\"01/02/2024\",G,\"una\ndos\",0,0,0,1\r\n01/02/2024,G," + std::string(41, 'x') +
              ",0,0,0,30\r\n",
-         "Línea 4, columna 3 (DESC): el texto tiene 41 caracteres y solo caben 40. No se ha importado "
+         "Línea 2, columna 3 (DESC): el texto 'una\\x0Ados'" + controlCharacter},
+        {header + good + "\"01/02/2024\",G,\"\xE2\x82\xAC\n\",0,0,0,1\r\n01/02/2024,G," +
+             std::string(41, 'x') + ",0,0,0,30\r\n",
+         "Línea 3, columna 3 (DESC): el texto '\xE2\x82\xAC\\x0A'" + controlCharacter},
+        {header + "01/02/2024,G," + std::string(41, 'x') + ",0,0,0,30\r\n",
+         "Línea 2, columna 3 (DESC): el texto tiene 41 caracteres y solo caben 40. No se ha importado "
          "nada.\n"},
+        // A terminal title sequence and a NUL: shown escaped, and the message goes on to its end.
+        {header + "01/02/2024,G,\"\x1B]0;x\x07\0y\",0,0,0,30\r\n"s,
+         "Línea 2, columna 3 (DESC): el texto '\\x1B]0;x\\x07\\x00y'" + controlCharacter},
+        {header + "01/02/2024,G,borrar\x7F,0,0,0,30\r\n",
+         "Línea 2, columna 3 (DESC): el texto 'borrar\\x7F'" + controlCharacter},
+        // U+0081 stands for a byte that Windows-1252 leaves undefined.
+        {header + "01/02/2024,G,a\xC2\x81,0,0,0,30\r\n",
+         "Línea 2, columna 3 (DESC): el texto 'a\\x81'" + controlCharacter},
         {header + "01/02/2024,G,\xE6\x97\xA5,0,0,0,30\r\n",
          "Línea 2, columna 3 (DESC): el texto lleva caracteres que el archivo de datos no puede guardar (o "
-         "no es "
-         "UTF-8). No se ha importado nada.\n"},
-        {header + "01/02/2024,G,Abono,0,0,0,1.5.3\r\n", "Línea 2, columna 7 (PRECIOTOT): '1.5.3' no es un "
-                                                        "número válido (decimales con '.', sin separador de "
-                                                        "miles). No se ha importado nada.\n"},
+         "no es UTF-8). No se ha importado nada.\n"},
+        {header + "01/02/2024,G,Abono,0,0,0,1.5.3\r\n",
+         "Línea 2, columna 7 (PRECIOTOT): '1.5.3'" + notANumber},
         {header + "01/02/2024,G,Abono,0,0,0,\"1,5\"\r\n",
-         "Línea 2, columna 7 (PRECIOTOT): '1,5' no es un número válido (decimales con '.', sin separador de "
-         "miles). No se ha importado nada.\n"},
-        {header + "01/02/2024,G,Abono,0,0,0,1E999\r\n", "Línea 2, columna 7 (PRECIOTOT): '1E999' no es un "
-                                                        "número válido (decimales con '.', sin separador de "
-                                                        "miles). No se ha importado nada.\n"},
+         "Línea 2, columna 7 (PRECIOTOT): '1,5'" + notANumber},
+        {header + "01/02/2024,G,Abono,0,0,0,30 €\r\n", "Línea 2, columna 7 (PRECIOTOT): '30 €'" + notANumber},
+        {header + "01/02/2024,G,Abono,0,0,0,1E999\r\n",
+         "Línea 2, columna 7 (PRECIOTOT): '1E999'" + notANumber},
+        {header + "01/02/2024,G,Abono,0,0,0,1E-400\r\n",
+         "Línea 2, columna 7 (PRECIOTOT): '1E-400'" + tooSmall},
+        {semicolons + "01/02/2024;G;Abono;0;0;0;0," + std::string(330, '0') + "1\r\n",
+         "Línea 2, columna 7 (PRECIOTOT): '0," + std::string(330, '0') + "1'" + tooSmall},
+        {semicolons + "01/02/2024;G;Abono;0;0;0;1.234\r\n",
+         "Línea 2, columna 7 (PRECIOTOT): '1.234' puede ser un número con punto de miles o con punto "
+         "decimal; "
+         "escríbalo sin punto de miles o con coma decimal. No se ha importado nada.\n"},
+        {semicolons + "01/02/2024;G;Abono;0;0;0;12.34,5\r\n",
+         "Línea 2, columna 7 (PRECIOTOT): '12.34,5' no es un número válido (decimales con ',', miles con "
+         "'.'). "
+         "No se ha importado nada.\n"},
+        {semicolons + "01/02/2024;G;Abono;1,5 €;0;0;1\r\n",
+         "Línea 2, columna 4 (PESO): '1,5 €' no es un número válido (decimales con ',', miles con '.'). "
+         "No se ha importado nada.\n"},
         {header + "01/02/2024,G,Abono,0,0,30\r\n",
          "Línea 2: tiene 6 columnas y deben ser 7. No se ha importado nada.\n"},
+        {header + "01/02/2024,G,Abono,0,0,30,1,x\r\n",
+         "Línea 2: tiene 8 columnas y deben ser 7. No se ha importado nada.\n"},
         {header + "01/02/2024,G,\"Abono,0,0,0,30\r\n",
          "Línea 2, columna 3 (DESC): las comillas de la celda no se cierran. No se ha importado nada.\n"},
-        {"Fecha,Tipo\r\n" + good,
-         "Línea 1: la primera fila debe ser la cabecera FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT (o "
-         "con "
-         "';'), como la escribe zalvo-cli exportar Movimientos.DATA. No se ha importado nada.\n"},
+        {"Fecha,Tipo\r\n" + good, "Línea 1, columna 1 (FECHA): falta la columna FECHA" + expectedHeader},
+        {"FECHA,TIPO,DESC,VENDIDO,PESO,PRECIOUNI,PRECIOTOT\r\n" + good,
+         "Línea 1, columna 4 (PESO): la cabecera tiene 'VENDIDO' donde va PESO" + expectedHeader},
+        {"FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOTOT\r\n" + good,
+         "Línea 1, columna 6 (PRECIOUNI): falta la columna PRECIOUNI" + expectedHeader},
+        {"FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT,,NOTAS\r\n" + good,
+         "Línea 1, columna 9: sobra la columna 'NOTAS'" + expectedHeader},
+        {std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2),
+         "El archivo entrada.csv está en UTF-16; guárdelo como CSV con el juego de caracteres UTF-8. No se "
+         "ha "
+         "importado nada.\n"},
         {"", "El archivo entrada.csv está vacío. No se ha importado nada.\n"},
         {"\xEF\xBB\xBF\r\n", "El archivo entrada.csv está vacío. No se ha importado nada.\n"},
     };
     write("Movimientos.DATA", movementFile(farmRecords));
     const std::string farm = file("Movimientos.DATA");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.csv);
+        SCOPED_TRACE(c.csv.substr(0, 300));
         write("entrada.csv", c.csv);
         const auto result = cli({"importar", "entrada.csv"});
         EXPECT_EQ(result.status, 1);
@@ -192,8 +314,31 @@ TEST_F(CliSpreadsheets, WorkbookCellsAreTyped) {
     // A date is a number of days in the dd/mm/yyyy format; numbers are numbers; texts are texts.
     EXPECT_EQ(cell("A2"), "<c r=\"A2\" s=\"2\"><v>36955</v></c>");
     EXPECT_NE(styles.find("formatCode=\"dd/mm/yyyy\""), std::string::npos);
-    EXPECT_EQ(cell("D2"), "<c r=\"D2\"><v>1500</v></c>");
-    EXPECT_EQ(cell("G7"), "<c r=\"G7\"><v>1.5E-05</v></c>");
+    // Numbers stay numbers, amounts and quantities grouped in thousands with two and three decimals at
+    // least and every decimal the file keeps.
+    const auto formatOf = [&](const std::string& reference) {
+        std::smatch match;
+        const std::string found = cell(reference);
+        if (!std::regex_search(found, match, std::regex(" s=\"([0-9]+)\"")))
+            return std::string("(general)");
+        const std::string xfs = styles.substr(styles.find("<cellXfs"));
+        std::vector<std::string> ids;
+        const std::regex xf("<xf numFmtId=\"([0-9]+)\"");
+        for (auto it = std::sregex_iterator(xfs.begin(), xfs.end(), xf); it != std::sregex_iterator(); ++it)
+            ids.push_back((*it)[1]);
+        const std::string id = ids.at(std::stoul(match[1]));
+        std::smatch code;
+        std::regex_search(styles, code,
+                          std::regex("<numFmt numFmtId=\"" + id + "\" formatCode=\"([^\"]*)\""));
+        return code.size() > 1 ? code[1].str() : "(built-in " + id + ")";
+    };
+    EXPECT_EQ(formatOf("D2"), "#,##0.000#########");
+    EXPECT_EQ(formatOf("E5"), "#,##0.000#########");
+    EXPECT_EQ(formatOf("F3"), "#,##0.00##########");
+    EXPECT_EQ(formatOf("G7"), "#,##0.00##########");
+    EXPECT_EQ(formatOf("A2"), "dd/mm/yyyy");
+    EXPECT_TRUE(cell("D2").ends_with("><v>1500</v></c>")) << cell("D2");
+    EXPECT_TRUE(cell("G7").ends_with("><v>1.5E-05</v></c>")) << cell("G7");
     EXPECT_EQ(cell("C5"), "<c r=\"C5\" t=\"inlineStr\"><is><t>Ma\xC3\xADz</t></is></c>");
     // A formula stays a text, without a guard; no cell has a formula.
     EXPECT_EQ(cell("C6"), "<c r=\"C6\" t=\"inlineStr\"><is><t>=SUMA(A1:A2)</t></is></c>");
@@ -203,6 +348,31 @@ TEST_F(CliSpreadsheets, WorkbookCellsAreTyped) {
     EXPECT_EQ(cell("A11"), "<c r=\"A11\" t=\"inlineStr\"><is><t>31/12/1899</t></is></c>");
     // The description column fits its longest text.
     EXPECT_NE(sheet.find("<col min=\"3\" max=\"3\" width=\""), std::string::npos);
+}
+
+TEST_F(CliSpreadsheets, WorkbookSheetIsNamedAfterItsTable) {
+    write("Movimientos.DATA", movementFile(farmRecords));
+    fs::create_directory(folder / "copias");
+    // A copy's name is longer than a sheet name may be, holds characters one may not, and is not UTF-8.
+    const std::string copy = "copias/Movimientos-2024-01-01 [12:00:00] *\xFF*-1.DATA";
+    fs::copy_file(folder / "Movimientos.DATA", folder / copy);
+    fs::copy_file(fs::path(ZALVO_CLI_FIXTURES) / "Productos.DATA", folder / "Productos.DATA");
+    write("Notas.DATA",
+          "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n"
+          "\"NOTA=String,10,\"\"NOTA\"\",\"\"\"\",10\"\r\n\"@@TABLEDEF END@@\"\r\n\"NOTA\",\r\n\"hola\"\r\n");
+    const struct {
+        std::string file;
+        std::string sheet;
+    } cases[] = {{copy, "Movimientos"}, {"Productos.DATA", "Productos"}, {"Notas.DATA", "Tabla"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove(folder / "libro.xlsx");
+        const auto result = cli({"exportar", c.file, "--xlsx", "libro.xlsx"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(shell("unzip -p libro.xlsx xl/workbook.xml").find("<sheet name=\"" + c.sheet + "\""),
+                  std::string::npos);
+    }
 }
 
 TEST_F(CliSpreadsheets, WorkbookNeverReplacesADataFile) {
@@ -255,4 +425,23 @@ TEST_F(CliSpreadsheets, StockFiguresAreWhatTheSaleAllows) {
     EXPECT_EQ(cli({"venta", "02/01/2024", "1", "6.3001", "1"}).status, 1);
     EXPECT_EQ(cli({"venta", "02/01/2024", "1", "6.3", "1"}).status, 0);
     EXPECT_NE(cli({"existencias", "--csv"}).out.find("01/01/2024,Patatas,10,10,0,"), std::string::npos);
+}
+
+// A description or an argument can hold terminal sequences (a title change, a screen clear); what the
+// program prints shows them escaped, so the terminal only ever gets text.
+TEST_F(CliSpreadsheets, TerminalNeverGetsRawControlCharacters) {
+    write("Movimientos.DATA",
+          movementFile({"\"01/01/2024\",\"I\",\"Tri\x1B]0;x\x07go\x81\",\"10\",\"4\",\"0\",\"8\""}));
+    const auto stock = cli({"existencias"});
+    ASSERT_EQ(stock.status, 0) << stock.err;
+    // 0x81, undefined in Windows-1252, reaches UTF-8 as the C1 control U+0081.
+    EXPECT_NE(stock.out.find("Tri\\x1B]0;x\\x07go\\x81"), std::string::npos) << stock.out;
+    const auto unknown = cli({"orden\x1B[2J\x9B"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.starts_with("zalvo-cli: orden desconocida: orden\\x1B[2J\\x9B\n")) << unknown.err;
+    for (const ProgramResult& result : {stock, unknown}) {
+        const std::string printed = result.out + result.err;
+        EXPECT_EQ(printed.find_first_of("\x1B\x07"), std::string::npos);
+        EXPECT_EQ(printed.find("\xC2\x81"), std::string::npos);
+    }
 }
