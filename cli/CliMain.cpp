@@ -31,9 +31,9 @@ std::string usageText() {
         "2 si la orden está mal escrita.\n"
         "\nHojas de cálculo: para LibreOffice o Excel en español use exportar --punto-y-coma (con comas,\n"
         "los importes se abren como texto). Ida y vuelta: exportar Movimientos.DATA --punto-y-coma >\n"
-        "mov.csv; abra mov.csv, añada filas nuevas (las correcciones, en \"Modificar Apuntes\"), guárdelo\n"
-        "como CSV (UTF-8, separado por ;); importar mov-nuevas.csv con solo las filas nuevas, o el fichero\n"
-        "entero: las filas iguales a movimientos ya guardados se rehúsan salvo con --aunque-repetidos.\n";
+        "movimientos.csv; ábralo, añada las filas nuevas y borre las que ya estaban (las correcciones, en\n"
+        "\"Modificar Apuntes\"); guárdelo como CSV con otro nombre e impórtelo. Las filas iguales a\n"
+        "movimientos ya guardados se rehúsan, salvo con --aunque-repetidos.\n";
     return text;
 }
 

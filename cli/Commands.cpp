@@ -22,8 +22,8 @@ static const Command commands[] = {
     {"venta", "FECHA N CANTIDAD PRECIO", "vende del movimiento N (1 = el primero del fichero)", runVenta,
      true},
     {"importar", "FICHERO.csv [--aunque-repetidos]",
-     "añade a Movimientos.DATA los movimientos de un CSV como el que escribe exportar (también guardado "
-     "de nuevo por una hoja de cálculo); rehúsa filas iguales a movimientos ya guardados si no se pide",
+     "añade a Movimientos.DATA los movimientos de un CSV de exportar (también guardado de nuevo por una "
+     "hoja de cálculo)",
      runImportar, true},
     {"copias", "[FICHERO]",
      "las copias guardadas de Movimientos.DATA y Productos.DATA, de la más nueva a la más antigua",

@@ -191,7 +191,9 @@ TEST(CliUsage, HelpGoesToStandardOutputAndListsEveryCommandAndExitStatus) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     for (const char* text :
-         {"Uso: zalvo-cli", "verificar FICHERO...", "exportar FICHERO", "-C CARPETA", "2 si"})
+         {"Uso: zalvo-cli", "verificar FICHERO...", "exportar FICHERO", "-C CARPETA", "2 si",
+          // which CSV a Spanish spreadsheet wants, and how repeated rows are let in
+          "español use exportar --punto-y-coma", "--aunque-repetidos"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
 
     // Each summary starts in the same column on screen, accented calls ("PARÁMETROS") included.
