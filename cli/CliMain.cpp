@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 
 #include "cli/Commands.h"
@@ -53,6 +54,11 @@ int outputWritten(std::ostream& out, std::ostream& err, int status) {
     return exitFailed;
 }
 
+bool printsData(const Command& command, const std::vector<std::string>& args) {
+    return std::string_view(command.name) == "exportar" ||
+           std::find(args.begin(), args.end(), "--csv") != args.end();
+}
+
 } // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& terminalErr,
@@ -83,7 +89,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!command)
         return usageFailure(err, "orden desconocida: " + args[next]);
 
-    CommandContext context{{args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end()}, out, err};
+    std::vector<std::string> commandArgs(args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end());
+    // A CSV goes out byte for byte; anything else on standard output is a listing for a person.
+    TerminalTextBuffer listingBuffer(out);
+    std::ostream listing(&listingBuffer);
+    std::ostream& commandOut = printsData(*command, commandArgs) ? out : listing;
+    CommandContext context{std::move(commandArgs), commandOut, err};
     std::unique_ptr<FolderHold> folderHold;
     if (command->writesData && takeFolder) {
         std::string refusal;
@@ -102,7 +113,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ~KeeperInstalled() { CopyKeeper::replaceForProcess(nullptr); }
     } keeperInstalled(keeper);
     try {
-        return outputWritten(out, err, command->run(context));
+        return outputWritten(commandOut, err, command->run(context));
     } catch (const UsageError& error) {
         return usageFailure(err, error.what());
     } catch (const EFileError& error) {

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 
@@ -24,6 +25,12 @@ const std::vector<std::string> farmRecords = {
 
 class CliSpreadsheets : public CliFolderTest {
 protected:
+    static int currentYear() {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local.tm_year + 1900;
+    }
     std::string exported(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"exportar", "Movimientos.DATA"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -97,28 +104,44 @@ TEST_F(CliSpreadsheets, ExportThenImportGivesTheSameMovements) {
     EXPECT_EQ(file("Movimientos.DATA"), movementFile(twice));
 }
 
-// What LibreOffice in Spanish saved from the sample farm's export and from its workbook (see the README
-// beside them) imports as the export itself does, byte for byte.
+// What LibreOffice in Spanish saved from the sample farm's export and from workbooks (see the README
+// beside them) imports as the CSV it came from does, byte for byte.
 TEST_F(CliSpreadsheets, WhatLibreOfficeSavedImportsBackTheSameMovements) {
     const fs::path fixtures = fs::path(ZALVO_CLI_FIXTURES) / "hojas";
-    fs::copy_file(fixtures / "exportada.csv", folder / "exportada.csv");
-    ASSERT_EQ(cli({"importar", "exportada.csv"}).status, 0);
-    const std::string farm = file("Movimientos.DATA");
-    ASSERT_EQ(cli({"exportar", "Movimientos.DATA", "--punto-y-coma"}).out, file("exportada.csv"));
-    for (const char* saved : {"libreoffice-desde-csv.csv", "libreoffice-desde-xlsx.csv"}) {
-        SCOPED_TRACE(saved);
+    const struct {
+        const char* source;
+        std::vector<const char*> saved;
+    } cases[] = {
+        {"exportada.csv", {"libreoffice-desde-csv.csv", "libreoffice-desde-xlsx.csv"}},
+        {"decimales.csv", {"libreoffice-decimales.csv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
         fs::remove(folder / "Movimientos.DATA");
-        fs::copy_file(fixtures / saved, folder / saved, fs::copy_options::overwrite_existing);
-        const auto imported = cli({"importar", saved});
-        ASSERT_EQ(imported.status, 0) << imported.err;
-        EXPECT_TRUE(imported.out.starts_with("Importados 42 movimientos en Movimientos.DATA.\n"))
-            << imported.out;
-        EXPECT_EQ(file("Movimientos.DATA"), farm);
+        fs::copy_file(fixtures / c.source, folder / c.source);
+        ASSERT_EQ(cli({"importar", c.source}).status, 0);
+        const std::string farm = file("Movimientos.DATA");
+        for (const char* saved : c.saved) {
+            SCOPED_TRACE(saved);
+            fs::remove(folder / "Movimientos.DATA");
+            fs::copy_file(fixtures / saved, folder / saved);
+            const auto imported = cli({"importar", saved});
+            ASSERT_EQ(imported.status, 0) << imported.err;
+            EXPECT_EQ(file("Movimientos.DATA"), farm);
+        }
     }
-    // Its dates were dd/mm/yy: the user hears how they were read.
-    const auto twoDigits = cli({"importar", "--aunque-repetidos", "libreoffice-desde-csv.csv"});
-    EXPECT_NE(twoDigits.out.find("42 fechas tenían el año en dos cifras"), std::string::npos)
-        << twoDigits.out;
+    // The sample farm's export is what the export writes; its dates came back as dd/mm/yy, and the user
+    // hears how they were read.
+    EXPECT_EQ(cli({"exportar", "Movimientos.DATA", "--punto-y-coma"}).out, file("decimales.csv"));
+    fs::remove(folder / "Movimientos.DATA");
+    ASSERT_EQ(cli({"importar", "exportada.csv"}).status, 0);
+    EXPECT_EQ(cli({"exportar", "Movimientos.DATA", "--punto-y-coma"}).out, file("exportada.csv"));
+    fs::remove(folder / "Movimientos.DATA");
+    const auto twoDigits = cli({"importar", "libreoffice-desde-csv.csv"});
+    EXPECT_EQ(twoDigits.out, "Importados 42 movimientos en Movimientos.DATA.\n42 fechas tenían el año en dos "
+                             "cifras; se ha tomado entre " +
+                                 std::to_string(currentYear() - 80) + " y " +
+                                 std::to_string(currentYear() + 19) + ".\n");
 }
 
 TEST_F(CliSpreadsheets, RowsAlreadyStoredRefuseTheWholeFileUnlessAskedFor) {
@@ -436,10 +459,17 @@ TEST_F(CliSpreadsheets, TerminalNeverGetsRawControlCharacters) {
     ASSERT_EQ(stock.status, 0) << stock.err;
     // 0x81, undefined in Windows-1252, reaches UTF-8 as the C1 control U+0081.
     EXPECT_NE(stock.out.find("Tri\\x1B]0;x\\x07go\\x81"), std::string::npos) << stock.out;
+    // A field name is listed as the file has it, escaped.
+    write("Raro.DATA",
+          "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n"
+          "\"A\x1B[2JB=String,10,\"\"A\"\",\"\"\"\",10\"\r\n\"@@TABLEDEF END@@\"\r\n\"A\x1B[2JB\",\r\n");
+    const auto listed = cli({"verificar", "Raro.DATA"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("A\\x1B[2JB"), std::string::npos) << listed.out;
     const auto unknown = cli({"orden\x1B[2J\x9B"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.starts_with("zalvo-cli: orden desconocida: orden\\x1B[2J\\x9B\n")) << unknown.err;
-    for (const ProgramResult& result : {stock, unknown}) {
+    for (const ProgramResult& result : {stock, listed, unknown}) {
         const std::string printed = result.out + result.err;
         EXPECT_EQ(printed.find_first_of("\x1B\x07"), std::string::npos);
         EXPECT_EQ(printed.find("\xC2\x81"), std::string::npos);

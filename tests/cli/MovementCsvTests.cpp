@@ -21,11 +21,11 @@ TEST(MovementCsv, TwoDigitYearsFallInTheWindowAroundTheGivenDay) {
         const char* date;
         Day expected;
     } cases[] = {
-        {day(2026, 12, 15), "03/01/30", day(2030, 1, 3)},  // exported in 2026: 2030
-        {day(2026, 12, 15), "3/1/45", day(2045, 1, 3)},    // today + 19, the last of the window
-        {day(2026, 12, 15), "03/01/46", day(1946, 1, 3)},  // today - 80, the first
-        {day(2026, 1, 1), "29/02/00", day(2000, 2, 29)},   // the century's leap day
-        {day(2090, 6, 1), "01/01/09", day(2109, 1, 1)},    // later days move the window
+        {day(2026, 12, 15), "03/01/30", day(2030, 1, 3)}, // exported in 2026: 2030
+        {day(2026, 12, 15), "3/1/45", day(2045, 1, 3)},   // today + 19, the last of the window
+        {day(2026, 12, 15), "03/01/46", day(1946, 1, 3)}, // today - 80, the first
+        {day(2026, 1, 1), "29/02/00", day(2000, 2, 29)},  // the century's leap day
+        {day(2090, 6, 1), "01/01/09", day(2109, 1, 1)},   // later days move the window
         {day(2090, 6, 1), "01/01/10", day(2010, 1, 1)},
         {day(2026, 12, 15), "03/01/1930", day(1930, 1, 3)}, // four digits are what they say
     };
@@ -39,7 +39,8 @@ TEST(MovementCsv, TwoDigitYearsFallInTheWindowAroundTheGivenDay) {
         EXPECT_EQ(read.latestYear - read.earliestYear, 99);
     }
     // The window's ends are told to the user.
-    const MovementCsv read = readMovementCsv(std::string(header) + "1/1/21;G;A;;;;1\r\n", "f.csv", day(2026, 1, 1));
+    const MovementCsv read =
+        readMovementCsv(std::string(header) + "1/1/21;G;A;;;;1\r\n", "f.csv", day(2026, 1, 1));
     EXPECT_EQ(read.earliestYear, 1946);
     EXPECT_EQ(read.latestYear, 2045);
     EXPECT_THROW(readMovementCsv(std::string(header) + "29/02/01;G;A;;;;1\r\n", "f.csv", day(2026, 1, 1)),
@@ -51,9 +52,10 @@ TEST(MovementCsv, NumbersAsSpreadsheetsWriteThem) {
         const char* cell;
         std::optional<double> expected;
     } cases[] = {
-        {"1.234,56 €", 1234.56}, {"-1.234.567,5", -1234567.5}, {"1.234.567", 1234567.0},
-        {"0,125", 0.125},        {"1,5E-5", 1.5e-5},           {"1E15", 1e15},
-        {"", std::nullopt},      {" 7 ", 7.0},
+        {"1.234,56 €", 1234.56},  {"-1.234.567,5", -1234567.5},
+        {"1.234.567", 1234567.0}, {"0,125", 0.125},
+        {"1,5E-5", 1.5e-5},       {"1E15", 1e15},
+        {"", std::nullopt},       {" 7 ", 7.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);

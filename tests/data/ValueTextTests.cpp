@@ -1,6 +1,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 #include "data/ValueText.h"
 
@@ -94,6 +95,31 @@ TEST(DecimalParsing, TheLargestDoubleReadsBackFromIts15DigitForm) {
     EXPECT_EQ(parseDecimal("1.79769313486232E308", '.'), largest);
     EXPECT_EQ(parseDecimal("-1.79769313486232E308", '.'), -largest);
     EXPECT_EQ(parseDecimal("1.79769313486233E308", '.'), std::nullopt);
+}
+
+// A nonzero number below the smallest normal double would be kept as 0 (or the largest double, when it
+// has no exponent) or with digits lost; zero and ordinary small numbers are not caught.
+TEST(DecimalParsing, TellsANonzeroNumberTooSmallToKeep) {
+    const struct {
+        std::string text;
+        char separator;
+        bool underflows;
+    } cases[] = {
+        {"1E-400", '.', true},
+        {"-4.9E-324", '.', true},                        // the smallest subnormal
+        {"1E-308", '.', true},                           // subnormal still
+        {"0," + std::string(330, '0') + "1", ',', true}, // no exponent
+        {"2.3E-308", '.', false},
+        {"1E-21", '.', false},
+        {"0,0001", ',', false},
+        {"0E-400", '.', false},
+        {"0," + std::string(400, '0'), ',', false},
+        {"1,5", '.', false}, // not a number at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        EXPECT_EQ(underflowsDouble(c.text, c.separator), c.underflows);
+    }
 }
 
 TEST(IntegerParsing, KeepsTo32BitsUnlessAskedFor64) {
