@@ -7,6 +7,7 @@
 #include "widgets/Question.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,8 +40,15 @@ struct CopiesWindow::Parts {
 };
 
 CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
+    : CopiesWindow(std::filesystem::path(QFile::encodeName(folder).toStdString()), parent) {}
+
+CopiesWindow::CopiesWindow(const std::filesystem::path& folder, QWidget* parent)
     : QWidget(parent), parts_(std::make_unique<Parts>()) {
-    parts_->folder = QDir(folder).absolutePath().toStdString();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    parts_->folder = (error ? folder : absolute).lexically_normal().string();
+    while (parts_->folder.size() > 1 && parts_->folder.back() == '/')
+        parts_->folder.pop_back();
     setObjectName(QStringLiteral("Copias"));
     setWindowTitle(QStringLiteral("Copias de seguridad de Zalvo"));
 
@@ -49,7 +57,7 @@ CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
             "Cada vez que Zalvo guarda Movimientos.DATA o Productos.DATA, la versión anterior queda "
             "en la carpeta «copias» de %1.\nElija una copia y pulse «Restaurar...» para volver a ella; "
             "la versión actual se guarda antes como copia, así que también eso se puede deshacer.")
-            .arg(QDir::toNativeSeparators(folder)),
+            .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(parts_->folder)))),
         this);
     explanation->setWordWrap(true);
 

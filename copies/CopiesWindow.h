@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 
 // The window of zalvo-copias: the kept copies of Movimientos.DATA and Productos.DATA of one folder,
@@ -10,6 +11,8 @@ class CopiesWindow : public QWidget {
     Q_OBJECT
 public:
     explicit CopiesWindow(const QString& folder, QWidget* parent = nullptr);
+    // The folder as the system names it: any name works, also one that is not UTF-8.
+    explicit CopiesWindow(const std::filesystem::path& folder, QWidget* parent = nullptr);
     ~CopiesWindow() override;
 
     // Reads the copies folder again.
