@@ -7,6 +7,7 @@
 #include "widgets/Question.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,7 +99,16 @@ CopiesWindow::CopiesWindow(const std::filesystem::path& folder, QWidget* parent)
 
 CopiesWindow::~CopiesWindow() = default;
 
+void CopiesWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Back from another window (or from this one's own messages): the folder may have changed meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        runShowingFailure([this] { refresh(); });
+}
+
 void CopiesWindow::refresh() {
+    const auto* current = parts_->list->currentItem();
+    const QString chosen = current ? current->data(CopyName, Qt::UserRole).toString() : QString();
     parts_->list->clear();
     for (const char* dataFile : {DataFiles::Movements, DataFiles::Products}) {
         const auto now = currentRecords(parts_->folder, dataFile);
@@ -125,6 +135,11 @@ void CopiesWindow::refresh() {
         }
     }
     parts_->restore->setEnabled(false);
+    for (int i = 0; !chosen.isEmpty() && i < parts_->list->topLevelItemCount(); ++i) {
+        auto* item = parts_->list->topLevelItem(i);
+        if (item->data(CopyName, Qt::UserRole).toString() == chosen)
+            parts_->list->setCurrentItem(item);
+    }
     if (parts_->list->topLevelItemCount() == 0) {
         auto* item = new QTreeWidgetItem(parts_->list);
         item->setText(DataFile, QStringLiteral("(todavía no hay copias)"));

@@ -7,7 +7,9 @@
 #include "tests/widgets/MessageRecorder.h"
 #include "widgets/Question.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -125,6 +127,30 @@ TEST_F(CopiesWindowTest, ADamagedCopyIsShownButCannotBeChosen) {
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("dañada"));
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->isEnabled());
+}
+
+// Back from another window, the list is read again: a copy kept meanwhile shows, and "Diferencia" compares
+// with the file as it is now. The chosen copy stays chosen.
+TEST_F(CopiesWindowTest, TheListIsReadAgainWhenTheWindowBecomesActive) {
+    saveWith(1);
+    saveWith(2);
+    CopiesWindow window(folder.path());
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("-1"));
+
+    saveWith(5); // keeps the version with two movements
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("2"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("-3"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("-4"));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->isEnabled());
 }
 
 // zalvo-copias writes the data files when it restores, so it takes the folders exactly as every writer does:
