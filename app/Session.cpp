@@ -2,7 +2,6 @@
 
 #include "app/ProgramWindows.h"
 #include "app/UnidadZalvo.h"
-#include "data/SafeFile.h"
 #include "widgets/MessageBox.h"
 
 #include <QCoreApplication>
@@ -29,20 +28,10 @@ std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::O
 
 std::unique_ptr<Session> Session::start(const std::filesystem::path& folder, WindowRegistry::Opener opener) {
     std::unique_ptr<Session> session(new Session(folder, std::move(opener)));
-    if (!session->locks_.tryLock()) {
-        const WriterLocks& locks = session->locks_;
-        showMessage(MessageKind::Error,
-                    locks.refusedWorkingFolder() || !locks.refusedByAnotherCopy()
-                        ? locks.refusalMessage()
-                        : QStringLiteral(
-                              "Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos "
-                              "de datos a los que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
-                              .arg(locks.refusedFolder()));
+    if (!session->locks_.holdForWriting()) {
+        showMessage(MessageKind::Error, session->locks_.refusalMessage());
         return nullptr;
     }
-    // Only now that the folders are ours: a save killed half-way left its temporary file behind.
-    for (const auto& held : session->locks_.heldFolders())
-        removeLeftoverTempFiles(held.string());
     registerProgramWindows(session->windows_);
     session->mainWindow_ = std::make_unique<TFZalvo>(session->windows_);
     session->windows_.createAll(session->mainWindow_.get());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/WindowRegistry.h"
-#include "app/WriterLocks.h"
 #include "data/KeptCopies.h"
+#include "runtime/WriterLocks.h"
 
 #include <QString>
 

@@ -103,7 +103,6 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "zalvo-cli: " << refusal << "\n";
             return exitFailed;
         }
-        removeLeftoverTempFiles(".");
     }
     // A copy of the replaced version that cannot be kept does not stop the save; the user hears of it.
     CopyKeeper keeper(std::chrono::system_clock::now,

@@ -12,5 +12,6 @@ public:
 };
 
 // Takes the current working folder; on refusal returns nullptr and puts the Spanish reason in `refusal`.
-// A folder left locked by a copy that was killed is taken over.
+// A folder left locked by a copy that was killed is taken over, and the temporary files that killed writers
+// left there are removed.
 using TakeFolder = std::function<std::unique_ptr<FolderHold>(std::string& refusal)>;

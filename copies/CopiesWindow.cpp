@@ -7,6 +7,8 @@
 #include "widgets/Question.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,8 +41,15 @@ struct CopiesWindow::Parts {
 };
 
 CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
+    : CopiesWindow(std::filesystem::path(QFile::encodeName(folder).toStdString()), parent) {}
+
+CopiesWindow::CopiesWindow(const std::filesystem::path& folder, QWidget* parent)
     : QWidget(parent), parts_(std::make_unique<Parts>()) {
-    parts_->folder = QDir(folder).absolutePath().toStdString();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    parts_->folder = (error ? folder : absolute).lexically_normal().string();
+    while (parts_->folder.size() > 1 && parts_->folder.back() == '/')
+        parts_->folder.pop_back();
     setObjectName(QStringLiteral("Copias"));
     setWindowTitle(QStringLiteral("Copias de seguridad de Zalvo"));
 
@@ -49,7 +58,7 @@ CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
             "Cada vez que Zalvo guarda Movimientos.DATA o Productos.DATA, la versión anterior queda "
             "en la carpeta «copias» de %1.\nElija una copia y pulse «Restaurar...» para volver a ella; "
             "la versión actual se guarda antes como copia, así que también eso se puede deshacer.")
-            .arg(QDir::toNativeSeparators(folder)),
+            .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(parts_->folder)))),
         this);
     explanation->setWordWrap(true);
 
@@ -90,7 +99,16 @@ CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
 
 CopiesWindow::~CopiesWindow() = default;
 
+void CopiesWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Back from another window (or from this one's own messages): the folder may have changed meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        runShowingFailure([this] { refresh(); });
+}
+
 void CopiesWindow::refresh() {
+    const auto* current = parts_->list->currentItem();
+    const QString chosen = current ? current->data(CopyName, Qt::UserRole).toString() : QString();
     parts_->list->clear();
     for (const char* dataFile : {DataFiles::Movements, DataFiles::Products}) {
         const auto now = currentRecords(parts_->folder, dataFile);
@@ -117,6 +135,11 @@ void CopiesWindow::refresh() {
         }
     }
     parts_->restore->setEnabled(false);
+    for (int i = 0; !chosen.isEmpty() && i < parts_->list->topLevelItemCount(); ++i) {
+        auto* item = parts_->list->topLevelItem(i);
+        if (item->data(CopyName, Qt::UserRole).toString() == chosen)
+            parts_->list->setCurrentItem(item);
+    }
     if (parts_->list->topLevelItemCount() == 0) {
         auto* item = new QTreeWidgetItem(parts_->list);
         item->setText(DataFile, QStringLiteral("(todavía no hay copias)"));

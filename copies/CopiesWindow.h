@@ -2,18 +2,26 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 
 // The window of zalvo-copias: the kept copies of Movimientos.DATA and Productos.DATA of one folder,
-// newest first, and a button that puts the chosen one back after asking. The caller holds the folder.
+// newest first, and a button that puts the chosen one back after asking. The caller holds the folder. The
+// list is read again after every restore and whenever the window becomes active, so it never shows a
+// copy or a difference of a file that has changed since.
 class CopiesWindow : public QWidget {
     Q_OBJECT
 public:
     explicit CopiesWindow(const QString& folder, QWidget* parent = nullptr);
+    // The folder as the system names it: any name works, also one that is not UTF-8.
+    explicit CopiesWindow(const std::filesystem::path& folder, QWidget* parent = nullptr);
     ~CopiesWindow() override;
 
-    // Reads the copies folder again.
+    // Reads the copies folder again, keeping the chosen copy chosen while it is still there.
     void refresh();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void restoreChosen();

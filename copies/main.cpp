@@ -1,31 +1,16 @@
-#include "app/FolderLock.h"
 #include "app/ZalvoApplication.h"
+#include "copies/CopiesProgram.h"
 #include "copies/CopiesWindow.h"
-#include "data/KeptCopies.h"
-#include "widgets/MessageBox.h"
 
-#include <QDir>
-#include <QMetaObject>
+#include <filesystem>
 
-// zalvo-copias: the copies of the data files of the current folder, and putting one back. It holds the
-// folder like the program does, so it refuses to run while Zalvo works on the same folder.
+// zalvo-copias: the copies of the data files of the current folder, and putting one back.
 int main(int argc, char* argv[]) {
     ZalvoApplication application(argc, argv);
-    FolderLock lock(QDir::currentPath());
-    if (!lock.tryLock()) {
-        showMessage(MessageKind::Error, lock.refusalMessage());
+    // The name as the system has it: any name works, also one that is not UTF-8.
+    const auto program = CopiesProgram::start(std::filesystem::current_path());
+    if (!program)
         return 1;
-    }
-    CopyKeeper keeper(std::chrono::system_clock::now, [](const std::string& message) {
-        const QString text = QString::fromStdString(message);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [text] { showMessage(MessageKind::Information, text); },
-            Qt::QueuedConnection);
-    });
-    CopyKeeper::replaceForProcess(&keeper);
-    CopiesWindow window(QDir::currentPath());
-    window.show();
-    const int status = application.exec();
-    CopyKeeper::replaceForProcess(nullptr);
-    return status;
+    program->window().show();
+    return application.exec();
 }

@@ -1,17 +1,24 @@
+#include "copies/CopiesProgram.h"
 #include "copies/CopiesWindow.h"
 #include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "runtime/FolderLock.h"
 #include "tests/widgets/MessageRecorder.h"
 #include "widgets/Question.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -46,7 +53,8 @@ protected:
     QString data() const { return QDir(folder.path()).filePath(QStringLiteral("Movimientos.DATA")); }
 
     // Saves the movement file with `count` expenses, an hour after the previous save.
-    void saveWith(int count) {
+    void saveWith(int count) { saveWith(count, data()); }
+    void saveWith(int count, const QString& path) {
         TMemTable movements("TablaMovimientos");
         movements.addFields(RecordLayouts::movement());
         movements.Open();
@@ -55,7 +63,7 @@ protected:
             movements.FieldByName("TIPO").SetAsString("G");
             movements.Post();
         }
-        movements.SaveTextFile(data().toStdString());
+        movements.SaveTextFile(path.toStdString());
         now += std::chrono::hours(1);
     }
 };
@@ -119,4 +127,112 @@ TEST_F(CopiesWindowTest, ADamagedCopyIsShownButCannotBeChosen) {
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("dañada"));
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->isEnabled());
+}
+
+// Back from another window, the list is read again: a copy kept meanwhile shows, and "Diferencia" compares
+// with the file as it is now. The chosen copy stays chosen.
+TEST_F(CopiesWindowTest, TheListIsReadAgainWhenTheWindowBecomesActive) {
+    saveWith(1);
+    saveWith(2);
+    CopiesWindow window(folder.path());
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("-1"));
+
+    saveWith(5); // keeps the version with two movements
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("2"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("-3"));
+    EXPECT_EQ(list->topLevelItem(1)->text(3), QStringLiteral("-4"));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->isEnabled());
+}
+
+// zalvo-copias writes the data files when it restores, so it takes the folders exactly as every writer does:
+// a data file linked into a folder where Zalvo works is kept out of its reach.
+TEST_F(CopiesWindowTest, ZalvoCopiasIsRefusedWhileAWriterHoldsTheFolderOfALinkedDataFile) {
+    QTemporaryDir shared;
+    const QString real = QDir(shared.path()).filePath(QStringLiteral("Movimientos.DATA"));
+    saveWith(3, real);
+    const QByteArray three = readAll(real);
+    ASSERT_TRUE(QFile::link(real, data()));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("copias")));
+    saveWith(1, QDir(folder.path()).filePath(QStringLiteral("copias/Movimientos-2026-12-14T09-00-00.DATA")));
+    // Left by writers killed mid-save, in both folders.
+    for (const QString& leftover :
+         {QDir(folder.path()).filePath(QStringLiteral(".Productos.DATA.zalvo-tmp-a1b2c3")),
+          QDir(shared.path()).filePath(QStringLiteral(".Movimientos.DATA.zalvo-tmp-d4e5f6"))}) {
+        QFile file(leftover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a medias");
+    }
+    {
+        FolderLock zalvo(shared.path());
+        ASSERT_TRUE(zalvo.tryLock());
+        EXPECT_EQ(CopiesProgram::start(folder.path().toStdString()), nullptr);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(
+            messages.messages[0].text,
+            QStringLiteral("Zalvo ya se está ejecutando en la carpeta %1, donde están los archivos de datos "
+                           "a los que enlaza esta carpeta. Ciérrelo antes de abrir otra copia.")
+                .arg(QDir::toNativeSeparators(QDir(shared.path()).absolutePath())));
+        EXPECT_TRUE(FolderLock(folder.path()).tryLock()); // nothing held after a refusal
+        EXPECT_TRUE(QFile::exists(
+            QDir(shared.path()).filePath(QStringLiteral(".Movimientos.DATA.zalvo-tmp-d4e5f6"))));
+    }
+    EXPECT_EQ(readAll(real), three);
+
+    const auto program = CopiesProgram::start(folder.path().toStdString());
+    ASSERT_NE(program, nullptr);
+    EXPECT_FALSE(FolderLock(shared.path()).tryLock());
+    EXPECT_FALSE(
+        QFile::exists(QDir(folder.path()).filePath(QStringLiteral(".Productos.DATA.zalvo-tmp-a1b2c3"))));
+    EXPECT_FALSE(
+        QFile::exists(QDir(shared.path()).filePath(QStringLiteral(".Movimientos.DATA.zalvo-tmp-d4e5f6"))));
+    auto* list = program->window().findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    program->window().findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->click();
+    EXPECT_EQ(
+        readAll(real),
+        readAll(QDir(folder.path()).filePath(QStringLiteral("copias/Movimientos-2026-12-14T09-00-00.DATA"))));
+    EXPECT_TRUE(QFileInfo(data()).isSymLink());
+}
+
+// zalvo-copias works in any folder the system accepts, also one whose name is not UTF-8.
+TEST_F(CopiesWindowTest, ZalvoCopiasWorksInAFolderWhoseNameIsNotUtf8) {
+    const std::filesystem::path odd = std::filesystem::path(folder.path().toStdString()) / "granja-\xF1\xFF";
+    std::filesystem::create_directories(odd / "copias");
+    {
+        TMemTable movements("TablaMovimientos");
+        movements.addFields(RecordLayouts::movement());
+        movements.Open();
+        movements.SaveTextFile((odd / "copias" / "Movimientos-2026-12-14T09-00-00.DATA").string());
+        movements.Append();
+        movements.FieldByName("TIPO").SetAsString("G");
+        movements.Post();
+        movements.SaveTextFile((odd / "Movimientos.DATA").string());
+    }
+    {
+        const auto program = CopiesProgram::start(odd);
+        ASSERT_NE(program, nullptr) << (messages.messages.empty() ? ""
+                                                                  : messages.messages[0].text.toStdString());
+        EXPECT_TRUE(std::filesystem::is_regular_file(odd / ".zalvo.lock"));
+        auto* list = program->window().findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("-1"));
+        list->setCurrentItem(list->topLevelItem(0));
+        program->window().findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->click();
+        EXPECT_TRUE(messages.messages.back().text.startsWith(QStringLiteral("Restaurada la copia")))
+            << messages.messages.back().text.toStdString();
+        EXPECT_EQ(list->topLevelItemCount(), 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(odd / ".zalvo.lock"));
+    std::filesystem::remove_all(odd); // QTemporaryDir cannot spell its name
 }

@@ -1,10 +1,11 @@
-#include "app/FolderLock.h"
 #include "app/Session.h"
 #include "app/UnidadAcercaDe.h"
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "runtime/FolderLock.h"
+#include "tests/common/LockHolder.h"
 #include "tests/widgets/MessageRecorder.h"
 #include "tests/widgets/QtPrinting.h"
 
@@ -180,6 +181,50 @@ TEST_F(FolderLockTest, ASessionAlsoHoldsTheFolderWhereALinkedDataFileLives) {
     EXPECT_FALSE(FolderLock(shared.path()).tryLock());
     session.reset();
     EXPECT_TRUE(FolderLock(shared.path()).tryLock());
+}
+
+// The lock records the program that holds the folder, so the refusal says which one to close (or wait for);
+// a lock that names none of the programs keeps the general text.
+TEST_F(FolderLockTest, TheRefusalNamesTheProgramThatHoldsTheFolder) {
+    struct Case {
+        const char* holder;
+        const char* text; // %1: where, as the message puts it
+    };
+    const Case cases[] = {
+        {"zalvo", "Zalvo ya se está ejecutando en %1. Ciérrelo antes de abrir otra copia."},
+        {"zalvo-copias", "zalvo-copias ya se está ejecutando en %1. Ciérrelo y vuelva a intentarlo."},
+        {"zalvo-cli", "zalvo-cli está escribiendo en %1. Espere a que termine y vuelva a intentarlo."},
+        {"hoja-de-calculo", "Zalvo ya se está ejecutando en %1. Ciérrelo antes de abrir otra copia."},
+    };
+    QTemporaryDir scratch;
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.holder);
+        QTemporaryDir working;
+        QTemporaryDir shared;
+        const QString expected = QString::fromUtf8(testCase.text);
+        {
+            LockHolder holder(scratch.path().toStdString(), testCase.holder, working.path().toStdString());
+            messages.messages.clear();
+            EXPECT_EQ(Session::start(working.path(), [](QWidget&) {}), nullptr);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].text,
+                      expected.arg(QStringLiteral("esta carpeta (%1)")
+                                       .arg(QDir::toNativeSeparators(QDir(working.path()).absolutePath()))));
+        }
+        // Held where a linked data file really lives.
+        write(QDir(shared.path()).filePath(QStringLiteral("Productos.DATA")), "datos");
+        ASSERT_TRUE(QFile::link(QDir(shared.path()).filePath(QStringLiteral("Productos.DATA")),
+                                QDir(working.path()).filePath(QStringLiteral("Productos.DATA"))));
+        LockHolder holder(scratch.path().toStdString(), testCase.holder, shared.path().toStdString());
+        messages.messages.clear();
+        EXPECT_EQ(Session::start(working.path(), [](QWidget&) {}), nullptr);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(
+            messages.messages[0].text,
+            expected.arg(QStringLiteral("la carpeta %1, donde están los archivos de datos a los que enlaza "
+                                        "esta carpeta")
+                             .arg(QDir::toNativeSeparators(QDir(shared.path()).absolutePath()))));
+    }
 }
 
 TEST_F(FolderLockTest, ALockFileThatIsAFolderIsReportedAsSuchAndAnyFolderNameWorks) {

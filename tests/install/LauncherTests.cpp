@@ -38,15 +38,32 @@ struct FakeHome {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
     QString path(const QString& relative) const { return QDir(home).filePath(relative); }
+    // Puts a shell script named `name` first on the PATH, in place of the system's tool of that name.
+    void replaceTool(const QString& name, const QByteArray& script) {
+        const QString tools = root.filePath(QStringLiteral("herramientas"));
+        writeFile(tools + QLatin1Char('/') + name, "#!/bin/sh\n" + script,
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString path = environment.value(QStringLiteral("PATH"));
+        if (!path.startsWith(tools + QLatin1Char(':')))
+            environment.insert(QStringLiteral("PATH"), tools + QLatin1Char(':') + path);
+    }
+    // HOME unset, with the user database answering `databaseHome` for the user (nothing: unknown user).
+    void unsetHome(const QString& databaseHome) {
+        environment.remove(QStringLiteral("HOME"));
+        replaceTool(QStringLiteral("getent"),
+                    databaseHome.isEmpty()
+                        ? QByteArray("exit 2\n")
+                        : "echo 'granjero:x:1000:1000::" + databaseHome.toUtf8() + ":/bin/sh'\n");
+    }
     void setDocuments(const QString& value) const {
         writeFile(path(QStringLiteral(".config/user-dirs.dirs")),
                   "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\nXDG_DOCUMENTS_DIR=\"" + value.toUtf8() + "\"\n");
     }
 };
 
-// Starts `program` and waits until a Zalvo holds the folder `folder` (its lock file names the process), then
-// ends it. Returns whether the lock appeared and named the started process itself: the launcher must
-// hand its own process over to the program, so the desktop sees the program it started.
+// Starts `program` and waits until a Zalvo holds the folder `folder` (its lock file names the process and
+// the program), then ends it. Returns whether the lock appeared and named the started process itself: the
+// launcher must hand its own process over to the program, so the desktop sees the program it started.
 ::testing::AssertionResult runsIn(const QString& program, const QStringList& args,
                                   const QProcessEnvironment& environment, const QString& workFolder,
                                   const QString& folder) {
@@ -58,13 +75,16 @@ struct FakeHome {
         return ::testing::AssertionFailure() << "cannot start " << program.toStdString();
     const QString lockPath = QDir(folder).filePath(QStringLiteral(".zalvo.lock"));
     QString owner;
+    QString ownerProgram;
     QElapsedTimer waited;
     waited.start();
     while (owner.isEmpty() && process.state() == QProcess::Running && waited.elapsed() < 60000) {
         QThread::msleep(50);
         QFile lock(lockPath);
-        if (lock.open(QIODevice::ReadOnly))
+        if (lock.open(QIODevice::ReadOnly)) {
             owner = QString::fromUtf8(lock.readLine()).trimmed();
+            ownerProgram = QString::fromUtf8(lock.readLine()).trimmed();
+        }
     }
     const bool wasRunning = process.state() == QProcess::Running;
     const qint64 pid = process.processId();
@@ -77,6 +97,9 @@ struct FakeHome {
     if (owner != QString::number(pid))
         return ::testing::AssertionFailure()
                << "the lock names process " << owner.toStdString() << ", not " << pid;
+    // Other programs that find the folder held tell the user which program holds it from this name.
+    if (ownerProgram != QStringLiteral("zalvo"))
+        return ::testing::AssertionFailure() << "the lock names the program " << ownerProgram.toStdString();
     return ::testing::AssertionSuccess();
 }
 
@@ -110,12 +133,16 @@ TEST(Launcher, StartsZalvoInTheDocumentsFolder) {
         {"xdg-user-dir fails",
          [](FakeHome& user) {
              user.setDocuments(QStringLiteral("$HOME/Mis documentos"));
-             const QString tools = user.root.filePath(QStringLiteral("herramientas"));
-             writeFile(tools + QStringLiteral("/xdg-user-dir"), "#!/bin/sh\nexit 1\n",
-                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-             user.environment.insert(QStringLiteral("PATH"),
-                                     tools + QLatin1Char(':') +
-                                         user.environment.value(QStringLiteral("PATH")));
+             user.replaceTool(QStringLiteral("xdg-user-dir"), "exit 1\n");
+         },
+         [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
+        // A relative folder would land wherever the launcher happened to be started (here the home).
+        {"relative documents folder", [](FakeHome& user) { user.setDocuments(QStringLiteral("Papeles")); },
+         [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
+        {"HOME unset: the user database knows the home folder",
+         [](FakeHome& user) {
+             user.setDocuments(QStringLiteral("$HOME/Mis documentos"));
+             user.unsetHome(user.home);
          },
          [](const FakeHome& user) { return user.path(QStringLiteral("Documentos/Zalvo")); }},
     };
@@ -128,6 +155,7 @@ TEST(Launcher, StartsZalvoInTheDocumentsFolder) {
         EXPECT_TRUE(QFileInfo(folder).isDir());
         EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral(".zalvo.lock"))));
         EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral("Zalvo"))));
+        EXPECT_FALSE(QFileInfo::exists(user.path(QStringLiteral("Papeles"))));
     }
 }
 
@@ -171,6 +199,17 @@ TEST(Launcher, RefusesWithAMessage) {
         << blocked.err.toStdString();
     EXPECT_EQ(readText(user.path(QStringLiteral("Documentos/Zalvo"))),
               QStringLiteral("un archivo, no una carpeta\n"));
+
+    // Without HOME and unknown to the user database, no folder can be known: nothing is guessed or made.
+    FakeHome homeless;
+    homeless.unsetHome({});
+    const ProgramRun unknown = runToEnd(launcher(), {}, 60000, homeless.environment, homeless.home);
+    EXPECT_TRUE(unknown.finished);
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("no se puede saber cuál es su carpeta personal")))
+        << unknown.err.toStdString();
+    EXPECT_EQ(QDir(homeless.home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 
     for (const QString& program :
          {QStringLiteral("ls"), QStringLiteral("zalvo/../../../bin/sh"), QStringLiteral("/bin/sh")}) {

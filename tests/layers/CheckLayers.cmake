@@ -6,9 +6,10 @@
 #   <subsystem>/core    its own folder, data/
 #   widgets/            widgets/, data/
 #   <subsystem>/ui      its own folder, its core, widgets/, data/
+#   runtime/            runtime/, data/ (Qt Core: holding the folder)
 #   app/                everything but cli/ and copies/ (it creates the windows)
-#   copies/             copies/, widgets/, data/
-#   cli/                cli/, every core, data/
+#   copies/             copies/, runtime/, widgets/, data/
+#   cli/                cli/, runtime/, every core, data/
 # data/ and the cores include no Qt header either: they build and run without Qt.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -18,9 +19,10 @@ endif()
 set(subsystems entries reports charts)
 set(allowed_data data)
 set(allowed_widgets widgets data)
-set(allowed_copies copies widgets data)
-set(allowed_cli cli data)
-set(allowed_app app widgets data)
+set(allowed_runtime runtime data)
+set(allowed_copies copies runtime widgets data)
+set(allowed_cli cli runtime data)
+set(allowed_app app runtime widgets data)
 foreach(subsystem ${subsystems})
     set(allowed_${subsystem}/core ${subsystem}/core data)
     set(allowed_${subsystem}/ui ${subsystem}/ui ${subsystem}/core widgets data)
@@ -30,11 +32,6 @@ endforeach()
 
 # The few headers a layer uses across the rule, each with its reason. Form: "<layer>|<header>".
 set(exceptions
-    # The one-copy-per-folder lock (Qt Core, its own library): every program holds it, with the locks
-    # of the folders where linked data files live.
-    "cli|app/FolderLock.h"
-    "cli|app/WriterLocks.h"
-    "copies|app/FolderLock.h"
     # zalvo-copias is a second window program; it starts like Zalvo, with the same last-resort handler.
     "copies|app/ZalvoApplication.h"
     # The painters of reports and charts (Qt Gui, no widgets) live beside the windows; the command line
@@ -56,7 +53,7 @@ function(layer_of path out)
     endif()
 endfunction()
 
-set(layers data widgets app cli copies)
+set(layers data runtime widgets app cli copies)
 foreach(subsystem ${subsystems})
     list(APPEND layers ${subsystem}/core ${subsystem}/ui)
 endforeach()

@@ -15,13 +15,17 @@
 #include <QSysInfo>
 
 #include "ChildProcess.h"
-#include "app/FolderLock.h"
+#include "runtime/FolderLock.h"
+#include "tests/common/LockHolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string inUse = "está en uso por otra copia de Zalvo; ciérrela y vuelva a intentarlo.";
+// The refusal when the holder is another writing command (the general one above when it ended meanwhile).
+const std::string inUseByACommand =
+    "está en uso por otra orden de zalvo-cli; espere a que termine y vuelva a intentarlo.";
 
 const std::vector<std::vector<std::string>> writingCommands = {
     {"gasto", "01/02/2024", "Abono", "3"},
@@ -138,6 +142,36 @@ TEST_F(TwoCopies, TheLockOfACommandKilledMidSaveIsTakenOverAndItsTemporaryFileRe
     EXPECT_NE(readBytes(folder.path() / "Movimientos.DATA"), old);
 }
 
+// The lock file records which program holds the folder (QLockFile writes the executable's name), and the
+// refusal names it; a holder that is none of the programs keeps the general text.
+TEST_F(TwoCopies, TheRefusalNamesTheProgramThatHoldsTheFolder) {
+    const ChildResult killed = runCli(writingCommands[0], folder.path(), {{"ZALVO_TEST_KILL_AT_CALL", "1"}});
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
+    const std::string lock = readBytes(folder.path() / ".zalvo.lock");
+    EXPECT_EQ(lock.substr(0, lock.find('\n', lock.find('\n') + 1)),
+              std::to_string(std::stoll(lock)) + "\nzalvo-cli");
+    runCli(writingCommands[0], folder.path()); // takes the dead command's lock over
+
+    const std::string where = "La carpeta " + fs::canonical(folder.path()).string() + " está en uso por ";
+    const struct {
+        const char* holder;
+        std::string text;
+    } cases[] = {
+        {"zalvo", where + "otra copia de Zalvo; ciérrela y vuelva a intentarlo."},
+        {"zalvo-copias", where + "zalvo-copias; ciérrelo y vuelva a intentarlo."},
+        {"zalvo-cli", where + "otra orden de zalvo-cli; espere a que termine y vuelva a intentarlo."},
+        {"hoja-de-calculo", where + "otra copia de Zalvo; ciérrela y vuelva a intentarlo."},
+    };
+    ScratchFolder programs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        LockHolder holder(programs.path(), c.holder, folder.path());
+        const ChildResult result = runCli(writingCommands[0], folder.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "zalvo-cli: " + c.text + " No se ha guardado nada.\n");
+    }
+}
+
 TEST_F(TwoCopies, AnEmptyLockFileLeftByACopyKilledWhileCreatingItIsTakenOver) {
     // A copy killed between creating a lock file and writing its process number leaves it empty. That
     // happens to the folder's lock, and to the file under which a dead copy's lock is being taken over.
@@ -195,7 +229,8 @@ TEST(LinkedFolders, TwoLoopsOfEntriesThroughTwoLinksToOneFileKeepEveryRecord) {
                 runCli({"gasto", "02/01/2024", text + std::to_string(saved), "1"}, folder);
             if (result.status == 0)
                 ++saved;
-            else if (result.err.find(inUse) == std::string::npos)
+            else if (result.err.find(inUseByACommand) == std::string::npos &&
+                     result.err.find(inUse) == std::string::npos)
                 failure = result.err; // only "in use" may refuse an entry, and then it is tried again
         }
     };
@@ -236,6 +271,24 @@ TEST(LinkedFolders, ACommandIsRefusedWhileTheFolderWhereItsDataFileLivesIsHeld) 
                               " No se ha guardado nada.\n");
     EXPECT_EQ(readBytes(shared.path() / "real.DATA"), old);
     EXPECT_FALSE(fs::exists(working.path() / ".zalvo.lock")); // the working folder's lock went too
+}
+
+// A save through a link killed half-way leaves its temporary file beside the real file: the next command
+// that holds that folder clears it, as it clears its own folder.
+TEST(LinkedFolders, ACommandClearsWhatAKilledSaveLeftInTheFolderWhereItsDataFileLives) {
+    ScratchFolder shared;
+    ScratchFolder working;
+    writeBytes(shared.path() / "Movimientos.DATA",
+               movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
+    fs::create_symlink(shared.path() / "Movimientos.DATA", working.path() / "Movimientos.DATA");
+    const ChildResult killed = runCli(writingCommands[0], working.path(), {{"ZALVO_TEST_KILL_AT_CALL", "1"}});
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
+    ASSERT_EQ(leftoverTempFiles(shared.path()).size(), 1u);
+
+    const ChildResult result = runCli(writingCommands[0], working.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(leftoverTempFiles(shared.path()).empty());
+    EXPECT_TRUE(leftoverTempFiles(working.path()).empty());
 }
 
 } // namespace

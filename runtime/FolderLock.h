@@ -29,8 +29,14 @@ public:
     // For messages (a name that is not UTF-8 shows with replacement characters).
     QString folder() const;
     QString lockFilePath() const;
-    // What to tell the user after tryLock() failed, in Spanish.
+    // What to tell the user after tryLock() failed, in Spanish, naming the program that holds the folder.
     QString refusalMessage() const;
+    // After tryLock() failed: the program that holds the folder ("Zalvo", "zalvo-copias" or "zalvo-cli"),
+    // as its lock file records it, or empty when it records none of them.
+    QString holder() const;
+    // "<holder> ya se está ejecutando en <where>. ..." for a folder that `holder` (as holder() gives it)
+    // holds; an unknown holder is spoken of as Zalvo.
+    static QString heldMessage(const QString& holder, const QString& where);
 
     static QString lockFileName() { return QStringLiteral(".zalvo.lock"); }
 

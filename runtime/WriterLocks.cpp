@@ -1,13 +1,14 @@
-#include "app/WriterLocks.h"
+#include "runtime/WriterLocks.h"
 
 #include <algorithm>
 
 #include <sys/stat.h>
 
-#include "app/FolderLock.h"
 #include "data/Errors.h"
 #include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
+#include "data/TempFile.h"
+#include "runtime/FolderLock.h"
 
 namespace {
 
@@ -87,8 +88,27 @@ QString WriterLocks::refusedFolder() const {
     return refusedIndex_ >= 0 ? locks_[static_cast<std::size_t>(refusedIndex_)]->folder() : QString();
 }
 
+bool WriterLocks::holdForWriting() {
+    if (!tryLock())
+        return false;
+    for (const auto& folder : heldFolders())
+        removeLeftoverTempFiles(folder.string());
+    return true;
+}
+
+QString WriterLocks::refusedHolder() const {
+    return refusedIndex_ >= 0 ? locks_[static_cast<std::size_t>(refusedIndex_)]->holder() : QString();
+}
+
 QString WriterLocks::refusalMessage() const {
-    return refusedIndex_ >= 0 ? locks_[static_cast<std::size_t>(refusedIndex_)]->refusalMessage() : QString();
+    if (refusedIndex_ < 0)
+        return {};
+    if (refusedWorkingFolder() || !refusedByAnotherCopy())
+        return locks_[static_cast<std::size_t>(refusedIndex_)]->refusalMessage();
+    return FolderLock::heldMessage(
+        refusedHolder(),
+        QStringLiteral("la carpeta %1, donde están los archivos de datos a los que enlaza esta carpeta")
+            .arg(refusedFolder()));
 }
 
 std::vector<std::filesystem::path> WriterLocks::heldFolders() const {

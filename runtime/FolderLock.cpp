@@ -1,4 +1,4 @@
-#include "app/FolderLock.h"
+#include "runtime/FolderLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,8 +157,34 @@ QString FolderLock::refusalMessage() const {
     if (!oddLockFile_.isEmpty())
         return oddLockFile_;
     if (lock_->error() == QLockFile::LockFailedError)
-        return QStringLiteral("Zalvo ya se está ejecutando en esta carpeta (%1). "
-                              "Ciérrelo antes de abrir otra copia.")
-            .arg(folder());
+        return heldMessage(holder(), QStringLiteral("esta carpeta (%1)").arg(folder()));
     return QStringLiteral("No se puede crear el archivo %1").arg(lockFilePath());
+}
+
+QString FolderLock::holder() const {
+    // QLockFile records the holder's executable name (it checks that name against the live process to tell
+    // a reused process number), so every copy, older ones too, already says which program it is.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    // A dead holder's lock may still be there while another copy takes it over: that copy is the holder.
+    if (!lock_->getLockInfo(&pid, &host, &application) || pid <= 0 ||
+        (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
+        return {};
+    if (application == QStringLiteral("zalvo"))
+        return QStringLiteral("Zalvo");
+    if (application == QStringLiteral("zalvo-copias") || application == QStringLiteral("zalvo-cli"))
+        return application;
+    return {};
+}
+
+QString FolderLock::heldMessage(const QString& holder, const QString& where) {
+    if (holder == QStringLiteral("zalvo-cli"))
+        return QStringLiteral("zalvo-cli está escribiendo en %1. Espere a que termine y vuelva a intentarlo.")
+            .arg(where);
+    if (holder == QStringLiteral("zalvo-copias"))
+        return QStringLiteral("zalvo-copias ya se está ejecutando en %1. Ciérrelo y vuelva a intentarlo.")
+            .arg(where);
+    return QStringLiteral("Zalvo ya se está ejecutando en %1. Ciérrelo antes de abrir otra copia.")
+        .arg(where);
 }
