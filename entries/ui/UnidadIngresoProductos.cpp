@@ -9,6 +9,7 @@
 #include "widgets/FailureBoundary.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/TDBGrid.h"
+#include "widgets/TDBNavigator.h"
 #include "widgets/TDataSource.h"
 
 #include <QApplication>
@@ -108,6 +109,10 @@ void TIngresoProductos::buildCatalogueEditor() {
          QStringLiteral("Cancela Edición")},
         {8, 8, 225, 25});
     DBNavigator1->setConfirmDelete(false);
+    connect(DBNavigator1, &TDBNavigator::Click, this, [this](TNavigateBtn button) {
+        if (button == nbInsert)
+            focusNewProductName();
+    });
 
     DBGrid1 = GridControls::grid(Panel, "DBGrid1", DataProductos, {8, 40, 313, 250});
     DBGrid1->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize |
@@ -129,6 +134,16 @@ void TIngresoProductos::buildCatalogueEditor() {
     BotonAplicarProducto = acceptButton(Panel, "BotonAplicarProducto", {236, 390, 85, 27});
     BotonAplicarProducto->setText(QStringLiteral("Aplicar"));
     connect(BotonAplicarProducto, &QPushButton::clicked, this, &TIngresoProductos::BotonAplicarProductoClick);
+}
+
+// The navigator's buttons take no focus: without this, the name typed next would go to "Nuevo Producto".
+void TIngresoProductos::focusNewProductName() {
+    if (TablaProductos.State() != TDataSetState::dsInsert)
+        return;
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (current.isValid())
+        DBGrid1->setCurrentIndex(current.siblingAtColumn(0));
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TIngresoProductos::setCompact() {

@@ -46,6 +46,7 @@ private:
     TMemTable TablaProductos{"TablaProductos"};
     void buildCatalogueEditor();
     void setCompact();
+    void focusNewProductName();
 
     TDataSource* DataProductos;
     TDBGrid* Producto;
