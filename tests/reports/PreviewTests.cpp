@@ -263,33 +263,40 @@ TEST_F(Preview, PrinterSetupIsKeptForTheReportsLaterPreviews) {
 // without asking.
 TEST_F(Preview, SavedFilesGetTheirExtensionBeforeTheReplaceQuestion) {
     const QString typed = QStringLiteral("mov2025");
-    const auto typeName = [&](QFileDialog& dialog) {
+    ReportPreview::replaceFileDialogHook([&](QFileDialog& dialog) {
         dialog.setDirectory(QString::fromStdString(folder.path().string()));
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setText(typed);
         static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, as its Save button
+    });
+    // Qt's own question about replacing a file, answered "No" as soon as it waits for the user.
+    QStringList questions;
+    const auto answerNo = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                questions << box->text();
+                box->reject();
+            }
+        });
     };
-    ReportPreview::replaceFileDialogHook(typeName);
     ReportPreview preview(report(3, "Trigo"));
+    answerNo();
     preview.saveReport();
+    answerNo();
     preview.saveAsPdf();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(u' ').toStdString();
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(std::filesystem::exists(folder.file("mov2025.zinf")));
     EXPECT_EQ(pdfPages(folder.file("mov2025.pdf")), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.file("mov2025")));
 
     writeBytes(folder.file("mov2025.zinf"), "anterior");
-    QString question;
-    // Qt's own question box, answered "No" as soon as it waits for the user.
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            question = box->text();
-            box->reject();
-        }
-    });
+    questions.clear();
+    answerNo();
     preview.saveReport();
-    EXPECT_TRUE(question.contains(QStringLiteral("mov2025.zinf"))) << question.toStdString();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("mov2025.zinf"))) << questions[0].toStdString();
     EXPECT_EQ(readBytes(folder.file("mov2025.zinf")), "anterior");
     EXPECT_FALSE(std::filesystem::exists(folder.file("mov2025")));
 }
