@@ -13,6 +13,9 @@
 
 namespace {
 
+// Beside an intake sold beyond what it brought in: the total does not net it against the others.
+constexpr const char* oversoldMark = "(vendido de más: cuenta 0)";
+
 struct StockArguments {
     FileText product; // empty for every product
     bool csv = false;
@@ -60,11 +63,11 @@ void writeText(const StockOnHand& stock, std::ostream& out) {
         out << "No hay ningún ingreso de producto.\n";
         return;
     }
-    TextColumns intakes({false, false, true, true, true});
+    TextColumns intakes({false, false, true, true, true, false});
     intakes.add({"Fecha", "Producto", "Entrada", "Vendido", "Queda"});
     for (const IntakeStock& intake : stock.intakes)
         intakes.add({formatDate(intake.date), intake.product.toUtf8(), number(intake.broughtIn),
-                     number(intake.sold), number(intake.left)});
+                     number(intake.sold), number(intake.left), intake.oversold() ? oversoldMark : ""});
     out << intakes.text() << "\nQueda por producto:\n";
     TextColumns totals({false, true, false});
     for (const ProductStock& total : stock.products)

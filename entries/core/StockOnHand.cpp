@@ -56,7 +56,7 @@ StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const FileTe
         ProductStock& total = stock.products[place->second];
         total.broughtIn += intake.broughtIn;
         total.sold += intake.sold;
-        total.left += intake.left;
+        total.left += intake.oversold() ? 0 : intake.left;
         stock.intakes.push_back(std::move(intake));
     }
     for (ProductStock& total : stock.products) {

@@ -9,15 +9,19 @@
 class TMemTable;
 
 // What is left of one intake: its PESO less its VENDIDO, as much as the sale step would let be sold.
+// `left` is negative when more was sold than brought in (the editing window allows it, and an intake may
+// be negative); nothing can be sold from such an intake, so it adds 0 to its product's `left`.
 struct IntakeStock {
     Day date;
     FileText product; // the intake's DESC
     double broughtIn = 0;
     double sold = 0;
     double left = 0;
+    bool oversold() const { return left < 0; }
 };
 
-// What is left of one product over all its intakes, with its unit from the catalogue.
+// What is left of one product over all its intakes, with its unit from the catalogue: `left` is the sum
+// of what each intake still allows to sell (an oversold intake counts 0, never against the others).
 struct ProductStock {
     FileText product;
     double broughtIn = 0;

@@ -47,8 +47,9 @@ MaskedEdit* dateEdit(QWidget* parent, const QRect& place) {
     return edit;
 }
 
-TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, int maxLength, const QRect& place) {
-    auto* edit = new TCurrencyEdit(parent);
+TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, int maxLength, const QRect& place,
+                          const RegionalSettings& regional) {
+    auto* edit = new TCurrencyEdit(parent, regional);
     edit->setObjectName(QString::fromLatin1(objectName));
     edit->setDecimalPlaces(3);
     edit->setDisplayFormat(QStringLiteral(",0.000;-,0.000"));

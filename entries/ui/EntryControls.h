@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RegionalSettings.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QSize>
@@ -21,7 +23,9 @@ QLabel* label(QWidget* parent, const QString& caption, const QRect& place, const
 // The date edit "!99/99/0000;1; " in 10-point "Courier New", design text "  /  /    ".
 MaskedEdit* dateEdit(QWidget* parent, const QRect& place);
 // A numeric edit with 3 decimals, display format ",0.000;-,0.000", zero shown, 10-point "Courier New".
-TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, int maxLength, const QRect& place);
+// Shows and reads numbers with `regional`'s separators, the user's as the window's tables have them.
+TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, int maxLength, const QRect& place,
+                          const RegionalSettings& regional);
 // "Aceptar" in bold; the caller connects it to its handler.
 QPushButton* acceptButton(QWidget* parent, const char* objectName, const QRect& place);
 // "Cancelar": closes the window and writes nothing.

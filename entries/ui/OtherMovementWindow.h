@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "data/FileText.h"
+#include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
 class MaskedEdit;
@@ -37,7 +38,7 @@ protected:
 
 private:
     // Closed until the reload on opening loads or opens it.
-    TMemTable TablaMovimientos{"TablaMovimientos"};
+    TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
     FileText typeCode_;
     QLabel* Label1;
     QLabel* Label2;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
 class QPushButton;
@@ -27,7 +28,7 @@ public slots:
     void BotonAceptarClick();
 
 private:
-    TMemTable TablaMovimientos{"TablaMovimientos"};
+    TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
     TDataSource* DataMovimientos;
     TDBNavigator* DBNavigator1;
     TDBGrid* Lista;

@@ -9,6 +9,7 @@
 #include "widgets/FailureBoundary.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/TDBGrid.h"
+#include "widgets/TDBNavigator.h"
 #include "widgets/TDataSource.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ TIngresoProductos::TIngresoProductos(QWidget* parent) : QDialog(parent) {
     Label1 = label(this, QStringLiteral("Fecha:"), {8, 216, 100, 16}, "Label1");
     Fecha = dateEdit(this, {112, 212, 105, 24});
     TipoUnidad = label(this, QStringLiteral("(Unidades/Kg.):"), {8, 250, 100, 16}, "TipoUnidad");
-    Unidades = amountEdit(this, "Unidades", 9, {112, 246, 110, 24});
+    Unidades = amountEdit(this, "Unidades", 9, {112, 246, 110, 24}, TablaMovimientos.Settings());
 
     BotonNuevoProducto = new QPushButton(QStringLiteral("Nuevo Producto"), this);
     BotonNuevoProducto->setObjectName(QStringLiteral("BotonNuevoProducto"));
@@ -108,6 +109,10 @@ void TIngresoProductos::buildCatalogueEditor() {
          QStringLiteral("Cancela Edición")},
         {8, 8, 225, 25});
     DBNavigator1->setConfirmDelete(false);
+    connect(DBNavigator1, &TDBNavigator::Click, this, [this](TNavigateBtn button) {
+        if (button == nbInsert)
+            focusNewProductName();
+    });
 
     DBGrid1 = GridControls::grid(Panel, "DBGrid1", DataProductos, {8, 40, 313, 250});
     DBGrid1->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize |
@@ -129,6 +134,16 @@ void TIngresoProductos::buildCatalogueEditor() {
     BotonAplicarProducto = acceptButton(Panel, "BotonAplicarProducto", {236, 390, 85, 27});
     BotonAplicarProducto->setText(QStringLiteral("Aplicar"));
     connect(BotonAplicarProducto, &QPushButton::clicked, this, &TIngresoProductos::BotonAplicarProductoClick);
+}
+
+// The navigator's buttons take no focus: without this, the name typed next would go to "Nuevo Producto".
+void TIngresoProductos::focusNewProductName() {
+    if (TablaProductos.State() != TDataSetState::dsInsert)
+        return;
+    const QModelIndex current = DBGrid1->currentIndex();
+    if (current.isValid())
+        DBGrid1->setCurrentIndex(current.siblingAtColumn(0));
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TIngresoProductos::setCompact() {

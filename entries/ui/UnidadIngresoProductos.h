@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
 class MaskedEdit;
@@ -42,10 +43,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    TMemTable TablaMovimientos{"TablaMovimientos"};
-    TMemTable TablaProductos{"TablaProductos"};
+    TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
+    TMemTable TablaProductos{"TablaProductos", RegionalSettings::fromSystemLocale()};
     void buildCatalogueEditor();
     void setCompact();
+    void focusNewProductName();
 
     TDataSource* DataProductos;
     TDBGrid* Producto;

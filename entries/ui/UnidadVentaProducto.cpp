@@ -49,9 +49,9 @@ TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     Label1 = label(this, QStringLiteral("Fecha:"), {8, 245, 42, 16}, "Label1");
     Fecha = dateEdit(this, {50, 241, 105, 24});
     Label2 = label(this, QStringLiteral("(Unidades/Kg.):"), {166, 245, 98, 16}, "Label2");
-    Unidades = amountEdit(this, "Unidades", 9, {264, 241, 110, 24});
+    Unidades = amountEdit(this, "Unidades", 9, {264, 241, 110, 24}, TablaMovimientos.Settings());
     Label3 = label(this, QStringLiteral("Precio Unidad:"), {385, 245, 90, 16}, "Label3");
-    Precio = amountEdit(this, "Precio", 9, {475, 241, 110, 24});
+    Precio = amountEdit(this, "Precio", 9, {475, 241, 110, 24}, TablaMovimientos.Settings());
 
     BotonAceptar = acceptButton(this, "BotonAceptar", {408, 279, 85, 27});
     BotonCancelar = cancelButton(this, {500, 279, 85, 27});

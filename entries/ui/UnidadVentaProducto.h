@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
 class MaskedEdit;
@@ -31,7 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TMemTable TablaMovimientos{"TablaMovimientos"};
+    TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
     TDataSource* DataMovimientos;
     TDBNavigator* DBNavigator1;
     TDBGrid* Lista;

@@ -1,5 +1,6 @@
 #include "reports/core/ReportFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "data/Errors.h"
 #include "data/OutputFile.h"
 #include "data/TableMessages.h"
+#include "reports/core/ReportFileLimits.h"
 #include "reports/core/ReportMessages.h"
 
 namespace {
@@ -187,6 +189,20 @@ std::string unescaped(std::string_view text) {
     return out;
 }
 
+// A text as the program writes one: no longer than the longest any element of its reports prints.
+std::string limitedText(std::string_view escapedText) {
+    const std::size_t longest = reportFileLimits().longestText;
+    // Up to four bytes a character, each escaped to two at most: the cheap refusal first.
+    if (escapedText.size() > 8 * longest)
+        throw Damaged{};
+    std::string text = unescaped(escapedText);
+    const auto characters = std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (static_cast<std::size_t>(characters) > longest)
+        throw Damaged{};
+    return text;
+}
+
 double millimetres(std::string_view text) {
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -243,9 +259,10 @@ TextAlignment alignment(std::string_view text) {
 
 FontFace font(const std::vector<std::string_view>& fields, std::size_t first) {
     FontFace result;
-    result.family = unescaped(fields[first]);
+    result.family = limitedText(fields[first]);
     result.pointSize = millimetres(fields[first + 1]);
-    if (!(result.pointSize > 0))
+    const ReportFileLimits& limits = reportFileLimits();
+    if (!(result.pointSize >= limits.smallestPointSize && result.pointSize <= limits.largestPointSize))
         throw Damaged{};
     result.bold = flag(fields[first + 2]);
     result.italic = flag(fields[first + 3]);
@@ -265,9 +282,9 @@ FileHeader parseHeader(LineReader& lines, std::size_t textSize) {
     auto layoutTemplate = std::make_shared<ReportTemplate>();
     {
         const auto& f = lines.next("informe", 5);
-        layoutTemplate->name = unescaped(f[1]);
-        layoutTemplate->reportTitle = unescaped(f[2]);
-        layoutTemplate->dataSetName = unescaped(f[3]);
+        layoutTemplate->name = limitedText(f[1]);
+        layoutTemplate->reportTitle = limitedText(f[2]);
+        layoutTemplate->dataSetName = limitedText(f[3]);
         layoutTemplate->printIfEmpty = flag(f[4]);
     }
     {
@@ -287,17 +304,17 @@ FileHeader parseHeader(LineReader& lines, std::size_t textSize) {
     layoutTemplate->bands.resize(bandCount);
     for (ReportBand& band : layoutTemplate->bands) {
         const auto& f = lines.next("banda", 10);
-        band.name = unescaped(f[1]);
+        band.name = limitedText(f[1]);
         band.kind = bandKind(f[2]);
         band.height = millimetres(f[3]);
         band.frame = {flag(f[4]), flag(f[5]), flag(f[6]), flag(f[7])};
-        band.linkBand = unescaped(f[8]);
-        band.elements.resize(count(f[9], 1000));
+        band.linkBand = limitedText(f[8]);
+        band.elements.resize(count(f[9], reportFileLimits().elementsPerBand));
         for (ReportElement& element : band.elements) {
             const auto& e = lines.next("elemento", 14);
-            element.name = unescaped(e[1]);
+            element.name = limitedText(e[1]);
             element.kind = elementKind(e[2]);
-            element.text = unescaped(e[3]);
+            element.text = limitedText(e[3]);
             element.x = millimetres(e[4]);
             element.top = millimetres(e[5]);
             element.width = millimetres(e[6]);
@@ -320,7 +337,8 @@ FileHeader parseHeader(LineReader& lines, std::size_t textSize) {
 }
 
 void parsePage(LineReader& lines, const ReportTemplate& layoutTemplate, LaidOutPage& page) {
-    page.bands.resize(count(lines.next("hoja", 2)[1], 10000));
+    const ReportFileLimits& limits = reportFileLimits();
+    page.bands.resize(count(lines.next("hoja", 2)[1], limits.bandsPerPage));
     for (PlacedBand& placed : page.bands) {
         const auto& b = lines.next("banda", 5);
         const std::size_t index = count(b[1]);
@@ -339,7 +357,7 @@ void parsePage(LineReader& lines, const ReportTemplate& layoutTemplate, LaidOutP
             element.x = millimetres(e[1]);
             element.y = millimetres(e[2]);
             element.width = millimetres(e[3]);
-            element.text = unescaped(e[4]);
+            element.text = limitedText(e[4]);
         }
     }
 }

@@ -22,7 +22,7 @@ std::unique_ptr<ReportPages> ReportHolder::pages(Day today) const {
 }
 
 void ReportHolder::Preview(QWidget* over) {
-    ReportPreview::preview(pages(todayOnClock()), over);
+    ReportPreview::preview(pages(todayOnClock()), over, &printerChoice_);
 }
 
 Day todayOnClock() {

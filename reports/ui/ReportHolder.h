@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/FieldTypes.h"
@@ -12,6 +13,7 @@
 #include "data/ValueText.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTemplate.h"
+#include "reports/ui/PrinterChoice.h"
 #include "reports/ui/QtTextMeasurer.h"
 
 class QWidget;
@@ -37,14 +39,16 @@ public:
     // asked for. They read the table: it must not change while they are in use.
     std::unique_ptr<ReportPages> pages(Day today) const;
     // Shows the preview over `over`, laying out the pages it shows; returns when the preview window is
-    // closed.
+    // closed. The printer set up in one preview is this report's for the later ones of the run.
     void Preview(QWidget* over);
+    const std::optional<PrinterChoice>& printerChoice() const { return printerChoice_; }
 
 private:
     QString caption_;
     TMemTable tablaMovTemp_;
     const std::shared_ptr<const ReportTemplate> quickRep1_;
     const QtTextMeasurer measurer_;
+    std::optional<PrinterChoice> printerChoice_; // nothing until a preview's printer setup is confirmed
 };
 
 // What a report dialog previews through: the program's holder, asked for each time the dialog runs, or,

@@ -1,11 +1,13 @@
 #include "reports/ui/ReportPreview.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -36,7 +38,20 @@ ReportPreview::FileNameHook& fileNameHook() {
     return hook;
 }
 
+ReportPreview::FileDialogHook& fileDialogHook() {
+    static ReportPreview::FileDialogHook hook;
+    return hook;
+}
+
+// The setup dialog only keeps the choice: its confirming button must not promise a print.
+void nameSetupConfirmation(QPrintDialog& dialog) {
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("Aceptar"));
+}
+
 const QString reportFileFilter = QStringLiteral("Informes de Zalvo (*.zinf)");
+const QString pdfFileFilter = QStringLiteral("PDF (*.pdf)");
 
 constexpr double millimetresPerInch = 25.4;
 
@@ -151,9 +166,12 @@ LaidOutReport ReportPreview::report() const {
 
 ReportPreview::~ReportPreview() = default;
 
-void ReportPreview::preview(std::shared_ptr<ReportPages> pages, QWidget* parent) {
+void ReportPreview::preview(std::shared_ptr<ReportPages> pages, QWidget* parent,
+                            std::optional<PrinterChoice>* kept) {
     pages->pageCount();
     ReportPreview window(std::move(pages), parent);
+    if (kept)
+        window.keepPrinterChoiceIn(*kept);
     if (const ShownHook hook = shownHook()) {
         window.show();
         hook(window);
@@ -174,6 +192,15 @@ ReportPreview::SetupHook ReportPreview::replaceSetupHook(SetupHook hook) {
 
 ReportPreview::FileNameHook ReportPreview::replaceFileNameHook(FileNameHook hook) {
     return std::exchange(fileNameHook(), std::move(hook));
+}
+
+ReportPreview::FileDialogHook ReportPreview::replaceFileDialogHook(FileDialogHook hook) {
+    return std::exchange(fileDialogHook(), std::move(hook));
+}
+
+void ReportPreview::keepPrinterChoiceIn(std::optional<PrinterChoice>& kept) {
+    keptChoice_ = &kept;
+    printerChoice_ = kept;
 }
 
 double ReportPreview::zoom() const {
@@ -250,15 +277,40 @@ void ReportPreview::printerSetup() {
     dialog.setWindowTitle(QStringLiteral("Configurar impresora"));
     dialog.setMinMax(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    nameSetupConfirmation(dialog);
     if (const SetupHook& hook = setupHook())
         hook(dialog);
     else
         dialog.exec();
-    if (dialog.result() == QDialog::Accepted)
-        printerChoice_ = PrinterChoice::of(printer);
+    if (dialog.result() != QDialog::Accepted)
+        return;
+    printerChoice_ = PrinterChoice::of(printer);
+    if (keptChoice_) {
+        // A range fits this report only: a later report prints whole unless a range is chosen for it.
+        PrinterChoice kept = *printerChoice_;
+        kept.range = QPrinter::AllPages;
+        kept.pages = QPageRanges();
+        *keptChoice_ = kept;
+    }
+}
+
+bool ReportPreview::askPrintFileName() {
+    if (!printerChoice_ || printerChoice_->format != QPrinter::PdfFormat)
+        return true;
+    const QString fileName =
+        askFileName({true, QStringLiteral("Imprimir a archivo"), printerChoice_->outputFileName,
+                     pdfFileFilter, QStringLiteral("pdf")});
+    if (fileName.isEmpty())
+        return false;
+    printerChoice_->outputFileName = fileName;
+    if (keptChoice_ && *keptChoice_)
+        (*keptChoice_)->outputFileName = fileName;
+    return true;
 }
 
 void ReportPreview::print() {
+    if (!askPrintFileName())
+        return;
     // A fresh printer for every print: one whose start failed stays unusable.
     runShowingFailure([this] {
         QPrinter printer(QPrinter::HighResolution);
@@ -302,21 +354,35 @@ void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) 
 QString ReportPreview::askFileName(const FileQuestion& question) {
     if (const FileNameHook& hook = fileNameHook())
         return hook(question);
-    return question.save
-               ? QFileDialog::getSaveFileName(this, question.title, question.suggested, question.filter)
-               : QFileDialog::getOpenFileName(this, question.title, question.suggested, question.filter);
+    if (!question.save)
+        return QFileDialog::getOpenFileName(this, question.title, question.suggested, question.filter);
+    // Qt's own dialog: it adds the extension before it asks about replacing a file, which the desktop's
+    // dialogs do not promise.
+    QFileDialog dialog(this, question.title, question.suggested, question.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    if (const FileDialogHook& hook = fileDialogHook())
+        hook(dialog);
+    else
+        dialog.exec();
+    if (dialog.result() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 void ReportPreview::saveReport() {
-    const QString fileName = askFileName(
-        {true, QStringLiteral("Guardar informe"), windowTitle() + QStringLiteral(".zinf"), reportFileFilter});
+    const QString fileName =
+        askFileName({true, QStringLiteral("Guardar informe"), windowTitle() + QStringLiteral(".zinf"),
+                     reportFileFilter, QStringLiteral("zinf")});
     if (!fileName.isEmpty())
         runShowingFailure([&] { saveReportFile(*pages_, fileName.toStdString()); });
 }
 
 void ReportPreview::loadReport() {
     const QString fileName =
-        askFileName({false, QStringLiteral("Cargar informe"), QString(), reportFileFilter});
+        askFileName({false, QStringLiteral("Cargar informe"), QString(), reportFileFilter, QString()});
     if (fileName.isEmpty())
         return;
     runShowingFailure([&] { showPages(openReportFile(fileName.toStdString())); });
@@ -325,7 +391,7 @@ void ReportPreview::loadReport() {
 void ReportPreview::saveAsPdf() {
     const QString fileName =
         askFileName({true, QStringLiteral("Guardar como PDF"), windowTitle() + QStringLiteral(".pdf"),
-                     QStringLiteral("PDF (*.pdf)")});
+                     pdfFileFilter, QStringLiteral("pdf")});
     if (!fileName.isEmpty())
         runShowingFailure([&] { writeReportPdf(*pages_, fileName); });
 }

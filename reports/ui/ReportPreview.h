@@ -10,6 +10,7 @@
 #include "reports/core/ReportLayout.h"
 #include "reports/ui/PrinterChoice.h"
 
+class QFileDialog;
 class QLabel;
 class QPrintDialog;
 class QScrollArea;
@@ -19,7 +20,9 @@ class PreviewPage;
 // first / prior / next / last page, printer setup, print, save report, load report, save as PDF and
 // close. Printing prints every page unless a range was chosen in the printer setup; a print that cannot
 // start says so and leaves the preview as it was. Pages are laid out as they are shown or printed; only
-// their count is known beforehand.
+// their count is known beforehand. The printer setup can be kept beyond the preview (see
+// keepPrinterChoiceIn); a print to a file asks for the file name every time, so nothing is overwritten
+// unasked. Saved files get the extension of their kind when none is typed.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -29,7 +32,13 @@ public:
 
     // Counts the pages (which refuses a report that cannot be printed before any window opens), shows
     // the report and returns once the preview window is closed.
-    static void preview(std::shared_ptr<ReportPages> pages, QWidget* parent);
+    // `kept`, when given, holds the printer setup of earlier previews and receives the one chosen here.
+    static void preview(std::shared_ptr<ReportPages> pages, QWidget* parent,
+                        std::optional<PrinterChoice>* kept = nullptr);
+    // Starts from the printer, copies and page layout in `kept` and stores there what the printer setup
+    // chooses (all but the page range, which holds for this preview only). `kept` must outlive the
+    // preview.
+    void keepPrinterChoiceIn(std::optional<PrinterChoice>& kept);
     // Tests install a hook that gets the shown window instead of the user; the window closes after it.
     using ShownHook = std::function<void(ReportPreview&)>;
     static ShownHook replaceShownHook(ShownHook hook);
@@ -42,9 +51,13 @@ public:
         QString title;
         QString suggested;
         QString filter;
+        QString defaultSuffix; // added to a saved name typed without extension
     };
     using FileNameHook = std::function<QString(const FileQuestion&)>;
     static FileNameHook replaceFileNameHook(FileNameHook hook);
+    // Without a file name hook, tests may drive the save dialog itself (they type and accept or reject).
+    using FileDialogHook = std::function<void(QFileDialog&)>;
+    static FileDialogHook replaceFileDialogHook(FileDialogHook hook);
 
     // Every page of the report shown, laid out at once: for checks on short reports.
     LaidOutReport report() const;
@@ -78,6 +91,8 @@ private:
     void showPage(int page);
     void applyZoom();
     void preparePrinter(QPrinter& printer) const;
+    // With a file printer chosen, the file to print to this time; false when the user cancels.
+    bool askPrintFileName();
     QString askFileName(const FileQuestion& question);
 
     void showPages(std::shared_ptr<ReportPages> pages);
@@ -90,4 +105,5 @@ private:
     PreviewPage* pageView_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     std::optional<PrinterChoice> printerChoice_; // nothing until the user has set a printer up
+    std::optional<PrinterChoice>* keptChoice_ = nullptr;
 };

@@ -427,7 +427,8 @@ TEST_F(CliSpreadsheets, StockOfEachIntakeAndProductAgainstAHandMadeFarm) {
                        "TOTAL,Trigo,1750.5,500.25,1250.25,Kil\xC3\xB3gramos\r\n"
                        "TOTAL,Huevos,24,24,0,Unidades\r\n"
                        // "k" is not "K": units, as the intake window says
-                       "TOTAL,Ma\xC3\xADz,10,12,-2,Unidades\r\n"
+                       // the oversold intake allows no sale, and takes nothing from other intakes
+                       "TOTAL,Ma\xC3\xADz,10,12,0,Unidades\r\n"
                        "TOTAL,trigo,7,0,7,\r\n"
                        "TOTAL,Paja,3,0,0,\r\n");
     const auto one = cli({"existencias", "--producto", "Huevos", "--csv"});
@@ -439,6 +440,11 @@ TEST_F(CliSpreadsheets, StockOfEachIntakeAndProductAgainstAHandMadeFarm) {
     EXPECT_EQ(text.status, 0);
     EXPECT_NE(text.out.find("Queda por producto:\nTrigo  1250"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Kil\xC3\xB3gramos\n"), std::string::npos) << text.out;
+    const auto maize = cli({"existencias", "--producto", "Ma\xC3\xADz"});
+    EXPECT_NE(maize.out.find("12     -2  (vendido de m\xC3\xA1s: cuenta 0)\n"), std::string::npos)
+        << maize.out;
+    EXPECT_NE(maize.out.find("Queda por producto:\nMa\xC3\xADz  0  Unidades\n"), std::string::npos)
+        << maize.out;
 }
 
 TEST_F(CliSpreadsheets, StockFiguresAreWhatTheSaleAllows) {

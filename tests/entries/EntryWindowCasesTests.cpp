@@ -622,6 +622,74 @@ TextSpan wholeTextSpan(TCurrencyEdit& box) {
     return {middle(Qt::ImAnchorRectangle), middle(Qt::ImCursorRectangle)};
 }
 
+// The user's locale, as the program reads it at start-up, for the windows created meanwhile.
+class UserLocale {
+public:
+    explicit UserLocale(const char* name) : previous_(qgetenv("LC_ALL")) { qputenv("LC_ALL", name); }
+    ~UserLocale() { qputenv("LC_ALL", previous_); }
+
+private:
+    QByteArray previous_;
+};
+
+// Entry boxes and the grids show and read numbers with the user's separators (the file keeps its own);
+// under Spanish ones nothing changes.
+TEST_F(EntryWindows, EntryBoxesAndGridsFollowTheUsersSeparators) {
+    struct Case {
+        const char* locale;
+        const char* quantity;
+        const char* price;
+        QString priceShown;
+        QString listed;
+        const char* edited;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "190.8", "1234.5", QStringLiteral("1,234.500"), QStringLiteral("190.8"), "12.25"},
+        {"C", "190.8", "1234.5", QStringLiteral("1,234.500"), QStringLiteral("190.8"), "12.25"},
+        {"es_ES.UTF-8", "190,8", "1234,5", QStringLiteral("1.234,500"), QStringLiteral("190,8"), "12,25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const UserLocale locale(c.locale);
+        write("Movimientos.DATA",
+              movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"190.8\",\"0\",\"0\",\"0\""}));
+        TVentaProducto sale;
+        sale.FormCreate();
+        open(sale);
+        EXPECT_EQ(column(sale, "Lista", 2).value(0), c.listed);
+        typeDate(sale, "10032001");
+        typeNumber(sale, "Unidades", c.quantity);
+        typeNumber(sale, "Precio", c.price);
+        auto* price = child<TCurrencyEdit>(sale, "Precio");
+        QTest::keyClick(price, Qt::Key_Tab);
+        EXPECT_EQ(price->QLineEdit::text(), c.priceShown);
+        click(sale, "BotonAceptar");
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+        const std::string sold = "\"05/03/2001\",\"I\",\"Trigo\",\"190.8\",\"190.8\",\"0\",\"235542.6\"";
+        const std::string sale1 = "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"190.8\",\"1234.5\",\"235542.6\"";
+        EXPECT_EQ(read("Movimientos.DATA"), movementFile({sold, sale1}));
+
+        TModificar editing;
+        ASSERT_FALSE(editing.reloadFromFile().has_value());
+        open(editing);
+        EXPECT_EQ(column(editing, "Lista", 3).value(0), c.listed);
+        clickRow(editing, "Lista", 0, 6);
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(cell && child<TDBGrid>(editing, "Lista")->isAncestorOf(cell)) << "no cell editor open";
+        EXPECT_EQ(cell->text(),
+                  c.edited == std::string("12.25") ? QStringLiteral("235542.6") : QStringLiteral("235542,6"));
+        cell->selectAll();
+        QTest::keyClick(cell, Qt::Key_Delete);
+        QTest::keyClicks(cell, QString::fromLatin1(c.edited));
+        click(editing, "BotonAceptar");
+        EXPECT_EQ(shown(), std::vector<std::string>{});
+        EXPECT_EQ(
+            read("Movimientos.DATA"),
+            movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"190.8\",\"190.8\",\"0\",\"12.25\"", sale1}));
+        messages.messages.clear();
+    }
+}
+
 TEST_F(ProgramRun, NumberBoxesShowTheirLargestValuesWhole) {
     struct Case {
         const char* command;

@@ -7,6 +7,7 @@
 #include "widgets/TDBNavigator.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,38 @@ TEST_F(EntryWindows, PartlyReadMovementFileIsShownAndNeverSavedOver) {
         QStringLiteral("El archivo Movimientos.DATA no se pudo leer entero. No se ha guardado nada")));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(read("Movimientos.DATA"), partly);
+}
+
+// After "Nuevo Producto" and the navigator's insert button, whatever the column the grid was in, the
+// keyboard is in the new row's name cell: the name typed goes into the product, a space presses nothing.
+TEST_F(EntryWindows, InsertedProductTakesTheTypedNameAtOnce) {
+    write("Productos.DATA", productHeader + "\"Trigo\",\"K\"\r\n");
+    TIngresoProductos window;
+    window.FormCreate();
+    open(window);
+    click(window, "BotonNuevoProducto");
+    auto* navigator = child<TDBNavigator>(window, "DBNavigator1");
+    auto* catalogue = child<TDBGrid>(window, "DBGrid1");
+    // The user was in Trigo's unit cell before going back to the button.
+    QTest::mouseClick(catalogue->viewport(), Qt::LeftButton, {},
+                      catalogue->visualRect(catalogue->model()->index(0, 1)).center());
+    QTest::mouseClick(child<QPushButton>(window, "BotonNuevoProducto"), Qt::LeftButton);
+    for (int insert = 0; insert < 2; ++insert) {
+        QTest::mouseClick(navigator->button(nbInsert), Qt::LeftButton);
+        QApplication::processEvents();
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(cell && catalogue->isAncestorOf(cell)) << "the keyboard is not in a cell";
+        EXPECT_EQ(catalogue->currentIndex().column(), 0);
+        QTest::keyClicks(cell, insert == 0 ? QStringLiteral("Avena blanca") : QStringLiteral("Centeno"));
+        QTest::keyClick(cell, Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("U"));
+        navigator->BtnClick(nbPost);
+    }
+    click(window, "BotonAplicarProducto");
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(read("Productos.DATA"),
+              productHeader + "\"Trigo\",\"K\",\r\n\"Avena blanca\",\"U\",\r\n\"Centeno\",\"U\"\r\n");
 }
 
 TEST_F(EntryWindows, IntakeOfAProductFromTheCatalogueAppliedInTheEditor) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableFixtures.h"
 #include "data/ValueText.h"
 #include "entries/core/SaleStep.h"
 #include "entries/core/StockOnHand.h"
@@ -45,5 +46,47 @@ TEST(StockOnHand, WhatIsShownLeftIsExactlyWhatTheSaleAllows) {
             ASSERT_FALSE(saleWithinStock(as15Digits(left + 2 * unitOf(stock)), sold, stock))
                 << stock << " - " << sold << " = " << left;
         }
+    }
+}
+
+namespace {
+
+void appendIntake(TMemTable& movements, const char* product, double broughtIn, double sold) {
+    movements.Append();
+    movements.FieldByName("FECHA").SetAsDate(Day{std::chrono::days{10000}});
+    movements.FieldByName("TIPO").SetAsString(FileText::fromBytes(MovementType::Intake));
+    movements.FieldByName("DESC").SetAsString(FileText::fromBytes(product));
+    movements.FieldByName("PESO").SetAsFloat(broughtIn);
+    movements.FieldByName("VENDIDO").SetAsFloat(sold);
+    movements.Post();
+}
+
+} // namespace
+
+// An intake sold beyond what it brought in keeps its negative remainder in the listing, marked, but adds
+// nothing to its product's total: the total is what the sale window still lets sell, intake by intake.
+TEST(StockOnHand, OversoldIntakeCountsNothingInItsProductsTotal) {
+    auto movements = openTable(RecordLayouts::movement(), "TablaMovimientos");
+    auto catalogue = openTable(RecordLayouts::product(), "TablaProductos");
+    appendIntake(*movements, "Trigo", 100, 150);
+    appendIntake(*movements, "Trigo", 100, 0);
+    appendIntake(*movements, "Avena", -5, 0); // a negative intake the editing window can leave
+    appendIntake(*movements, "Avena", 8, 3);
+    appendIntake(*movements, "Cebada", 10, 10); // sold out exactly: not oversold
+    const StockOnHand stock = stockOnHand(*movements, *catalogue);
+    ASSERT_EQ(stock.intakes.size(), 5u);
+    EXPECT_EQ(stock.intakes[0].left, -50);
+    EXPECT_TRUE(stock.intakes[0].oversold());
+    EXPECT_FALSE(stock.intakes[1].oversold());
+    EXPECT_TRUE(stock.intakes[2].oversold());
+    EXPECT_FALSE(stock.intakes[4].oversold());
+    ASSERT_EQ(stock.products.size(), 3u);
+    struct Expected {
+        double broughtIn, sold, left;
+    } expected[] = {{200, 150, 100}, {3, 3, 5}, {10, 10, 0}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(stock.products[i].broughtIn, expected[i].broughtIn) << i;
+        EXPECT_EQ(stock.products[i].sold, expected[i].sold) << i;
+        EXPECT_EQ(stock.products[i].left, expected[i].left) << i;
     }
 }

@@ -7,6 +7,9 @@ int main(int argc, char** argv) {
     // top-level handler shows the errors that escape the handlers.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows read the user's separators from the locale: the tests type Spanish numbers, as the
+    // program's users do, whatever the machine's locale (a test that needs another sets its own).
+    qputenv("LC_ALL", "es_ES.UTF-8");
     ZalvoApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,9 +2,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <set>
@@ -15,6 +21,7 @@
 #include "reports/core/ReportTemplates.h"
 #include "reports/ui/QtTextMeasurer.h"
 #include "reports/ui/ReportPreview.h"
+#include "reports/ui/UInformeMovimientos.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/widgets/QtPrinting.h"
 #include "widgets/MessageBox.h"
@@ -63,9 +70,9 @@ int pdfPages(const std::string& file) {
 }
 
 // The user's choice in the printer setup: print to a file, optionally pages `from` to `to`, or the
-// pages written as "1,3".
+// pages written as "1,3", and a number of copies.
 ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int to = 0,
-                                     const char* pages = "") {
+                                     const char* pages = "", int copies = 1) {
     return [=](QPrintDialog& dialog) {
         dialog.show();
         QApplication::processEvents();
@@ -85,6 +92,7 @@ ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int 
             dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))
                 ->setText(QString::fromLatin1(pages));
         }
+        dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
         dialog.accept();
     };
 }
@@ -98,6 +106,8 @@ protected:
         replaceMessagePresenter({});
         ReportPreview::replaceSetupHook({});
         ReportPreview::replaceFileNameHook({});
+        ReportPreview::replaceFileDialogHook({});
+        ReportPreview::replaceShownHook({});
     }
     TempFolder folder;
     std::vector<QString> messages;
@@ -108,6 +118,9 @@ protected:
 // A print that cannot start says so in the error box; the preview goes on working, and the printer then
 // chosen in the setup (a file printer) takes the next print, all pages or the range chosen.
 TEST_F(Preview, APrintThatCannotStartSaysSoAndTheNextPrintUsesThePrinterChosen) {
+    // The user confirms the file name the setup chose, each time it is asked.
+    ReportPreview::replaceFileNameHook(
+        [](const ReportPreview::FileQuestion& question) { return question.suggested; });
     ReportPreview preview(report(90, "Trigo"));
     preview.show();
     ASSERT_EQ(preview.pageCount(), 3);
@@ -164,6 +177,128 @@ TEST_F(Preview, APrintThatCannotStartSaysSoAndTheNextPrintUsesThePrinterChosen) 
     preview.print();
     EXPECT_EQ(pdfPages(some), 2);
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// The printer set up in one preview of a report (a file printer, two copies) is that report's for the rest
+// of the run: the next preview starts from it, prints every page although the first one chose a range,
+// and asks again for the file name, so no earlier print is overwritten unasked. The setup's confirming
+// button only keeps the choice, and says so.
+TEST_F(Preview, PrinterSetupIsKeptForTheReportsLaterPreviews) {
+    TInformeMovimientos holder;
+    for (int row = 0; row < 90; ++row) {
+        TMemTable& rows = holder.TablaMovTemp();
+        rows.Append();
+        rows.FieldByName("FECHA").SetAsString("01/02/2024");
+        rows.FieldByName("TIPO").SetAsString("I");
+        rows.FieldByName("DESC").SetAsString("Trigo");
+        rows.Post();
+    }
+    std::vector<ReportPreview::FileQuestion> asked;
+    std::string answer;
+    ReportPreview::replaceFileNameHook([&](const ReportPreview::FileQuestion& question) {
+        asked.push_back(question);
+        return QString::fromStdString(answer);
+    });
+    const std::string first = folder.file("primera.pdf");
+    QString confirmation;
+    const ReportPreview::SetupHook chooseFile = printToFile(first, 2, 3, "", 2);
+    ReportPreview::replaceSetupHook([&](QPrintDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        confirmation = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        chooseFile(dialog);
+    });
+    ReportPreview::replaceShownHook([&](ReportPreview& preview) {
+        preview.printerSetup();
+        answer = first;
+        preview.print();
+    });
+    holder.Preview(nullptr);
+    EXPECT_EQ(confirmation, QStringLiteral("Aceptar"));
+    EXPECT_EQ(pdfPages(first), 2);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Imprimir a archivo"));
+    EXPECT_EQ(asked[0].defaultSuffix, QStringLiteral("pdf"));
+    ASSERT_TRUE(holder.printerChoice().has_value());
+    EXPECT_EQ(holder.printerChoice()->copies, 2);
+
+    // The next preview of the report: printed at once, then the setup opened to look at it.
+    const std::string second = folder.file("segunda.pdf");
+    bool setupShown = false;
+    ReportPreview::replaceSetupHook([&](QPrintDialog& dialog) {
+        setupShown = true;
+        dialog.show();
+        QApplication::processEvents();
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        EXPECT_EQ(printers->currentIndex(), printers->count() - 1) << "the file printer is not kept";
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->text(),
+                  QString::fromStdString(second));
+        EXPECT_EQ(dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->value(), 2);
+        EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("printAll"))->property("checked").toBool());
+        dialog.reject();
+    });
+    ReportPreview::replaceShownHook([&](ReportPreview& preview) {
+        answer = second;
+        preview.print();
+        preview.printerSetup();
+        // Cancelling the file name prints nothing.
+        answer.clear();
+        preview.print();
+    });
+    holder.Preview(nullptr);
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_EQ(pdfPages(second), 3);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].suggested, QString::fromStdString(first));
+    EXPECT_EQ(asked[2].suggested, QString::fromStdString(second));
+    EXPECT_TRUE(setupShown);
+
+    // Another report keeps its own setup: none chosen, it has none.
+    TInformeMovimientos other;
+    EXPECT_FALSE(other.printerChoice().has_value());
+}
+
+// A report or PDF saved under a name typed without extension gets ".zinf" or ".pdf" (so "Cargar informe"
+// lists it), and that name is the one checked for replacing: an existing mov2025.zinf is not replaced
+// without asking.
+TEST_F(Preview, SavedFilesGetTheirExtensionBeforeTheReplaceQuestion) {
+    const QString typed = QStringLiteral("mov2025");
+    ReportPreview::replaceFileDialogHook([&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(folder.path().string()));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, as its Save button
+    });
+    // Qt's own question about replacing a file, answered "No" as soon as it waits for the user.
+    QStringList questions;
+    const auto answerNo = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                questions << box->text();
+                box->reject();
+            }
+        });
+    };
+    ReportPreview preview(report(3, "Trigo"));
+    answerNo();
+    preview.saveReport();
+    answerNo();
+    preview.saveAsPdf();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(u' ').toStdString();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder.file("mov2025.zinf")));
+    EXPECT_EQ(pdfPages(folder.file("mov2025.pdf")), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("mov2025")));
+
+    writeBytes(folder.file("mov2025.zinf"), "anterior");
+    questions.clear();
+    answerNo();
+    preview.saveReport();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("mov2025.zinf"))) << questions[0].toStdString();
+    EXPECT_EQ(readBytes(folder.file("mov2025.zinf")), "anterior");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("mov2025")));
 }
 
 // "Guardar informe" writes the pages shown; "Cargar informe" shows a saved report in place of the one
@@ -253,6 +388,8 @@ TEST_F(Preview, LaysOutOnlyThePagesItShowsOrPrints) {
 
     const std::string printed = folder.file("paginas.pdf");
     ReportPreview::replaceSetupHook(printToFile(printed, 5, 6));
+    ReportPreview::replaceFileNameHook(
+        [](const ReportPreview::FileQuestion& question) { return question.suggested; });
     preview.printerSetup();
     noted->asked.clear();
     preview.print();

@@ -8,6 +8,7 @@
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportFile.h"
+#include "reports/core/ReportFileLimits.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
@@ -199,4 +200,109 @@ TEST(ReportFile, SavesAsAnOutputAndReadsOnlyRegularFiles) {
     // Nothing of ours is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().find(".zalvo-tmp-"), std::string::npos) << entry.path();
+}
+
+namespace {
+
+// Every report template over `rows` rows whose every printed text is as long as its field allows:
+// 40-character descriptions of characters that take three bytes in UTF-8, the widest dates and the
+// longest number texts, many pages.
+std::vector<LaidOutReport> widestReports(int rows) {
+    const std::string euros(40, '\x80'); // "€" in Windows-1252
+    const char* const numbers[] = {"-1,23456789012345E+300", "-2,2250738585072E-308", "-123456789012345"};
+    std::vector<LaidOutReport> reports;
+    auto movements = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
+    auto products =
+        makeOpenTable("TablaMovTemp", RecordLayouts::productReport(), RegionalSettings::spanish());
+    for (int row = 0; row < rows; ++row) {
+        const FileText number = FileText::fromBytes(numbers[row % 3]);
+        movements->Append();
+        movements->FieldByName("FECHA").SetAsString("31/12/9999");
+        movements->FieldByName("TIPO").SetAsString("I");
+        movements->FieldByName("DESC").SetAsString(FileText::fromBytes(euros));
+        for (const char* field : {"PESO", "VENDIDO", "PRECIOUNI", "PRECIOTOT"})
+            movements->FieldByName(field).SetAsString(number);
+        movements->Post();
+        products->Append();
+        products->FieldByName("PRODUCTO").SetAsString(FileText::fromBytes(euros));
+        products->FieldByName("UNIKG").SetAsString(number);
+        products->FieldByName("TIPOUNIDAD").SetAsString(FileText::fromBytes(std::string(20, '\x80')));
+        products->Post();
+    }
+    for (auto make : {ReportTemplates::movements, ReportTemplates::income, ReportTemplates::expenses})
+        reports.push_back(
+            layoutReport(std::make_shared<const ReportTemplate>(make()), *movements, spanishContext()));
+    reports.push_back(layoutReport(std::make_shared<const ReportTemplate>(ReportTemplates::products()),
+                                   *products, spanishContext()));
+    return reports;
+}
+
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+// Whatever the rows, every report the program writes reads back, the long ones too.
+TEST(ReportFile, EveryReportOfTheProgramLoads) {
+    for (const LaidOutReport& report : widestReports(1500)) {
+        ASSERT_GT(report.pages.size(), 20u);
+        const std::string text = reportFileText(report);
+        EXPECT_EQ(dumpLayout(reportFromFileText(text, "informe.zinf")), dumpLayout(report))
+            << report.layoutTemplate->bands[0].elements[0].text;
+    }
+}
+
+// What no report of the program holds is refused on reading, before a preview spends minutes painting
+// it: a text longer than any field or sum prints, more bands or elements than a page or band holds, a
+// font size outside the templates' range.
+TEST(ReportFile, WhatNoReportOfTheProgramHoldsIsRefused) {
+    const LaidOutReport sample = sampleReport(5);
+    const auto withText = [&](std::string text) {
+        LaidOutReport changed = sample;
+        changed.pages[0].bands[2].elements[2].text = std::move(text);
+        return reportFileText(changed);
+    };
+    const auto withDetailBands = [&](std::size_t bands) {
+        LaidOutReport changed = sample;
+        std::vector<PlacedBand>& placed = changed.pages[0].bands;
+        placed.resize(bands, placed[2]);
+        return reportFileText(changed);
+    };
+    const std::size_t longest = reportFileLimits().longestText;
+    const std::size_t pageBands = reportFileLimits().bandsPerPage;
+    const std::string text = reportFileText(sample);
+    const std::string euro = "\xE2\x82\xAC";
+    std::string euros;
+    for (std::size_t i = 0; i < longest; ++i)
+        euros += euro;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"the longest text, in three-byte characters", withText(euros), true},
+        {"a text one character longer", withText(euros + "x"), false},
+        {"a text of 5 MB", withText(std::string(5 << 20, 'x')), false},
+        {"a caption of the template too long",
+         replacedOnce(text, "\tInforme Movimientos\t", "\t" + std::string(longest + 1, 'x') + "\t"), false},
+        {"a page full of the lowest band", withDetailBands(pageBands), true},
+        {"a page of one band more", withDetailBands(pageBands + 1), false},
+        {"a page of 64000 bands", withDetailBands(64000), false},
+        {"the smallest font of the templates", replacedOnce(text, "\tArial\t9\t0\t0\t", "\tArial\t8\t0\t0\t"),
+         true},
+        {"a font below it", replacedOnce(text, "\tArial\t9\t0\t0\t", "\tArial\t7.5\t0\t0\t"), false},
+        {"a font above the largest", replacedOnce(text, "\tArial\t18\t1\t0\t", "\tArial\t18.5\t1\t0\t"),
+         false},
+        {"a report font of 1000 points", replacedOnce(text, "fuente\tArial\t10\t", "fuente\tArial\t1000\t"),
+         false},
+    };
+    for (const auto& c : cases) {
+        if (c.loads)
+            EXPECT_NO_THROW(reportFromFileText(c.bytes, "informe.zinf")) << c.what;
+        else
+            expectNotAReport(c.bytes, c.what);
+    }
 }
