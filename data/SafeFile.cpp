@@ -50,5 +50,5 @@ void SafeFileWriter::write(std::string_view bytes) {
 }
 
 void SafeFileWriter::commit() {
-    file_->commitOver(target_, [&] { CopyKeeper::forProcess().keep(path_, target_, ops_); });
+    file_->commitOver(target_, [&] { CopyKeeper::forProcess().keep(path_, target_, ops_, restore_); });
 }

@@ -37,6 +37,9 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
+    // The save puts a kept copy back: the copy of the version it replaces is named as kept before a restore.
+    void markAsRestore() { restore_ = true; }
+
     void write(std::string_view bytes);
     void commit();
 
@@ -45,4 +48,5 @@ private:
     std::string path_;
     std::string target_;
     std::unique_ptr<TempFile> file_;
+    bool restore_ = false;
 };
