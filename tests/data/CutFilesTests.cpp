@@ -11,8 +11,8 @@ namespace {
 
 // Three movements as the program writes them: a doubled quote, a value without text, and a last record
 // whose last field has no value (so the file's last record ends in a comma before its CR LF).
-const std::string records = "\"01/02/2024\",\"G\",\"Abono \"\"bueno\"\"\",\"0\",\"0\",\"0\",\"30\"\r\n"
-                            "\"02/02/2024\",\"O\",\"\",,\"0\",\"1.5\",\"12\"\r\n"
+const std::string records = "\"01/02/2024\",\"G\",\"Abono \"\"bueno\"\"\",\"0\",\"0\",\"0\",\"30\",\r\n"
+                            "\"02/02/2024\",\"O\",\"\",,\"0\",\"1.5\",\"12\",\r\n"
                             "\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\r\n";
 const std::string smallFile = data_file_headers::movements + records;
 
