@@ -411,9 +411,7 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
     for (const auto& kept : copies)
         whole.push_back(checkVersion((folder / kept.fileName).string(), dataFileName).whole());
     const auto today = KeptCopies::localStamp(now).day;
-    for (std::size_t index : KeptCopies::copiesToThin(copies, today, whole)) {
-        std::error_code ignored;
-        fs::remove(folder / copies[index].fileName, ignored);
-    }
+    for (std::size_t index : KeptCopies::copiesToThin(copies, today, whole))
+        ops.unlink((folder / copies[index].fileName).c_str());
     return copy.string();
 }

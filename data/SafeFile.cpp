@@ -20,6 +20,9 @@ int FileOps::rename(const char* from, const char* to) {
 int FileOps::link(const char* from, const char* to) {
     return ::link(from, to);
 }
+int FileOps::unlink(const char* path) {
+    return ::unlink(path);
+}
 
 namespace {
 FileOps* replacedSystemOps = nullptr;

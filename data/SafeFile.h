@@ -16,6 +16,7 @@ public:
     virtual int fsync(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
+    virtual int unlink(const char* path);
     // The operations a save uses when it is given none: the real calls unless replaced. Only zalvo-cli's
     // crash-test hook replaces them; nullptr puts the real calls back. The caller keeps `ops` alive.
     static FileOps& system();
