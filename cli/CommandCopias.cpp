@@ -33,7 +33,9 @@ void listCopiesOf(const std::string& dataFileName, std::ostream& out) {
     TextColumns table({false, false, true, true, true});
     table.add({"Copia", "Fecha", "Bytes", "Registros", "Diferencia"});
     for (const CopyDescription& described : copies) {
-        std::string records = described.records ? std::to_string(*described.records) : "dañada";
+        std::string records = described.records ? std::to_string(*described.records)
+                              : described.cut   ? "cortada"
+                                                : "dañada";
         std::string difference;
         if (described.records && now) {
             const int change = *described.records - *now;

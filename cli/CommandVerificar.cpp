@@ -1,12 +1,23 @@
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "cli/Commands.h"
 #include "cli/TableFile.h"
+#include "data/CutFiles.h"
+#include "data/Errors.h"
+#include "data/KeptCopies.h"
 #include "data/TMemTable.h"
+#include "data/TableMessages.h"
 #include "data/Windows1252.h"
 
 namespace {
+
+// Only the data files and their kept copies are held to the cut rule; other table files are only read.
+bool heldToCutRule(const std::string& fileName) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    return KeptCopies::keepsCopiesOf(name) || KeptCopies::parseCopyFileName(name).has_value();
+}
 
 std::string summaryLine(const std::string& fileName, const TMemTable& table) {
     const int records = table.RecordCount();
@@ -33,6 +44,8 @@ int runVerificar(CommandContext& context) {
     for (const std::string& fileName : context.args) {
         try {
             const auto table = loadTableFile(fileName);
+            if (heldToCutRule(fileName) && tableFileIsCut(fileName))
+                throw ZalvoError(msgCutDataFile);
             context.out << summaryLine(fileName, *table) << "\n";
         } catch (const std::exception& error) {
             context.out.flush();

@@ -47,6 +47,10 @@ public:
         }
         return FileOps::link(from, to);
     }
+    int unlink(const char* path) override {
+        countCall();
+        return FileOps::unlink(path);
+    }
 
 private:
     void countCall() {

@@ -127,7 +127,7 @@ void CopiesWindow::refresh() {
                 }
                 item->setData(CopyName, Qt::UserRole, text(described.copy.fileName));
             } else {
-                item->setText(Records, QStringLiteral("dañada"));
+                item->setText(Records, described.cut ? QStringLiteral("cortada") : QStringLiteral("dañada"));
                 item->setToolTip(Records, text(described.problem));
             }
             for (int column : {Records, Difference, Size})

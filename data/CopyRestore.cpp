@@ -7,37 +7,16 @@
 
 #include <sys/stat.h>
 
+#include "data/CutFiles.h"
 #include "data/DataFileGuard.h"
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/SafeFile.h"
-#include "data/TMemTable.h"
+#include "data/VersionCheck.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::vector<FieldDef>& layoutOf(std::string_view dataFileName) {
-    return dataFileName == DataFiles::Products ? RecordLayouts::product() : RecordLayouts::movement();
-}
-
-// Loads a table file whole and checks it has the layout of `dataFileName`; the Spanish reason otherwise.
-std::string problemLoading(TMemTable& table, const std::string& path, std::string_view dataFileName) {
-    try {
-        table.LoadTextFile(path);
-    } catch (const std::exception& error) {
-        return std::string("no se puede leer entera: ") + error.what();
-    }
-    const auto& layout = layoutOf(dataFileName);
-    bool same = table.FieldCount() == static_cast<int>(layout.size());
-    for (std::size_t i = 0; same && i < layout.size(); ++i) {
-        const FieldDef& field = table.FieldDefs()[i];
-        same = field.name == layout[i].name && field.type == layout[i].type && field.size == layout[i].size;
-    }
-    if (!same)
-        return "sus campos no son los de " + std::string(dataFileName);
-    return {};
-}
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,13 +37,11 @@ std::vector<CopyDescription> describeCopies(const std::string& folder, std::stri
     auto copies = KeptCopies::listCopies(copiesFolderOf(folder).string(), dataFileName);
     std::reverse(copies.begin(), copies.end());
     for (auto& copy : copies) {
-        CopyDescription description{std::move(copy), std::nullopt, {}};
-        TMemTable table("Copia");
-        description.problem =
-            problemLoading(table, (copiesFolderOf(folder) / description.copy.fileName).string(),
-                           description.copy.dataFileName);
-        if (description.problem.empty())
-            description.records = table.RecordCount();
+        const VersionCheck check =
+            checkVersion((copiesFolderOf(folder) / copy.fileName).string(), copy.dataFileName);
+        CopyDescription description{std::move(copy), std::nullopt, check.cut, check.problem};
+        if (check.whole())
+            description.records = check.records;
         described.push_back(std::move(description));
     }
     return described;
@@ -75,10 +52,10 @@ std::optional<int> currentRecords(const std::string& folder, std::string_view da
     std::error_code error;
     if (!fs::exists(path, error))
         return 0;
-    TMemTable table("Actual");
-    if (!problemLoading(table, path.string(), dataFileName).empty())
+    const VersionCheck check = checkVersion(path.string(), dataFileName);
+    if (!check.whole())
         return std::nullopt;
-    return table.RecordCount();
+    return check.records;
 }
 
 KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
@@ -90,6 +67,9 @@ KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
     if (!copy)
         return refuse("no es el nombre de una copia (como Movimientos-2026-12-15T10-31-07.DATA)");
     std::error_code error;
+    if (fs::is_symlink(copiesFolderOf(folder), error))
+        return refuse(std::string("la carpeta ") + KeptCopies::folderName +
+                      " es un enlace simbólico, no una carpeta propia de esta carpeta de datos");
     const fs::path copies = fs::canonical(copiesFolderOf(folder), error);
     if (error)
         return refuse(std::string("no hay carpeta ") + KeptCopies::folderName);
@@ -112,8 +92,9 @@ KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
 std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy) {
     const std::string path = (copiesFolderOf(folder) / copy.fileName).string();
     const std::string bytes = readBytes(path);
-    TMemTable table("Copia");
-    const std::string problem = problemLoading(table, path, copy.dataFileName);
+    std::string problem = checkVersion(path, copy.dataFileName).problem;
+    if (problem.empty() && tableTextIsCut(bytes))
+        problem = "está cortada: su última línea termina a medias, sin fin de línea";
     if (!problem.empty())
         throw ZalvoError("No se puede restaurar " + copy.fileName + ": " + problem +
                          ". No se ha cambiado nada.");
@@ -126,6 +107,7 @@ std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopi
     requireReplaceableFile(target);
     const auto before = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);
     SafeFileWriter file(target, copy.dataFileName);
+    file.markAsRestore();
     file.write(bytes);
     file.commit();
     const auto after = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/CutFiles.h"
 #include "data/Errors.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
@@ -59,6 +60,11 @@ void requireReplaceableFile(const std::string& fileName) {
     }
     if (!tableFile)
         throw ZalvoError(formatMessage(msgNotATableFile, {fileName}));
+}
+
+void requireUncutFile(const std::string& fileName) {
+    if (tableFileIsCut(fileName))
+        throw ZalvoError(formatMessage(msgCutDataFileNotSaved, {fileName}));
 }
 
 void requireLayout(const TMemTable& table, const std::vector<FieldDef>& layout, const std::string& fileName) {

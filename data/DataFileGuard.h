@@ -16,6 +16,10 @@ class TMemTable;
 // writes does).
 void requireReplaceableFile(const std::string& fileName);
 
+// The file at `fileName` is not cut short (see CutFiles.h): saving over it would make the loss permanent.
+// The message says how to get a kept copy back.
+void requireUncutFile(const std::string& fileName);
+
 // The table's fields have the names, types and sizes of `layout`, in its order (labels, masks, widths
 // and flags are not compared); the message names the first field that differs.
 void requireLayout(const TMemTable& table, const std::vector<FieldDef>& layout, const std::string& fileName);

@@ -16,6 +16,7 @@
 #include "data/RecordLayouts.h"
 #include "data/SafeFile.h"
 #include "data/TempFile.h"
+#include "data/VersionCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,9 @@ namespace {
 constexpr std::string_view dataSuffix = ".DATA";
 constexpr std::size_t stampLength = 19; // 2026-12-15T10-31-07
 
+constexpr std::string_view restoreMark = beforeRestoreMark;
 constexpr int copiesKeptByCount = 30;
+constexpr std::size_t copiesNeverOverBudget = 10;
 constexpr int daysKeptDaily = 90;
 constexpr std::uintmax_t sizeFactor = 20;
 
@@ -63,7 +66,7 @@ Stamp localStamp(std::chrono::system_clock::time_point when, int sequence) {
             sequence};
 }
 
-std::string copyFileName(std::string_view dataFileName, const Stamp& stamp) {
+std::string copyFileName(std::string_view dataFileName, const Stamp& stamp, bool beforeRestore) {
     std::string name(dataFileName.substr(0, dataFileName.size() - dataSuffix.size()));
     const std::chrono::year_month_day date{stamp.day};
     name += '-';
@@ -82,6 +85,8 @@ std::string copyFileName(std::string_view dataFileName, const Stamp& stamp) {
         name += '-';
         name += std::to_string(stamp.sequence);
     }
+    if (beforeRestore)
+        name += restoreMark;
     name += dataSuffix;
     return name;
 }
@@ -106,6 +111,9 @@ std::optional<Copy> parseCopyFileName(std::string_view fileName) {
             return std::nullopt;
         std::string_view rest = fileName.substr(stem.size() + 1 + stampLength);
         rest.remove_suffix(dataSuffix.size());
+        const bool beforeRestore = rest.ends_with(restoreMark);
+        if (beforeRestore)
+            rest.remove_suffix(restoreMark.size());
         int sequence = 0;
         if (!rest.empty()) {
             // "-N" with N from 1, written without leading zeros, so each copy has one name only.
@@ -118,13 +126,17 @@ std::optional<Copy> parseCopyFileName(std::string_view fileName) {
         return Copy{std::string(fileName),
                     std::string(dataFile),
                     {*date, *hour * 3600 + *minute * 60 + *second, sequence},
-                    0};
+                    0,
+                    beforeRestore};
     }
     return std::nullopt;
 }
 
 std::vector<Copy> listCopies(const std::string& copiesFolder, std::string_view dataFileName) {
     std::vector<Copy> copies;
+    struct stat folder {};
+    if (::lstat(copiesFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return copies;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(copiesFolder, error)) {
         // A link in the folder is nobody's copy: we neither list nor remove what it points at.
@@ -144,35 +156,68 @@ std::vector<Copy> listCopies(const std::string& copiesFolder, std::string_view d
     return copies;
 }
 
-std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today, std::uintmax_t fileSize) {
-    const std::size_t count = copies.size();
-    std::vector<bool> kept(count, false);
+namespace {
+
+// Marks in `kept` the copies among `group` (indexes, oldest first) that age alone keeps: the newest 30,
+// the newest of each of the last 90 days and the newest of each month.
+void keepByAge(const std::vector<Copy>& copies, const std::vector<std::size_t>& group, Day today,
+               std::vector<bool>& kept) {
+    const std::size_t count = group.size();
     for (std::size_t i = count > copiesKeptByCount ? count - copiesKeptByCount : 0; i < count; ++i)
-        kept[i] = true;
+        kept[group[i]] = true;
     // Oldest first, so the last copy seen of a day or a month is its newest.
     std::map<Day, std::size_t> newestOfDay;
     std::map<std::pair<int, unsigned>, std::size_t> newestOfMonth;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Day day = copies[i].stamp.day;
+    for (std::size_t index : group) {
+        const Day day = copies[index].stamp.day;
         const std::chrono::year_month_day date{day};
-        newestOfDay[day] = i;
-        newestOfMonth[{static_cast<int>(date.year()), static_cast<unsigned>(date.month())}] = i;
+        newestOfDay[day] = index;
+        newestOfMonth[{static_cast<int>(date.year()), static_cast<unsigned>(date.month())}] = index;
     }
     for (const auto& [day, index] : newestOfDay)
         if ((today - day).count() < daysKeptDaily)
             kept[index] = true;
     for (const auto& entry : newestOfMonth)
         kept[entry.second] = true;
+}
 
-    std::uintmax_t total = 0;
+} // namespace
+
+std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today,
+                                      const std::vector<bool>& whole) {
+    const std::size_t count = copies.size();
+    std::vector<std::size_t> wholeOnes, others;
     for (std::size_t i = 0; i < count; ++i)
-        if (kept[i])
-            total += copies[i].size;
-    const std::uintmax_t budget = sizeFactor * fileSize;
-    for (std::size_t i = 0; i + 1 < count && total > budget; ++i) {
-        if (kept[i]) {
-            kept[i] = false;
-            total -= copies[i].size;
+        (i < whole.size() && whole[i] ? wholeOnes : others).push_back(i);
+    std::vector<bool> kept(count, false);
+    keepByAge(copies, wholeOnes, today, kept);
+    keepByAge(copies, others, today, kept);
+
+    std::vector<bool> overBudgetKept(count, false);
+    for (std::size_t i = wholeOnes.size() > copiesNeverOverBudget ? wholeOnes.size() - copiesNeverOverBudget
+                                                                  : 0;
+         i < wholeOnes.size(); ++i)
+        overBudgetKept[wholeOnes[i]] = true;
+    for (std::size_t i = count; i-- > 0;)
+        if (copies[i].beforeRestore) {
+            kept[i] = overBudgetKept[i] = true;
+            break;
+        }
+
+    std::uintmax_t largest = 0;
+    std::uintmax_t total = 0;
+    for (std::size_t index : wholeOnes) {
+        largest = std::max(largest, copies[index].size);
+        if (kept[index])
+            total += copies[index].size;
+    }
+    const std::uintmax_t budget = sizeFactor * largest;
+    for (std::size_t index : wholeOnes) {
+        if (total <= budget)
+            break;
+        if (kept[index] && !overBudgetKept[index]) {
+            kept[index] = false;
+            total -= copies[index].size;
         }
     }
     std::vector<std::size_t> removed;
@@ -223,6 +268,7 @@ int copyWhole(const std::string& from, const fs::path& to, FileOps& ops) {
     int error = 0;
     try {
         TempFile copy(to.parent_path().string(), to.filename().string(), to.string(), ops);
+        copy.keepPermissionsOf(from, true); // as a link would: the copy is the version, bits included
         error = copyBytes(source, copy.descriptor(), ops);
         // Flushed here, where the cause of a failure is still known; the commit's own flush is then quick.
         if (error == 0 && ops.fsync(copy.descriptor()) != 0)
@@ -269,7 +315,7 @@ void CopyKeeper::replaceForProcess(CopyKeeper* keeper) {
     replacedKeeper = keeper;
 }
 
-void CopyKeeper::warnOnce(const std::string& dataFileName, int error) {
+void CopyKeeper::warnOnce(const std::string& dataFileName, const std::string& reason) {
     if (warned_)
         return;
     warned_ = true;
@@ -277,11 +323,39 @@ void CopyKeeper::warnOnce(const std::string& dataFileName, int error) {
         warning_(
             formatMessage("No se ha podido guardar una copia de %s en la carpeta %s (%s). Los datos sí se "
                           "han guardado, pero sin copia de la versión anterior.",
-                          {dataFileName, KeptCopies::folderName, reasonOf(error)}));
+                          {dataFileName, KeptCopies::folderName, reason}));
 }
 
+namespace {
+
+// Why `folder` cannot hold copies, or nothing when it is a real folder (made here when missing). A link
+// is refused even to a folder: the copies would mix with another folder's, and each folder's thinning
+// would remove the other's.
+std::optional<std::string> copiesFolderProblem(const fs::path& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return reasonOf(errno);
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+            return reasonOf(errno);
+        if (::lstat(folder.c_str(), &info) != 0)
+            return reasonOf(errno);
+    }
+    if (S_ISLNK(info.st_mode)) {
+        struct stat target {};
+        if (::stat(folder.c_str(), &target) != 0)
+            return std::string("es un enlace simbólico roto, que no lleva a ninguna carpeta");
+        return std::string("es un enlace simbólico y no una carpeta propia de esta carpeta de datos");
+    }
+    if (!S_ISDIR(info.st_mode))
+        return reasonOf(ENOTDIR);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const std::string& realFile,
-                                            FileOps& ops) {
+                                            FileOps& ops, bool beforeRestore) {
     const fs::path data(dataPath);
     const std::string dataFileName = data.filename().string();
     if (!KeptCopies::keepsCopiesOf(dataFileName))
@@ -290,13 +364,8 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
     if (::stat(realFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt; // nothing to keep yet (the first save), or nothing a save would replace
     const fs::path folder = data.parent_path() / KeptCopies::folderName;
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        warnOnce(dataFileName, errno);
-        return std::nullopt;
-    }
-    struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
-        warnOnce(dataFileName, ENOTDIR);
+    if (const auto problem = copiesFolderProblem(folder)) {
+        warnOnce(dataFileName, *problem);
         return std::nullopt;
     }
     removeLeftoverTempFiles(folder.string()); // a copy killed half-way; we hold the folder
@@ -305,11 +374,16 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
     fs::path copy;
     for (int sequence = 0;; ++sequence) {
         if (sequence > 100000) {
-            warnOnce(dataFileName, EEXIST);
+            warnOnce(dataFileName, reasonOf(EEXIST));
             return std::nullopt;
         }
-        copy = folder / KeptCopies::copyFileName(dataFileName, KeptCopies::localStamp(now, sequence));
+        // A stamp names one copy only, with the restore's mark or without it.
+        const auto stamp = KeptCopies::localStamp(now, sequence);
         struct stat existing {};
+        if (::lstat((folder / KeptCopies::copyFileName(dataFileName, stamp, !beforeRestore)).c_str(),
+                    &existing) == 0)
+            continue;
+        copy = folder / KeptCopies::copyFileName(dataFileName, stamp, beforeRestore);
         if (::lstat(copy.c_str(), &existing) == 0)
             continue;
         if (ops.link(realFile.c_str(), copy.c_str()) == 0)
@@ -320,7 +394,7 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
         const int copied = linkImpossible(error) ? copyWhole(realFile, copy, ops) : error;
         if (copied == 0)
             break;
-        warnOnce(dataFileName, copied);
+        warnOnce(dataFileName, reasonOf(copied));
         return std::nullopt;
     }
     // The copy's name must reach the disk before the save's rename can.
@@ -330,12 +404,14 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
         ::close(folderFd);
     }
 
+    // Every copy is judged before any goes, so a kill part-way only leaves some that should have gone.
     const auto copies = KeptCopies::listCopies(folder.string(), dataFileName);
+    std::vector<bool> whole;
+    whole.reserve(copies.size());
+    for (const auto& kept : copies)
+        whole.push_back(checkVersion((folder / kept.fileName).string(), dataFileName).whole());
     const auto today = KeptCopies::localStamp(now).day;
-    for (std::size_t index :
-         KeptCopies::copiesToThin(copies, today, static_cast<std::uintmax_t>(info.st_size))) {
-        std::error_code ignored;
-        fs::remove(folder / copies[index].fileName, ignored);
-    }
+    for (std::size_t index : KeptCopies::copiesToThin(copies, today, whole))
+        ops.unlink((folder / copies[index].fileName).c_str());
     return copy.string();
 }

@@ -14,10 +14,13 @@ class FileOps;
 
 // The versions that saves of the data files replace are kept in the folder "copias" beside the data
 // file, named after the file and the local time of the save: "Movimientos-2026-12-15T10-31-07.DATA",
-// then "-1", "-2"... before ".DATA" for further saves in the same second.
+// then "-1", "-2"... before ".DATA" for further saves in the same second. The version a restore replaced
+// also carries "-antes-de-restaurar" before ".DATA": the newest such copy of a file is kept until the
+// next restore of that file.
 namespace KeptCopies {
 
 inline constexpr const char* folderName = "copias";
+inline constexpr const char* beforeRestoreMark = "-antes-de-restaurar";
 
 // Only the movements and the catalogue get copies (by file name, as given).
 bool keepsCopiesOf(std::string_view dataFileName);
@@ -35,21 +38,27 @@ struct Copy {
     std::string dataFileName; // "Movimientos.DATA" or "Productos.DATA"
     Stamp stamp;
     std::uintmax_t size = 0;
+    bool beforeRestore = false; // the version a restore replaced
 };
 
 Stamp localStamp(std::chrono::system_clock::time_point when, int sequence = 0);
-std::string copyFileName(std::string_view dataFileName, const Stamp& stamp);
+std::string copyFileName(std::string_view dataFileName, const Stamp& stamp, bool beforeRestore = false);
 // A name this program gave a copy of one of the data files, or nothing.
 std::optional<Copy> parseCopyFileName(std::string_view fileName);
 
 // The copies of `dataFileName` (all data files when empty) in `copiesFolder`, oldest first. Files of
-// other names are not copies and are never listed or removed.
+// other names are not copies and are never listed or removed. A copies folder that is a link, or not a
+// folder, holds none: its copies would be another folder's.
 std::vector<Copy> listCopies(const std::string& copiesFolder, std::string_view dataFileName = {});
 
-// Which of one file's copies (oldest first) thinning removes, as indexes into `copies`: keep the newest
-// 30, the newest of each of the last 90 days before `today` (today included) and the newest of each
-// month; then, while the kept ones together exceed 20 × `fileSize`, the oldest; never the newest.
-std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today, std::uintmax_t fileSize);
+// Which of one file's copies (oldest first) thinning removes, as indexes into `copies`. `whole[i]` tells
+// whether copy i loads whole (see VersionCheck.h). Among the whole copies, and apart among the others,
+// keep the newest 30, the newest of each of the last 90 days before `today` (today included) and the
+// newest of each month. Then, while the whole copies kept exceed 20 × the largest whole copy, remove the
+// oldest whole one, never one of the newest 10 whole copies. Copies that are not whole never count
+// toward the size; the newest copy kept before a restore is never removed.
+std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today,
+                                      const std::vector<bool>& whole);
 
 } // namespace KeptCopies
 
@@ -65,9 +74,10 @@ public:
     // `dataPath` is the data file's name as the save was given it (its folder holds "copias"); `realFile`
     // the file the save replaces (the end of its links). Links `realFile` into the copies folder, or copies
     // its bytes where a link is impossible (another disk, a file system without links), then thins that
-    // file's copies. Does nothing for other files or when the file does not exist yet. Returns the copy's
-    // path when one was kept.
-    std::optional<std::string> keep(const std::string& dataPath, const std::string& realFile, FileOps& ops);
+    // file's copies. Does nothing for other files or when the file does not exist yet. `beforeRestore`:
+    // the save is a restore, and the copy's name says so. Returns the copy's path when one was kept.
+    std::optional<std::string> keep(const std::string& dataPath, const std::string& realFile, FileOps& ops,
+                                    bool beforeRestore = false);
 
     // A message for a copy that could not be kept, once; later failures are silent.
     bool hasWarned() const { return warned_; }
@@ -79,7 +89,7 @@ public:
     static void replaceForProcess(CopyKeeper* keeper);
 
 private:
-    void warnOnce(const std::string& dataFileName, int error);
+    void warnOnce(const std::string& dataFileName, const std::string& reason);
 
     Clock clock_;
     Warning warning_;

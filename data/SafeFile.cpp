@@ -20,6 +20,9 @@ int FileOps::rename(const char* from, const char* to) {
 int FileOps::link(const char* from, const char* to) {
     return ::link(from, to);
 }
+int FileOps::unlink(const char* path) {
+    return ::unlink(path);
+}
 
 namespace {
 FileOps* replacedSystemOps = nullptr;
@@ -50,5 +53,5 @@ void SafeFileWriter::write(std::string_view bytes) {
 }
 
 void SafeFileWriter::commit() {
-    file_->commitOver(target_, [&] { CopyKeeper::forProcess().keep(path_, target_, ops_); });
+    file_->commitOver(target_, [&] { CopyKeeper::forProcess().keep(path_, target_, ops_, restore_); });
 }

@@ -16,6 +16,7 @@ public:
     virtual int fsync(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
+    virtual int unlink(const char* path);
     // The operations a save uses when it is given none: the real calls unless replaced. Only zalvo-cli's
     // crash-test hook replaces them; nullptr puts the real calls back. The caller keeps `ops` alive.
     static FileOps& system();
@@ -37,6 +38,9 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
+    // The save puts a kept copy back: the copy of the version it replaces is named as kept before a restore.
+    void markAsRestore() { restore_ = true; }
+
     void write(std::string_view bytes);
     void commit();
 
@@ -45,4 +49,5 @@ private:
     std::string path_;
     std::string target_;
     std::unique_ptr<TempFile> file_;
+    bool restore_ = false;
 };

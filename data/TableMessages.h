@@ -45,3 +45,10 @@ inline constexpr const char* msgLayoutFieldExtra =
     "El archivo %s no tiene los campos de Zalvo: le sobra el campo %s, %s. No se ha guardado nada.";
 inline constexpr const char* msgNotFiniteValue =
     "El campo %s tiene un valor que no es un número finito. No se ha guardado nada.";
+inline constexpr const char* msgCutDataFile =
+    "está cortado: su última línea termina a medias, sin fin de línea; no se guardará nada sobre él";
+inline constexpr const char* msgCutDataFileNotSaved =
+    "El archivo %s está cortado: su última línea termina a medias, sin fin de línea. No se ha guardado "
+    "nada, para no hacer permanente lo que le falta. Puede volver a una copia de la carpeta copias con "
+    "zalvo-copias o con «zalvo-cli restaurar COPIA» (la lista de copias, con «zalvo-cli copias»); tenga en "
+    "cuenta que una copia puede no tener los últimos movimientos.";

@@ -179,12 +179,13 @@ void unescapeText(std::string_view text, std::string& out) {
     }
 }
 
-bool holdsDefinitionSection(int fd) {
-    LineReader lines(fd);
+namespace {
+
+template <class Lines> TableHeaderShape scanHeader(Lines& lines) {
     std::string_view line;
     std::string value;
     bool inDefinitions = false;
-    bool complete = false;
+    TableHeaderShape shape;
     while (lines.next(line)) {
         std::size_t position = 0;
         if (readLineValue(line, position, value) != LineValueKind::Text)
@@ -193,15 +194,34 @@ bool holdsDefinitionSection(int fd) {
             continue;
         if (value == defStartMarker) {
             inDefinitions = true;
-            complete = false;
+            shape = {};
         } else if (value == defEndMarker) {
-            complete = complete || inDefinitions;
+            shape.definitions = shape.definitions || inDefinitions;
             inDefinitions = false;
         } else if (!inDefinitions) {
-            return complete; // the field-name line: the header ends here
+            return shape; // the field-name line: the header ends here
+        } else {
+            ++shape.fieldCount;
         }
     }
-    return complete && !inDefinitions;
+    shape.definitions = shape.definitions && !inDefinitions;
+    return shape;
+}
+
+} // namespace
+
+TableHeaderShape scanTableHeader(int fd) {
+    LineReader lines(fd);
+    return scanHeader(lines);
+}
+
+TableHeaderShape scanTableHeader(std::string_view text) {
+    TextLines lines(text);
+    return scanHeader(lines);
+}
+
+bool holdsDefinitionSection(int fd) {
+    return scanTableHeader(fd).definitions;
 }
 
 // ---- writing ----

@@ -27,3 +27,13 @@ void unescapeText(std::string_view text, std::string& out);
 // definition start line and later an end line, before the line the reader would take as the field-name
 // line. Takes ownership of `fd`; a read error throws std::runtime_error.
 bool holdsDefinitionSection(int fd);
+
+// The header as the reader sees it: whether it holds a whole definition section, and how many fields the
+// last definition section defines (so far, when the bytes end inside it). The descriptor form takes
+// ownership of `fd` and throws std::runtime_error on a read error.
+struct TableHeaderShape {
+    bool definitions = false;
+    std::size_t fieldCount = 0;
+};
+TableHeaderShape scanTableHeader(int fd);
+TableHeaderShape scanTableHeader(std::string_view text);

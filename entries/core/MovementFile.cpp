@@ -67,5 +67,6 @@ void requireSavable(const TMemTable& table, const std::string& fileName,
                     const std::vector<FieldDef>& layout) {
     requireWholeFile(table, fileName);
     requireReplaceableFile(fileName);
+    requireUncutFile(fileName);
     requireLayout(table, layout, fileName);
 }

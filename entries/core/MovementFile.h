@@ -24,8 +24,8 @@ void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileNam
 void requireWholeFile(const TMemTable& table, const std::string& fileName);
 
 // What every entry step checks before it changes anything: the table holds its whole file, the file on
-// disk may be replaced (missing, empty or a table file, regular, writable) and the table's fields are
-// `layout`. Throws the program's message naming the file.
+// disk may be replaced (missing, empty or a table file, regular, writable, not cut short) and the table's
+// fields are `layout`. Throws the program's message naming the file.
 void requireSavable(const TMemTable& table, const std::string& fileName, const std::vector<FieldDef>& layout);
 
 // The text "0" for numeric edits and the zero fields of new movements.

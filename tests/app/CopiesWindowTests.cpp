@@ -106,27 +106,36 @@ TEST_F(CopiesWindowTest, ListsTheCopiesAndRestoresTheChosenOneAfterAsking) {
     EXPECT_EQ(messages.messages[0].text,
               QStringLiteral(
                   "Restaurada la copia del 15/12/2026 10:00:00 en Movimientos.DATA. La versión que había se "
-                  "ha guardado como Movimientos-2026-12-15T12-00-00.DATA."));
+                  "ha guardado como Movimientos-2026-12-15T12-00-00-antes-de-restaurar.DATA."));
     // The list now shows the copy the restore kept, with the three movements.
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("3"));
     EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("+2"));
 }
 
-TEST_F(CopiesWindowTest, ADamagedCopyIsShownButCannotBeChosen) {
+TEST_F(CopiesWindowTest, ADamagedOrCutCopyIsShownButCannotBeChosen) {
     saveWith(1);
     QDir(folder.path()).mkdir(QStringLiteral("copias"));
-    QFile damaged(
-        QDir(folder.path()).filePath(QStringLiteral("copias/Movimientos-2026-01-01T08-00-00.DATA")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("basura");
-    damaged.close();
+    QFile whole(data());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QByteArray cut = bytes.left(bytes.lastIndexOf("\"G\"") + 2); // inside the last record's "G"
+    for (const auto& [name, bytes] :
+         {std::pair{"copias/Movimientos-2026-01-01T08-00-00.DATA", QByteArray("basura")},
+          std::pair{"copias/Movimientos-2026-01-02T08-00-00.DATA", cut}}) {
+        QFile copy(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+    }
     CopiesWindow window(folder.path());
     auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("dañada"));
-    list->setCurrentItem(list->topLevelItem(0));
-    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->isEnabled());
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("cortada"));
+    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("dañada"));
+    for (int row : {0, 1}) {
+        list->setCurrentItem(list->topLevelItem(row));
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("BotonRestaurar"))->isEnabled());
+    }
 }
 
 // Back from another window, the list is read again: a copy kept meanwhile shows, and "Diferencia" compares

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "CliFolderTest.h"
@@ -142,4 +145,166 @@ TEST_F(CliCopies, OnlyWholeCopiesOfTheRightFileFromTheCopiesFolderAreRestored) {
         EXPECT_EQ(file("Movimientos.DATA"), now);
         EXPECT_EQ(copies(), before);
     }
+}
+
+namespace {
+
+// The issue's starting point: six expenses, so five copies in copias/.
+class CliSixSaves : public CliCopies {
+protected:
+    void SetUp() override {
+        CliCopies::SetUp();
+        for (int i = 1; i <= 6; ++i) {
+            const std::string amount = std::to_string(i);
+            ASSERT_EQ(cli({"gasto", dayOf(i, 1), std::string("G").append(amount), amount}).status, 0);
+        }
+        ASSERT_EQ(copies().size(), 5u);
+    }
+
+    // "DD/MM/2024".
+    static std::string dayOf(int day, int month) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d/%02d/2024", day, month);
+        return text;
+    }
+
+    std::map<std::string, std::string> copyBytes() const {
+        std::map<std::string, std::string> bytes;
+        for (const std::string& name : copies())
+            bytes[name] = file("copias/" + name);
+        return bytes;
+    }
+
+    // A movement file of `count` records, far larger than the six-expense one.
+    static std::string largeFile(int count) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back("\"05/03/2024\",\"G\",\"Gasto grande " + std::to_string(i) +
+                            "\",\"0\",\"0\",\"0\",\"" + std::to_string(i + 1) + "\"");
+        return movementFile(lines);
+    }
+};
+
+} // namespace
+
+TEST_F(CliSixSaves, AnEmptiedFileTakesNoGoodCopyWithIt) {
+    const auto before = copyBytes();
+    write("Movimientos.DATA", "");
+    const auto saved = cli({"gasto", "07/01/2024", "X", "1"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const auto after = copyBytes();
+    for (const auto& [name, bytes] : before) {
+        ASSERT_TRUE(after.count(name)) << name << " was removed";
+        EXPECT_EQ(after.at(name), bytes) << name;
+    }
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const auto listed = cli({"copias", "Movimientos.DATA"});
+    EXPECT_NE(listed.out.find(" 0  "), std::string::npos) << listed.out; // the empty version, 0 bytes
+    EXPECT_NE(listed.out.find("dañada"), std::string::npos) << listed.out;
+}
+
+TEST_F(CliSixSaves, TheVersionARestoreReplacedOutlivesTheNextSaves) {
+    const std::string small = copies().front(); // one movement
+    const std::string large = largeFile(300);
+    write("Movimientos.DATA", large);
+    ASSERT_EQ(cli({"gasto", "07/01/2024", "X", "1"}).status, 0); // keeps the large version as a copy
+    const std::string largeWithX = file("Movimientos.DATA");
+
+    const auto restored = cli({"restaurar", small});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    const std::string marked = keptCopyOf(restored.out);
+    EXPECT_TRUE(marked.ends_with("-antes-de-restaurar.DATA")) << restored.out;
+    EXPECT_EQ(file("copias/" + marked), largeWithX);
+
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(cli({"gasto", dayOf(i, 2), "Y", "1"}).status, 0);
+    const auto names = copies();
+    EXPECT_TRUE(std::count(names.begin(), names.end(), marked)) << "the restore's copy was removed";
+    EXPECT_EQ(file("copias/" + marked), largeWithX);
+    const bool largeKept = std::any_of(
+        names.begin(), names.end(), [&](const std::string& name) { return file("copias/" + name) == large; });
+    EXPECT_TRUE(largeKept) << "the large version's own copy was removed";
+    // Listed as any copy, and restorable back.
+    const auto listed = cli({"copias", "Movimientos.DATA"});
+    EXPECT_NE(listed.out.find(marked + " "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(" 301 "), std::string::npos) << listed.out;
+    const auto back = cli({"restaurar", marked});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(file("Movimientos.DATA"), largeWithX);
+}
+
+TEST_F(CliSixSaves, ACutFileIsNeverSavedOverAndACutCopyNeverRestored) {
+    const std::string whole = file("Movimientos.DATA");
+    const std::string cut = whole.substr(0, whole.size() - 20); // inside the last record
+    write("Movimientos.DATA", cut);
+
+    const auto checked = cli({"verificar", "Movimientos.DATA"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.err,
+              "Movimientos.DATA: está cortado: su última línea termina a medias, sin fin de línea; "
+              "no se guardará nada sobre él\n");
+
+    const auto before = copies();
+    const auto refused = cli({"gasto", "07/01/2024", "X", "1"});
+    EXPECT_EQ(refused.status, 1);
+    for (const char* part : {"Movimientos.DATA está cortado", "No se ha guardado nada", "zalvo-copias",
+                             "zalvo-cli restaurar", "una copia puede no tener los últimos movimientos"})
+        EXPECT_NE(refused.err.find(part), std::string::npos) << part << " in " << refused.err;
+    EXPECT_EQ(file("Movimientos.DATA"), cut);
+    EXPECT_EQ(copies(), before);
+
+    // The catalogue is held to the same rule.
+    ASSERT_EQ(cli({"producto", "Trigo", "K"}).status, 0);
+    const std::string catalogue = file("Productos.DATA");
+    write("Productos.DATA", catalogue.substr(0, catalogue.size() - 3)); // "Trigo","K
+    EXPECT_EQ(cli({"producto", "Cebada", "K"}).status, 1);
+    EXPECT_EQ(cli({"verificar", "Productos.DATA"}).status, 1);
+
+    // A cut copy is listed as such and not restored.
+    write("copias/Movimientos-2024-01-01T08-00-00.DATA", cut);
+    const auto listed = cli({"copias", "Movimientos.DATA"});
+    EXPECT_TRUE(std::regex_search(listed.out, std::regex("Movimientos-2024-01-01T08-00-00\\.DATA +01/01/2024 "
+                                                         "08:00:00 +[0-9]+ +cortada\n")))
+        << listed.out;
+    const auto restored = cli({"restaurar", "Movimientos-2024-01-01T08-00-00.DATA"});
+    EXPECT_EQ(restored.status, 1);
+    EXPECT_NE(restored.err.find("está cortada"), std::string::npos) << restored.err;
+    EXPECT_EQ(file("Movimientos.DATA"), cut);
+
+    // A good copy mends it; the last record without its CR LF, as an editor may leave it, is no cut.
+    ASSERT_EQ(cli({"restaurar", before.back()}).status, 0);
+    write("Movimientos.DATA", whole.substr(0, whole.size() - 2));
+    EXPECT_EQ(cli({"verificar", "Movimientos.DATA"}).status, 0);
+    const auto saved = cli({"gasto", "07/01/2024", "X", "1"});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+}
+
+TEST_F(CliSixSaves, ACopiesFolderThatIsALinkGetsNoCopies) {
+    fs::create_directories(folder / "otra" / "copias");
+    const std::string theirs = "Movimientos-2020-01-01T00-00-00.DATA";
+    for (const std::string& name : copies())
+        fs::copy_file(folder / "copias" / name,
+                      folder / "otra" / "copias" / (name == copies().front() ? theirs : name));
+    fs::remove_all(folder / "copias");
+    fs::create_directory_symlink("otra/copias", folder / "copias");
+    const auto othersBefore = fs::directory_iterator(folder / "otra" / "copias");
+    const std::size_t count = std::distance(othersBefore, fs::directory_iterator());
+
+    const auto saved = cli({"gasto", "07/01/2024", "X", "1"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(saved.err.find("es un enlace simbólico y no una carpeta propia"), std::string::npos)
+        << saved.err;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(folder / "otra" / "copias"),
+                                                     fs::directory_iterator())),
+              count);
+    const auto restored = cli({"restaurar", theirs});
+    EXPECT_EQ(restored.status, 1);
+    EXPECT_NE(restored.err.find("enlace simbólico"), std::string::npos) << restored.err;
+
+    fs::remove(folder / "copias");
+    fs::create_directory_symlink("ninguna", folder / "copias");
+    const auto dangling = cli({"gasto", "08/01/2024", "X", "1"});
+    ASSERT_EQ(dangling.status, 0) << dangling.err;
+    EXPECT_NE(dangling.err.find("es un enlace simbólico roto"), std::string::npos) << dangling.err;
+    EXPECT_FALSE(fs::exists(folder / "ninguna"));
 }

@@ -33,11 +33,11 @@ Copy copyOn(Day day, int second, std::uintmax_t size = 1, int sequence = 0) {
     return copy;
 }
 
-std::set<std::string> namesKept(const std::vector<Copy>& copies, Day today, std::uintmax_t fileSize) {
+std::set<std::string> namesKept(const std::vector<Copy>& copies, Day today) {
     std::set<std::string> kept;
     for (const Copy& copy : copies)
         kept.insert(copy.fileName);
-    for (std::size_t index : KeptCopies::copiesToThin(copies, today, fileSize))
+    for (std::size_t index : KeptCopies::copiesToThin(copies, today, std::vector<bool>(copies.size(), true)))
         kept.erase(copies[index].fileName);
     return kept;
 }
@@ -90,6 +90,17 @@ TEST(KeptCopyNames, WriteAndReadBack) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->dataFileName, "Movimientos.DATA");
     EXPECT_EQ(parsed->stamp, (Stamp{stamp.day, stamp.secondOfDay, 1}));
+    EXPECT_FALSE(parsed->beforeRestore);
+
+    // The version a restore replaced says so in its name, and is still listed as a copy.
+    const std::string marked =
+        KeptCopies::copyFileName("Productos.DATA", {stamp.day, stamp.secondOfDay, 2}, true);
+    EXPECT_EQ(marked, "Productos-2026-12-15T10-31-07-2-antes-de-restaurar.DATA");
+    const auto markedCopy = KeptCopies::parseCopyFileName(marked);
+    ASSERT_TRUE(markedCopy);
+    EXPECT_TRUE(markedCopy->beforeRestore);
+    EXPECT_EQ(markedCopy->stamp, (Stamp{stamp.day, stamp.secondOfDay, 2}));
+    EXPECT_EQ(markedCopy->dataFileName, "Productos.DATA");
 }
 
 TEST(KeptCopyNames, OnlyTheNamesWeGiveAreCopies) {
@@ -98,7 +109,10 @@ TEST(KeptCopyNames, OnlyTheNamesWeGiveAreCopies) {
           "Movimientos-2026-12-15T10-31-07-0.DATA", "Movimientos-2026-12-15T10-31-07-01.DATA",
           "Movimientos-2026-12-15T10-31-07-.DATA", "Movimientos-2026-12-15 10-31-07.DATA",
           "movtemp-2026-12-15T10-31-07.DATA", "Movimientos-2026-12-15T10-31-07.data", "Movimientos.DATA",
-          "Productos-2026-12-15T10-31-07.DATA.zalvo-tmp-abcdef"})
+          "Productos-2026-12-15T10-31-07.DATA.zalvo-tmp-abcdef",
+          "Movimientos-2026-12-15T10-31-07-antes-de-restaurar-1.DATA",
+          "Movimientos-2026-12-15T10-31-07-antes.DATA",
+          "Movimientos-2026-12-15T10-31-07-0-antes-de-restaurar.DATA"})
         EXPECT_FALSE(KeptCopies::parseCopyFileName(name)) << name;
     EXPECT_TRUE(KeptCopies::keepsCopiesOf("Movimientos.DATA"));
     EXPECT_TRUE(KeptCopies::keepsCopiesOf("Productos.DATA"));
@@ -108,19 +122,19 @@ TEST(KeptCopyNames, OnlyTheNamesWeGiveAreCopies) {
 TEST(KeptCopyThinning, NewestThirtyNewestOfEachRecentDayAndOfEachMonth) {
     const Day today = dayOf(2026, 12, 15);
     std::vector<Copy> copies = {
-        copyOn(dayOf(2025, 11, 3), 100), // newest of November 2025: kept
-        copyOn(dayOf(2026, 1, 10), 100), // January 2026 has a newer one: removed
-        copyOn(dayOf(2026, 1, 20), 100), // newest of January: kept
-        copyOn(dayOf(2026, 9, 10), 100), // older than 90 days, September has a newer one: removed
-        copyOn(dayOf(2026, 9, 17), 100), // 89 days ago: newest of its day, kept
-        copyOn(dayOf(2026, 9, 17), 50),  // the same day, older: removed
-        copyOn(dayOf(2026, 12, 1), 100), // an earlier copy of the same day: removed
-        copyOn(dayOf(2026, 12, 1), 200), // newest of its day: kept
+        copyOn(dayOf(2025, 11, 3), 100, 50), // newest of November 2025: kept (its size sets the budget)
+        copyOn(dayOf(2026, 1, 10), 100),     // January 2026 has a newer one: removed
+        copyOn(dayOf(2026, 1, 20), 100),     // newest of January: kept
+        copyOn(dayOf(2026, 9, 10), 100),     // older than 90 days, September has a newer one: removed
+        copyOn(dayOf(2026, 9, 17), 100),     // 89 days ago: newest of its day, kept
+        copyOn(dayOf(2026, 9, 17), 50),      // the same day, older: removed
+        copyOn(dayOf(2026, 12, 1), 100),     // an earlier copy of the same day: removed
+        copyOn(dayOf(2026, 12, 1), 200),     // newest of its day: kept
     };
     std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.stamp < b.stamp; });
     for (int i = 0; i < 30; ++i)
         copies.push_back(copyOn(today, 60 * i));
-    const auto kept = namesKept(copies, today, 1000);
+    const auto kept = namesKept(copies, today);
     EXPECT_EQ(kept.size(), 34u);
     for (const Copy& expected : {copyOn(dayOf(2025, 11, 3), 100), copyOn(dayOf(2026, 1, 20), 100),
                                  copyOn(dayOf(2026, 9, 17), 100), copyOn(dayOf(2026, 12, 1), 200)})
@@ -130,28 +144,61 @@ TEST(KeptCopyThinning, NewestThirtyNewestOfEachRecentDayAndOfEachMonth) {
         EXPECT_FALSE(kept.count(removed.fileName)) << removed.fileName;
 }
 
-TEST(KeptCopyThinning, SizeLimitRemovesTheOldestButNeverTheNewest) {
+TEST(KeptCopyThinning, TheSizeBudgetFollowsTheLargestWholeVersion) {
     const Day today = dayOf(2026, 12, 15);
+    // Copies of one day, oldest first: each a size, whether it loads whole, and whether a restore kept it.
+    struct Spec {
+        std::uintmax_t size;
+        bool whole = true;
+        bool beforeRestore = false;
+    };
+    const auto repeat = [](int count, Spec spec) {
+        return std::vector<Spec>(static_cast<std::size_t>(count), spec);
+    };
+    const auto join = [](std::vector<std::vector<Spec>> parts) {
+        std::vector<Spec> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const auto upTo = [](std::size_t count) { // the indexes 0 to count - 1
+        std::vector<std::size_t> indexes;
+        for (std::size_t i = 0; i < count; ++i)
+            indexes.push_back(i);
+        return indexes;
+    };
     struct Case {
-        std::vector<std::uintmax_t> sizes; // oldest first, one copy per day
-        std::uintmax_t fileSize;
-        std::size_t keptFromIndex; // the copies kept are those from this index on
+        const char* what;
+        std::vector<Spec> copies;
+        std::vector<std::size_t> removed;
     } cases[] = {
-        {{10, 10, 10}, 2, 0},         // budget 40: all three fit
-        {{10, 10, 10, 10, 10}, 2, 1}, // 50 > 40: the oldest goes
-        {{5, 30, 10}, 1, 2},          // the oldest two go: the 5 alone would not be enough
-        {{100, 100, 100}, 1, 2},      // even alone the newest is over budget: it stays, alone
-        {{0, 0, 0}, 0, 0},            // empty files take nothing
+        {"20 of one size fill the budget", repeat(20, {10}), {}},
+        {"25 of one size: the oldest 5 go", repeat(25, {10}), upTo(5)},
+        {"the file shrank to nothing: its empty version takes no copy with it",
+         join({repeat(5, {500}), repeat(1, {0, false})}),
+         {}},
+        {"an old large version keeps the budget up for small ones",
+         join({repeat(1, {400}), repeat(24, {10})}),
+         {}},
+        {"large damaged versions neither raise the budget nor count in it, and the budget leaves them",
+         join({repeat(3, {5000, false}), repeat(25, {10})}),
+         {3, 4, 5, 6, 7}},
+        {"damaged versions never push whole ones out of the newest 30",
+         join({repeat(1, {400}), repeat(31, {10}), repeat(5, {1, false})}),
+         {0, 1}},
+        {"the newest copy kept before a restore stays, older ones are ordinary",
+         join({repeat(2, {400, true, true}), repeat(33, {10})}),
+         {0, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         std::vector<Copy> copies;
-        for (std::size_t i = 0; i < c.sizes.size(); ++i)
-            copies.push_back(copyOn(today - days(c.sizes.size() - i), 0, c.sizes[i]));
-        const auto removed = KeptCopies::copiesToThin(copies, today, c.fileSize);
-        std::vector<std::size_t> expected;
-        for (std::size_t i = 0; i < c.keptFromIndex; ++i)
-            expected.push_back(i);
-        EXPECT_EQ(removed, expected) << "file size " << c.fileSize << ", copies " << c.sizes.size();
+        std::vector<bool> whole;
+        for (std::size_t i = 0; i < c.copies.size(); ++i) {
+            copies.push_back(copyOn(today, static_cast<int>(i), c.copies[i].size));
+            copies.back().beforeRestore = c.copies[i].beforeRestore;
+            whole.push_back(c.copies[i].whole);
+        }
+        EXPECT_EQ(KeptCopies::copiesToThin(copies, today, whole), c.removed) << c.what;
     }
 }
 
@@ -236,11 +283,15 @@ TEST(KeptCopies, WhereLinksAreImpossibleTheBytesAreCopied) {
     NoLinkOps ops;
     const std::string data = folder.file("Productos.DATA");
     saveVersion(data, 1, ops);
+    ::chmod(data.c_str(), 0640);
     saveVersion(data, 2, ops);
     const auto copies = KeptCopies::listCopies(folder.file("copias"));
     ASSERT_EQ(copies.size(), 1u);
     const std::string copy = folder.file("copias/" + copies[0].fileName);
     EXPECT_EQ(readBytes(copy), versionBytes(1));
+    // The copy is the version as it was, its permissions too (as a link would have kept them).
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(scope.warnings.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("copias")), fs::directory_iterator()), 1);
 }
@@ -255,6 +306,15 @@ TEST(KeptCopies, ACopyThatCannotBeKeptLetsTheSaveHappenAndWarnsOnce) {
         {"copias is a file", [](const TempFolder& f) { writeBytes(f.file("copias"), "x"); },
          "hay un archivo con ese nombre"},
         {"full disk", [](const TempFolder&) {}, "no queda espacio en el disco", true},
+        {"copias links to another folder's copies",
+         [](const TempFolder& f) {
+             fs::create_directory(f.file("otra"));
+             fs::create_directory_symlink(f.file("otra"), f.file("copias"));
+         },
+         "es un enlace simbólico y no una carpeta propia"},
+        {"copias is a dangling link",
+         [](const TempFolder& f) { fs::create_directory_symlink(f.file("ninguna"), f.file("copias")); },
+         "es un enlace simbólico roto"},
         {"read-only copias",
          [](const TempFolder& f) {
              fs::create_directory(f.file("copias"));

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -220,6 +222,79 @@ TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
     std::cout << "random kills: " << kills << " (new file after " << killsLeavingNew
               << "), finished runs: " << finished << ", one run " << runTime.count() / 1000
               << " ms, its save from " << untilSave.count() / 1000 << " ms\n";
+}
+
+TEST_F(KillDuringSave, AtEachSystemCallWhileOldCopiesAreThinned) {
+    // Old copies, named as on days long past so that what a save keeps does not depend on today: 40
+    // whole ones a day apart (the oldest beyond the newest 30 and over the size budget go), two kept
+    // before restores (the newer stays), three empty ones (kept by age among themselves).
+    prepare(20);
+    const fs::path copies = folder.path() / "copias";
+    fs::remove_all(copies);
+    fs::create_directory(copies);
+    std::map<std::string, std::string> fixture;
+    char name[64];
+    for (int day = 0; day < 40; ++day) {
+        const auto date = std::chrono::year_month_day{
+            std::chrono::sys_days{std::chrono::year{2020} / std::chrono::January / 1} +
+            std::chrono::days{day}};
+        std::snprintf(name, sizeof name, "Movimientos-2020-%02u-%02uT08-00-00.DATA",
+                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+        fixture[name] = oldFile;
+    }
+    fixture["Movimientos-2019-06-01T08-00-00-antes-de-restaurar.DATA"] = oldFile;
+    fixture["Movimientos-2019-07-01T08-00-00-antes-de-restaurar.DATA"] = newFile;
+    for (int month = 1; month <= 3; ++month) {
+        std::snprintf(name, sizeof name, "Movimientos-2019-%02d-01T08-00-00.DATA", month);
+        fixture[name] = "";
+    }
+    const auto setUp = [&] {
+        writeBytes(data(), oldFile);
+        fs::remove_all(copies);
+        fs::create_directory(copies);
+        for (const auto& [copy, bytes] : fixture)
+            writeBytes(copies / copy, bytes);
+    };
+    const auto fixtureLeft = [&] {
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(copies))
+            if (fixture.count(entry.path().filename().string()))
+                left.insert(entry.path().filename().string());
+        return left;
+    };
+
+    // What a save that runs whole keeps of them.
+    setUp();
+    const ChildResult whole = runCli(expense, folder.path());
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::set<std::string> kept = fixtureLeft();
+    ASSERT_LT(kept.size(), fixture.size() - 5);
+    EXPECT_TRUE(kept.count("Movimientos-2019-07-01T08-00-00-antes-de-restaurar.DATA"));
+    EXPECT_FALSE(kept.count("Movimientos-2019-06-01T08-00-00-antes-de-restaurar.DATA"));
+
+    int killsWhileThinning = 0;
+    for (int call = 1;; ++call) {
+        const std::string trace = "killed at call " + std::to_string(call);
+        setUp();
+        const ChildResult result =
+            runCli(expense, folder.path(), {{"ZALVO_TEST_KILL_AT_CALL", std::to_string(call)}});
+        if (result.signal != SIGKILL) {
+            ASSERT_EQ(result.status, 0) << trace << ": " << result.err;
+            EXPECT_EQ(fixtureLeft(), kept) << trace;
+            break;
+        }
+        checkAfterKill(trace);
+        const auto left = fixtureLeft();
+        for (const std::string& copy : kept) {
+            EXPECT_TRUE(left.count(copy)) << trace << ": lost " << copy;
+            if (left.count(copy)) {
+                EXPECT_EQ(readBytes(copies / copy), fixture[copy]) << trace << ": " << copy;
+            }
+        }
+        killsWhileThinning += left.size() > kept.size() && left.size() < fixture.size();
+    }
+    EXPECT_GT(killsWhileThinning, 5);
+    std::cout << "kills while thinning: " << killsWhileThinning << "\n";
 }
 
 } // namespace

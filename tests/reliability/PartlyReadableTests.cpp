@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "data/CutFiles.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 
@@ -212,6 +214,53 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
               << file.commands.size() << " commands each, " << readableVariants
               << " variants read whole, of which " << refusedReadable
               << " refused by a writing command with nothing changed\n";
+}
+
+// Cut short at every byte of its last line, without a line end: a file that reads "whole" but lost the
+// end of its last record is refused by every writing command, which names it and says how to get a copy
+// back; one cut where the writer itself could have stopped (after a comma, or a whole record) is saved.
+TEST_P(PartlyReadable, NoWritingCommandSavesOverACutFile) {
+    const DamagedFile& file = GetParam();
+    const std::string whole = joinLines(*file.lines);
+    const std::size_t lastLine = whole.size() - 2 - file.lines->back().size();
+    int refused = 0;
+    int refusedReadable = 0;
+    int saved = 0;
+    for (std::size_t size = lastLine + 1; size <= whole.size() - 2; ++size) {
+        const std::string cut = whole.substr(0, size);
+        const bool isCut = tableTextIsCut(cut);
+        // Each cut point tries one command that writes the file, in turn (of the catalogue's commands only
+        // the first writes it); a file that is not cut is saved by the first.
+        const std::size_t writers = file.catalogue ? 1 : file.commands.size();
+        const auto& args = isCut ? file.commands[size % writers] : file.commands.front();
+        SCOPED_TRACE("cut to ..." + cut.substr(cut.size() - std::min<std::size_t>(cut.size(), 20)) + ", " +
+                     ::testing::PrintToString(args));
+        ScratchFolder folder;
+        writeBytes(folder.path() / "Movimientos.DATA", joinLines(movementLines));
+        writeBytes(folder.path() / "Productos.DATA", joinLines(productLines));
+        writeBytes(folder.path() / file.fileName, cut);
+        const auto before = folderSnapshot(folder.path());
+        const ChildResult result = runCli(args, folder.path());
+        if (!isCut) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            ++saved;
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(folderSnapshot(folder.path()), before);
+        // A cut that also breaks a value is first of all a file that does not load whole.
+        if (readerError(folder.path() / file.fileName, file.tableName, file.catalogue))
+            continue;
+        ++refusedReadable;
+        EXPECT_NE(result.err.find("El archivo " + std::string(file.fileName) + " está cortado"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("zalvo-cli restaurar"), std::string::npos) << result.err;
+    }
+    EXPECT_GT(refused, 5);
+    EXPECT_GT(refusedReadable, 3);
+    EXPECT_GT(saved, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
