@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include "cli/EntryArguments.h"
 #include "cli/MovementCsv.h"
 #include "data/Errors.h"
+#include "data/LocalDay.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
@@ -46,14 +46,6 @@ std::string readWholeFile(const std::string& fileName) {
     }
     ::close(fd);
     return bytes;
-}
-
-Day localToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return *makeDay(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                    static_cast<unsigned>(local.tm_mday));
 }
 
 // "2, 5 a 9 y 12": every line, runs of consecutive lines as their ends.

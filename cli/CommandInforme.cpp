@@ -1,13 +1,13 @@
 // zalvo-cli informe: the report dialogs' run (extraction, movtemp.DATA, the report window's load) with the
 // preview replaced by a PDF of the pages, laid out one at a time. Built into its own library, as it needs Qt
 // Gui.
-#include <ctime>
 #include <memory>
 #include <ostream>
 
 #include <QString>
 
 #include "cli/Commands.h"
+#include "data/LocalDay.h"
 #include "data/OutputFile.h"
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportLayout.h"
@@ -32,14 +32,6 @@ const ReportChoice choices[] = {
     {"gastos", ReportKind::Expenses, 2, ReportTemplates::expenses},
     {"productos", ReportKind::Products, 1, ReportTemplates::products},
 };
-
-Day localToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return *makeDay(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                    static_cast<unsigned>(local.tm_mday));
-}
 
 } // namespace
 
