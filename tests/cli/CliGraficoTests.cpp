@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"productos", "2000", "--producto", "Maíz"},
                    yearLines(2000, {{2003, "1234567.8915"}})},
         TotalsCase{"ProductoNoSuchName", {"productos", "2000", "--producto", "Centeno"}, yearLines(2000)}),
-    [](const testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TotalsCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CliGrafico, WithoutMovementFileTenYearsOfZero) {
     const ProgramResult result = grafico({"gastos", "1995"});
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"gastos", "2000", "--png", "no-existe/g.png"},
                     yearLines(2000, {{2005, "99.99"}, {2009, "1"}}),
                     "No se puede crear el archivo no-existe/g.png\n"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CliGrafico, WrongCallsAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"productos", "2000"},

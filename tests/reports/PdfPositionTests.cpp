@@ -226,6 +226,8 @@ TEST(ReportPdf, TitleKeepsEveryCharacter) {
         document.finish();
         EXPECT_EQ(pdfStructureProblems(name), "");
         const std::string info = commandOutput("pdfinfo -enc UTF-8 " + name);
-        EXPECT_NE(info.find("Title:          " + title + "\n"), std::string::npos) << info;
+        std::smatch shown;
+        ASSERT_TRUE(std::regex_search(info, shown, std::regex("(^|\n)Title: +([^\n]*)\n"))) << info;
+        EXPECT_EQ(shown[2], title);
     }
 }
