@@ -69,8 +69,8 @@ TEST_F(Package, HoldsTheInstalledFilesUnderUsr) {
         EXPECT_TRUE(path.startsWith(QStringLiteral("./usr/"))) << path.toStdString();
         // Folders and plain files, and the one link from the documents to the manual.
         EXPECT_TRUE(line.startsWith(QStringLiteral("d")) || line.startsWith(QStringLiteral("-")) ||
-                    line.startsWith(QStringLiteral("l")) &&
-                        line.endsWith(QStringLiteral("./usr/share/doc/zalvo/manual -> ../../zalvo/manual")))
+                    (line.startsWith(QStringLiteral("l")) &&
+                     line.endsWith(QStringLiteral("./usr/share/doc/zalvo/manual -> ../../zalvo/manual"))))
             << line.toStdString();
         EXPECT_TRUE(line.contains(QStringLiteral(" root/root "))) << line.toStdString();
         if (!path.endsWith(QLatin1Char('/')))
