@@ -4,9 +4,11 @@ DEMO_DIR ?= $(CURDIR)/demo
 PREFIX ?= /usr/local
 PRESET ?= release
 JOBS ?= $(shell nproc)
+# Warnings as errors (CI turns it on; off for users whose newer compiler may warn of more).
+WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run demo test test-asan stress bench bench-all fuzz screenshots manual-images install package format check-format clean
+.PHONY: deps configure build build-programs build-bench run demo test test-asan stress bench bench-all fuzz screenshots manual-images install package format check-format clean
 
 # Starting a window needs a display: say in one line how to get one instead of failing obscurely.
 NEED_DISPLAY = if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
@@ -17,17 +19,28 @@ ZALVO_CLI = $(CURDIR)/build/$(PRESET)/cli/zalvo-cli
 deps:
 	@bash scripts/install-deps
 
-build: deps
-	cmake --preset $(PRESET) >/dev/null
+configure: deps
+	cmake --preset $(PRESET) -DZALVO_WERROR=$(WERROR) >/dev/null
+
+# What the programs need and nothing more: `make run` does not wait for the tests to compile.
+PROGRAMS = zalvo zalvo-cli zalvo-copias
+build-programs: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target $(PROGRAMS)
+
+# The programs, the tests and the installed files; the benchmarks are built by `make bench`.
+build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+build-bench: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target zalvo_benchmarks
+
+run: build-programs
 	@mkdir -p "$(DATA_DIR)"
 	@$(NEED_DISPLAY)
 	cd "$(DATA_DIR)" && "$(ZALVO)"
 
 # A sample farm written afresh into ./demo with zalvo-cli's entry commands, and Zalvo started on it.
-demo: build
+demo: build-programs
 	@$(NEED_DISPLAY)
 	bash scripts/make-demo "$(ZALVO_CLI)" "$(DEMO_DIR)"
 	cd "$(DEMO_DIR)" && "$(ZALVO)"
@@ -50,10 +63,10 @@ stress: build
 # The speed figures side by side, each case in its own process; BENCH_BEFORE names folders of earlier
 # bench binaries for an "antes" column. bench-all runs every case of the data and chart benchmarks.
 BENCH_BEFORE ?=
-bench: build
+bench: build-bench
 	bash scripts/bench-ratios "build/$(PRESET)/bench" $(BENCH_BEFORE)
 
-bench-all: build
+bench-all: build-bench
 	"build/$(PRESET)/bench/zalvo_bench" --benchmark_counters_tabular=true
 
 fuzz: deps

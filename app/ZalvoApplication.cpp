@@ -13,6 +13,10 @@ ZalvoApplication::ZalvoApplication(int& argc, char** argv) : QApplication(argc, 
     setProperty(lastResortFailures, 0);
     installFontSubstitutes();
     loadPictures();
+    // Every window shows the program's icon unless it names another; the desktop entry's name lets a
+    // Wayland dock match the windows to the menu entry (on X11 the window class "Zalvo" does).
+    setWindowIcon(resourceIcon(QStringLiteral("program")));
+    setDesktopFileName(QStringLiteral("org.example.zalvo.Zalvo"));
 }
 
 bool ZalvoApplication::notify(QObject* receiver, QEvent* event) {

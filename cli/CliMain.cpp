@@ -28,6 +28,7 @@ std::string usageText() {
         "\nOpciones:\n"
         "  -C CARPETA            trabaja en CARPETA en lugar de la carpeta actual\n"
         "  -h, --help            muestra esta ayuda\n"
+        "  --version             muestra la versión\n"
         "\nEstado de salida: 0 si todo fue bien, 1 si algún fichero no se pudo leer o escribir,\n"
         "2 si la orden está mal escrita.\n"
         "\nHojas de cálculo: para LibreOffice o Excel en español use exportar --punto-y-coma (con comas,\n"
@@ -69,6 +70,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::size_t next = 0;
     if (next < args.size() && (args[next] == "-h" || args[next] == "--help")) {
         out << usageText();
+        return outputWritten(out, err, exitOk);
+    }
+    if (next < args.size() && args[next] == "--version") {
+        out << "zalvo-cli " ZALVO_VERSION "\n";
         return outputWritten(out, err, exitOk);
     }
     if (next < args.size() && args[next] == "-C") {

@@ -15,7 +15,9 @@ std::string stampText(const KeptCopies::Stamp& stamp) {
     for (const int part : {second / 3600, second / 60 % 60, second % 60}) {
         if (text.back() != ' ')
             text += ':';
-        text += (part < 10 ? "0" : "") + std::to_string(part);
+        if (part < 10)
+            text += '0';
+        text += std::to_string(part);
     }
     return text;
 }
@@ -39,7 +41,9 @@ void listCopiesOf(const std::string& dataFileName, std::ostream& out) {
         std::string difference;
         if (described.records && now) {
             const int change = *described.records - *now;
-            difference = (change > 0 ? "+" : "") + std::to_string(change);
+            if (change > 0)
+                difference = '+';
+            difference += std::to_string(change);
         }
         table.add({described.copy.fileName, stampText(described.copy.stamp),
                    std::to_string(described.copy.size), records, difference});

@@ -849,8 +849,9 @@ void TMemTable::removeFromSort(std::uint32_t place) {
 void TMemTable::SortDefault(TMemTableCompareOptions options) {
     if (!Active())
         return;
-    const std::optional<std::uint32_t> current =
-        currentIndex() >= 0 ? std::optional(currentOrder()[static_cast<std::size_t>(cursor_)]) : std::nullopt;
+    // The current record's place, to keep the cursor on it (a plain flag: GCC 12 misreads an optional here).
+    const bool keepCursor = currentIndex() >= 0;
+    const std::uint32_t current = keepCursor ? currentOrder()[static_cast<std::size_t>(cursor_)] : 0;
     sortOptions_ = options;
     sortKeyIndexes_.clear();
     for (const auto& name : splitSortFields(sortFields_))
@@ -865,8 +866,8 @@ void TMemTable::SortDefault(TMemTableCompareOptions options) {
     for (const auto& entry : keyed)
         order.push_back(entry.second);
     sortOrder_ = std::move(order);
-    if (current)
-        cursor_ = static_cast<int>(std::find(sortOrder_->begin(), sortOrder_->end(), *current) -
+    if (keepCursor)
+        cursor_ = static_cast<int>(std::find(sortOrder_->begin(), sortOrder_->end(), current) -
                                    sortOrder_->begin());
     notify(TableEvent::Data);
 }

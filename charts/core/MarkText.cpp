@@ -22,7 +22,7 @@ std::string markText(double value, const RegionalSettings& settings) {
     int integerDigits = exponent + 1;
     const int keep = integerDigits + 3;
     if (keep < 0) {
-        digits = "0";
+        digits.assign(1, '0');
         integerDigits = 1;
     } else {
         const bool roundUp =

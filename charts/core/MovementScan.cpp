@@ -185,10 +185,10 @@ void scanChunk(std::string_view text, std::size_t start, const Rules& rules, std
             storedText(raw[Tipo], rules.tipoSize, scratch) != *rules.tipo)
             continue;
         if (rules.matchDesc) {
-            const bool present = kinds[Desc] == LineValueKind::Text;
-            if (present != rules.desc.has_value())
+            const bool hasDesc = kinds[Desc] == LineValueKind::Text;
+            if (hasDesc != rules.desc.has_value())
                 continue;
-            if (present && storedText(raw[Desc], rules.descSize, scratch) != *rules.desc)
+            if (hasDesc && storedText(raw[Desc], rules.descSize, scratch) != *rules.desc)
                 continue;
         }
         if (kinds[rules.added] != LineValueKind::Text || raw[rules.added].empty())

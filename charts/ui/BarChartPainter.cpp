@@ -80,8 +80,8 @@ ChartGeometry BarChartPainter::paint(QPainter& painter, const QRectF& area, cons
     // Room above the plot for the tallest bar's mark, so it is never cut off by the chart's edge.
     const double markRoom = zoom ? 0 : markArrowLength + textHeight + 4;
     QRectF plot(QPointF(left, top + unmagnifiedDepth + markRoom), QPointF(right - unmagnifiedDepth, bottom));
-    const QPointF centre = plot.center();
-    plot = QRectF(centre - QPointF(plot.width(), plot.height()) * magnifyPercent / 200,
+    const QPointF plotCentre = plot.center();
+    plot = QRectF(plotCentre - QPointF(plot.width(), plot.height()) * magnifyPercent / 200,
                   QSizeF(plot.width(), plot.height()) * magnifyPercent / 100);
     const double depth = std::round(unmagnifiedDepth * magnifyPercent / 100);
     geometry.depth = depth;

@@ -1,12 +1,13 @@
 #include "reports/ui/QtTextMeasurer.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "widgets/HiddenGuiApplication.h"
 
 namespace {
 
@@ -71,12 +72,5 @@ double QtTextMeasurer::textWidth(std::string_view utf8, const FontFace& font) co
 }
 
 void ensureGuiApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zalvo";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    ensureHiddenGuiApplication();
 }

@@ -27,5 +27,6 @@ private:
 // The QFont for a font of a template, its size given in points of a device of `dotsPerInch`.
 QFont reportFont(const FontFace& font, double pointSize);
 
-// Starts an offscreen QGuiApplication when the process has none (the command-line companion).
+// Starts an offscreen QGuiApplication when the process has none (the command-line companion), quietly
+// (see ensureHiddenGuiApplication).
 void ensureGuiApplication();

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "data/OutputFile.h"
@@ -70,6 +73,21 @@ void appendLiteral(std::string& out, std::string_view bytes) {
     out += ')';
 }
 
+// A PDF text string in UTF-16BE with its byte order mark, hex-written: the document's own text encoding
+// for any character (Windows-1252 and PDF's default encoding differ at 0x80 to 0x9F, the euro among them).
+void appendTextString(std::string& out, std::string_view utf8) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    out += "<FEFF";
+    for (const QChar character : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))
+        for (const int shift : {12, 8, 4, 0})
+            out += hex[(character.unicode() >> shift) & 0xF];
+    out += '>';
+}
+
+QString unicodeOf(char windows1252) {
+    return QString::fromStdString(windows1252ToUtf8(std::string(1, windows1252)));
+}
+
 } // namespace
 
 struct ReportPdfDocument::Document {
@@ -78,10 +96,15 @@ struct ReportPdfDocument::Document {
         int object = 0;
         double ascent = 0;                // points per point of size, as the painter's font has it
         std::array<double, 256> widths{}; // advance per Windows-1252 byte, points per point of size
+        // The measuring font's kerning of each pair of bytes met so far (first byte * 256 + second),
+        // points per point of size: the layout and the painter kern, so the PDF kerns the same pairs.
+        std::unordered_map<std::uint16_t, double> kerning;
+        std::shared_ptr<QFontMetricsF> metrics;
+        double measuredSize = 0;
     };
 
     OutputFile output;
-    std::string title;
+    std::string title;     // UTF-8
     double pageWidth = 0;  // points
     double pageHeight = 0; // points
     std::uint64_t written = 0;
@@ -114,29 +137,67 @@ struct ReportPdfDocument::Document {
         for (std::size_t index = 0; index < fonts.size(); ++index)
             if (fonts[index].face == face)
                 return index;
-        Font font{face, newObject(), 0, {}};
+        Font font{face, newObject(), 0, {}, {}, {}, 0};
         // Widths and ascent of the font the layout measures: the standard font is its metric twin.
         QFont measured = reportFont(face, face.pointSize);
         const double size = face.pointSize * measuringScale;
         measured.setPixelSize(static_cast<int>(size));
-        const QFontMetricsF metrics(measured);
-        font.ascent = metrics.ascent() / size;
-        for (int byte = 0x20; byte < 256; ++byte) {
-            const std::string utf8 = windows1252ToUtf8(std::string(1, static_cast<char>(byte)));
+        font.metrics = std::make_shared<QFontMetricsF>(measured);
+        font.measuredSize = size;
+        font.ascent = font.metrics->ascent() / size;
+        for (int byte = 0x20; byte < 256; ++byte)
             font.widths[static_cast<std::size_t>(byte)] =
-                metrics.horizontalAdvance(QString::fromUtf8(utf8)) / size;
-        }
+                font.metrics->horizontalAdvance(unicodeOf(static_cast<char>(byte))) / size;
         writeObject(font.object, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") +
                                      standardFontName(face) + " /Encoding /WinAnsiEncoding >>");
         fonts.push_back(font);
         return fonts.size() - 1;
     }
 
-    double textWidth(const Font& font, std::string_view bytes) const {
+    // How much the measuring font moves the second byte of a pair from where the widths alone put it.
+    static double kerningOf(Font& font, char first, char second) {
+        const auto pair = static_cast<std::uint16_t>(static_cast<unsigned char>(first) * 256U +
+                                                     static_cast<unsigned char>(second));
+        if (const auto known = font.kerning.find(pair); known != font.kerning.end())
+            return known->second;
+        const double together =
+            font.metrics->horizontalAdvance(unicodeOf(first) + unicodeOf(second)) / font.measuredSize;
+        const double kerning = together - font.widths[static_cast<unsigned char>(first)] -
+                               font.widths[static_cast<unsigned char>(second)];
+        // Below a thousandth of the size is rounding, not kerning.
+        const double kept = std::abs(kerning) < 0.001 ? 0.0 : kerning;
+        font.kerning.emplace(pair, kept);
+        return kept;
+    }
+
+    // The text's width as the layout measures it: the widths of its bytes and the kerning of its pairs.
+    static double textWidth(Font& font, std::string_view bytes) {
         double width = 0;
-        for (const char c : bytes)
-            width += font.widths[static_cast<unsigned char>(c)];
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            width += font.widths[static_cast<unsigned char>(bytes[i])];
+            if (i > 0)
+                width += kerningOf(font, bytes[i - 1], bytes[i]);
+        }
         return width * font.face.pointSize;
+    }
+
+    // The text as a TJ array: runs of bytes, with each pair's kerning between them in thousandths of
+    // the size (TJ moves the next glyph left by a positive number).
+    static void appendKernedText(std::string& out, Font& font, std::string_view bytes) {
+        out += '[';
+        std::size_t runStart = 0;
+        for (std::size_t i = 1; i < bytes.size(); ++i) {
+            const double kerning = kerningOf(font, bytes[i - 1], bytes[i]);
+            if (kerning == 0.0)
+                continue;
+            appendLiteral(out, bytes.substr(runStart, i - runStart));
+            out += ' ';
+            appendNumber(out, -kerning * 1000.0);
+            out += ' ';
+            runStart = i;
+        }
+        appendLiteral(out, bytes.substr(runStart));
+        out += "] TJ\n";
     }
 };
 
@@ -144,7 +205,7 @@ ReportPdfDocument::ReportPdfDocument(const std::string& fileName, const std::str
                                      double pageHeight, const std::string& workingFolder)
     : document_(std::make_unique<Document>(fileName, workingFolder)) {
     Document& d = *document_;
-    d.title = utf8ToWindows1252(title);
+    d.title = title;
     d.pageWidth = pageWidth * pointsPerMm;
     d.pageHeight = pageHeight * pointsPerMm;
     d.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -202,7 +263,7 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
                 continue;
             const ReportElement& source = *element.source;
             const std::size_t fontIndex = d.fontFor(source.font);
-            const Document::Font& font = d.fonts[fontIndex];
+            Document::Font& font = d.fonts[fontIndex];
             if (fontIndex != current) {
                 content += "/F";
                 appendInteger(content, fontIndex + 1);
@@ -216,7 +277,7 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
             text = utf8ToWindows1252(element.text);
             double left = element.x * pointsPerMm;
             if (source.alignment != TextAlignment::Left) {
-                const double room = element.width * pointsPerMm - d.textWidth(font, text);
+                const double room = element.width * pointsPerMm - Document::textWidth(font, text);
                 left += source.alignment == TextAlignment::Right ? room : room / 2;
             }
             content += "1 0 0 1 ";
@@ -224,8 +285,7 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
             content += ' ';
             appendNumber(content, d.pageHeight - element.y * pointsPerMm - font.ascent * font.face.pointSize);
             content += " Tm ";
-            appendLiteral(content, text);
-            content += " Tj\n";
+            Document::appendKernedText(content, font, text);
         }
     }
     content += "ET\n";
@@ -283,7 +343,7 @@ void ReportPdfDocument::finish() {
     d.writeObject(pagesObject, body);
     d.writeObject(catalogObject, "<< /Type /Catalog /Pages 2 0 R >>");
     body = "<< /Title ";
-    appendLiteral(body, d.title);
+    appendTextString(body, d.title);
     body += " /Creator (Zalvo) /Producer (Zalvo) >>";
     d.writeObject(infoObject, body);
 

@@ -125,6 +125,9 @@ TEST(AboutWindow, HasItsCaptionSizeAndControls) {
     EXPECT_TRUE(terms->isReadOnly());
     EXPECT_EQ(terms->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(terms->toPlainText().startsWith(QStringLiteral("Condiciones de uso")));
+    // The licence the program is given under, by its exact name.
+    EXPECT_TRUE(terms->toPlainText().contains(QStringLiteral("GPL-3.0-or-later")))
+        << terms->toPlainText().toStdString();
 
     auto* back = about.findChild<QToolButton*>(QStringLiteral("BotonAceptar"));
     EXPECT_EQ(back->toolTip(), QStringLiteral("Volver"));

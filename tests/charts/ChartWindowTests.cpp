@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return QWidgetList{child<YearEdit>(w, "AnioDesde"), child<YearEdit>(w, "AnioHasta"),
                                          child<QPushButton>(w, "BotonSalir"), child<TDBGrid>(w, "Producto")};
                   }}),
-    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FocusCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // "Salir" and the close box only hide the window with the cancel result: nothing is computed or written.
 TEST_F(ChartWindows, SalirAndTheCloseBoxOnlyHide) {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"EndBoxTyped", "2000", "2009", false, "2014", "2005", "2014", {"2005-2014", "2005-2014"}},
         TypingCase{"NegativeStart", "2000", "2009", true, "-5", "-5", "4", {}},
         TypingCase{"EmptiedStartBoxChangesNothing", "2000", "2009", true, "", "", "2009", {}}),
-    [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TypingCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(YearBoxCoupling, LetterThrowsBeforeTheOtherBoxIsTouched) {
     FakeBoxes boxes("200", "209");
@@ -142,13 +142,15 @@ TEST_P(YearBoxes9995, ComputeAsFarAsTheDatesAllow) {
     EXPECT_EQ(yearTableText(years), c.rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, YearBoxes9995,
-    testing::Values(NineNineNineFiveCase{"WithMovements", true, true, 1,
-                                         "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"},
-                    NineNineNineFiveCase{"WithoutMovements", false, false, 2,
-                                         "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"
-                                         "10000;0\n10001;0\n10002;0\n10003;0\n10004;0\n"}),
-    [](const testing::TestParamInfo<NineNineNineFiveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, YearBoxes9995,
+                         testing::Values(NineNineNineFiveCase{"WithMovements", true, true, 1,
+                                                              "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"},
+                                         NineNineNineFiveCase{
+                                             "WithoutMovements", false, false, 2,
+                                             "9995;0\n9996;0\n9997;0\n9998;0\n9999;0\n"
+                                             "10000;0\n10001;0\n10002;0\n10003;0\n10004;0\n"}),
+                         [](const testing::TestParamInfo<NineNineNineFiveCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 } // namespace

@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        filler(500, 2006));
                  },
                  intakes, "2000", "2009", "throws"}),
-    [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ScanCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // The file is read at every computation: a file changed between two keystrokes, same size and same
 // modification time, gives the new totals and the new movements.

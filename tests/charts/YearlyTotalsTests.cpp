@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"producto-Trigo", [] { return productSelection(FileText("Trigo")); }},
                     GoldenCase{"producto-trigo", [] { return productSelection(FileText("trigo")); }},
                     GoldenCase{"sin-producto", [] { return productSelection(std::nullopt); }}),
-    [](const testing::TestParamInfo<GoldenCase>& info) {
-        std::string name = info.param.golden;
+    [](const testing::TestParamInfo<GoldenCase>& testInfo) {
+        std::string name = testInfo.param.golden;
         for (char& c : name)
             if (c == '-')
                 c = '_';
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "'20a5' no es un valor entero válido", ""},
         FailureCase{"EmptyEndYear", "mixed", "2005", "", [] { return expenseSelection(); },
                     "'' no es un valor entero válido", ""}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(YearlyTotals, UnreadableYearTouchesNoTable) {
     ChartTables tables;

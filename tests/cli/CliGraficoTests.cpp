@@ -1,6 +1,7 @@
 // zalvo-cli grafico through the real binary, on the chart tests' mixed movement file.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"productos", "2000", "--producto", "Maíz"},
                    yearLines(2000, {{2003, "1234567.8915"}})},
         TotalsCase{"ProductoNoSuchName", {"productos", "2000", "--producto", "Centeno"}, yearLines(2000)}),
-    [](const testing::TestParamInfo<TotalsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TotalsCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CliGrafico, WithoutMovementFileTenYearsOfZero) {
     const ProgramResult result = grafico({"gastos", "1995"});
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"gastos", "2000", "--png", "no-existe/g.png"},
                     yearLines(2000, {{2005, "99.99"}, {2009, "1"}}),
                     "No se puede crear el archivo no-existe/g.png\n"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CliGrafico, WrongCallsAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"productos", "2000"},
@@ -190,6 +191,28 @@ TEST_F(CliGrafico, PngOfTheChartAtItsWindowSize) {
         EXPECT_EQ(pngSize(file(args.back())), std::make_pair(std::uint32_t{673}, std::uint32_t{377}))
             << args[0];
     }
+}
+
+// Outside a desktop session (no runtime folder, no display, no platform chosen) the commands that paint
+// start Qt without a word: standard error is for the command's own messages.
+TEST_F(CliGrafico, PaintingCommandsAreQuietOutsideADesktopSession) {
+    useMixedMovements();
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name))
+            kept.emplace_back(name, value);
+        unsetenv(name);
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"grafico", "gastos", "2000", "--png", "gastos.png"},
+          {"informe", "movimientos", "2005", "--pdf", "informe.pdf"}}) {
+        const ProgramResult result = runProgram(ZALVO_CLI_PATH, args, folder_.string());
+        EXPECT_EQ(result.status, 0) << args[0];
+        EXPECT_EQ(result.err, "") << args[0];
+        EXPECT_TRUE(std::filesystem::exists(file(args.back()))) << args[0];
+    }
+    for (const auto& [name, value] : kept)
+        setenv(name.c_str(), value.c_str(), 1);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(TableTextFile, SavingIgnoresRegionalSettingsAndPendingEdits) {
 TEST_F(TableTextFile, LineEndsAndEmptyLinesDoNotMatter) {
     std::string lfOnly = workedExample;
     for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;)
-        lfOnly.replace(at, 2, "\n");
+        lfOnly.erase(at, 1); // the CR of each CR LF
     std::string withBlanks = workedExample;
     withBlanks.insert(movementHeader.size(), "\r\n\n\r\r\n");
     withBlanks += "\r\n\r\n";
@@ -290,9 +290,11 @@ TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
 
 TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
     TMemTable table("T");
-    for (int i = 0; i < 300; ++i)
-        table.addField(
-            {"F" + std::to_string(i), i % 3 == 0 ? FieldType::Float : FieldType::String, 8, false});
+    for (int i = 0; i < 300; ++i) {
+        std::string name = "F";
+        name += std::to_string(i); // not "F" + ...: GCC 12 misreads that as an overlapping copy
+        table.addField({name, i % 3 == 0 ? FieldType::Float : FieldType::String, 8, false});
+    }
     table.Open();
     const std::vector<std::vector<int>> filled = {{}, {0}, {1}, {0, 299}, {150}, {298, 299}};
     for (const auto& fields : filled) {

@@ -231,12 +231,12 @@ std::string refusalOf(const SavingStep& step, const TempFolder& folder, const st
 
 TEST_F(EntrySteps, NoStepReplacesAFileThatHoldsNoTable) {
     for (const auto& step : savingSteps())
-        for (const auto& file : foreign_files::notTableFiles()) {
-            const std::string outcome = refusalOf(step, folder, file.bytes);
+        for (const auto& foreign : foreign_files::notTableFiles()) {
+            const std::string outcome = refusalOf(step, folder, foreign.bytes);
             // Files the reader cannot take whole are refused for that; the others for what they are.
             if (outcome.find("no se pudo leer entero") == std::string::npos) {
                 EXPECT_THAT(outcome, HasSubstr("no es un archivo de datos de Zalvo"))
-                    << step.name << ", " << file.name;
+                    << step.name << ", " << foreign.name;
             }
         }
     // Zero bytes, or no file at all, is where the first save goes.

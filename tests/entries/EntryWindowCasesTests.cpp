@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(, TwinWindows,
                          ::testing::Values(Twin{"Gastos", [] { return std::make_unique<TGastos>(); }, "G"},
                                            Twin{"OIngresos", [] { return std::make_unique<TOIngresos>(); },
                                                 "O"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(TwinWindows, CancelarWritesNothingAndTheTypedValuesComeBack) {
     write("Movimientos.DATA", movementFile({intake}));
@@ -509,7 +509,7 @@ INSTANTIATE_TEST_SUITE_P(
                      priceColumnCatalogue,
                      "error: 'x' no es un valor de coma flotante válido para el campo 'PRECIO'",
                      {QStringLiteral("Trigo")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(ProgramWithBadCatalogue, AplicarRefusesUntilTheMendedFileIsReadAtTheNextOpening) {
     // The intake window and the products chart each load the catalogue at start-up, and each says so.

@@ -41,10 +41,14 @@ TEST(Install, PutsEveryFileInPlace) {
         {"share/metainfo/org.example.zalvo.Zalvo.metainfo.xml", false},
         {"share/man/man1/zalvo.1.gz", false},
         {"share/man/man1/zalvo-cli.1.gz", false},
+        {"share/man/man1/zalvo-copias.1.gz", false},
         {"share/doc/zalvo/copyright", false},
         {"share/doc/zalvo/changelog.gz", false},
-        {"share/doc/zalvo/manual/index.html", false},
-        {"share/doc/zalvo/manual/estilo.css", false},
+        {"share/zalvo/manual/index.html", false},
+        {"share/zalvo/manual/estilo.css", false},
+        {"share/doc/zalvo/manual/index.html", false}, // through the link to the manual
+        {"share/zalvo/Zalvo.chm", false},
+        {"share/zalvo/Zalvo.chm.sha256sums", false},
         {"share/doc-base/zalvo-manual", false},
     };
     for (const Expected& expected : files) {
@@ -68,12 +72,14 @@ TEST(Install, DesktopEntryIsValidAndStartsTheLauncher) {
                     .contains(QStringLiteral("explotación agrícola")));
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Categories")), QStringLiteral("Office;Finance;"));
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Icon")), appId);
+    // The class of Zalvo's windows on X11 (the application's name), so docks show the entry's icon.
+    EXPECT_EQ(desktopValue(entry, main, QStringLiteral("StartupWMClass")), QStringLiteral("Zalvo"));
     EXPECT_EQ(desktopValue(entry, main, QStringLiteral("Exec")),
               installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")));
     EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action copias"), QStringLiteral("Exec")),
               installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")) + QStringLiteral(" zalvo-copias"));
     EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action manual"), QStringLiteral("Exec")),
-              QStringLiteral("xdg-open ") + installed(QStringLiteral("share/doc/zalvo/manual/index.html")));
+              QStringLiteral("xdg-open ") + installed(QStringLiteral("share/zalvo/manual/index.html")));
 }
 
 TEST(Install, AppStreamDataIsValid) {
@@ -98,7 +104,8 @@ TEST(Install, ManualPagesFormatCleanlyAndReferToEachOther) {
         const char* file;
         const char* refersTo;
     };
-    for (const Page& page : {Page{"zalvo.1.gz", "zalvo-cli(1)"}, Page{"zalvo-cli.1.gz", "zalvo(1)"}}) {
+    for (const Page& page : {Page{"zalvo.1.gz", "zalvo-cli(1)"}, Page{"zalvo-cli.1.gz", "zalvo(1)"},
+                             Page{"zalvo-copias.1.gz", "zalvo(1)"}}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -111,6 +118,6 @@ TEST(Install, ManualPagesFormatCleanlyAndReferToEachOther) {
         EXPECT_EQ(man.exitCode, 0) << page.file;
         EXPECT_EQ(man.err, QString()) << page.file;
         EXPECT_TRUE(man.out.contains(QString::fromLatin1(page.refersTo))) << page.file;
-        EXPECT_TRUE(man.out.contains(QStringLiteral("/usr/share/doc/zalvo/manual/index.html"))) << page.file;
+        EXPECT_TRUE(man.out.contains(QStringLiteral("/usr/share/zalvo/manual/index.html"))) << page.file;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -218,4 +219,73 @@ TEST(Launcher, RefusesWithAMessage) {
         EXPECT_TRUE(refused.err.contains(QStringLiteral("no es un programa de Zalvo")))
             << program.toStdString();
     }
+}
+
+// The help file reaches the data folder from the installation: put there when none is there or when the
+// one there is a help file a package shipped (by its checksum), never over the user's own or through a
+// link, and the program starts whatever happens to the copy. The launcher runs in a scratch installation
+// of its own, with a program that only marks that it started.
+TEST(Launcher, PutsTheShippedHelpFileInTheDataFolder) {
+    const QByteArray shipped = "el manual nuevo";
+    const QByteArray older = "el manual de la versión anterior";
+    const QByteArray own = "la ayuda que escribió el usuario";
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> prepare;
+        QByteArray expected; // what Zalvo.chm of the data folder holds afterwards
+    };
+    const Case cases[] = {
+        {"none there", [](const QString&) {}, shipped},
+        {"a help file an earlier package shipped",
+         [&](const QString& folder) { writeFile(folder + QStringLiteral("/Zalvo.chm"), older); }, shipped},
+        {"the user's own help file",
+         [&](const QString& folder) { writeFile(folder + QStringLiteral("/Zalvo.chm"), own); }, own},
+        {"a link to the user's own help file",
+         [&](const QString& folder) {
+             writeFile(folder + QStringLiteral("/mia.chm"), older);
+             QFile::link(QStringLiteral("mia.chm"), folder + QStringLiteral("/Zalvo.chm"));
+         },
+         older},
+        {"a folder of that name: no copy, and the start goes on",
+         [](const QString& folder) { QDir().mkpath(folder + QStringLiteral("/Zalvo.chm")); }, QByteArray()},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        FakeHome user;
+        const QString prefix = user.root.filePath(QStringLiteral("instalado"));
+        const QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
+        QDir().mkpath(QFileInfo(scratchLauncher).path());
+        ASSERT_TRUE(QFile::copy(launcher(), scratchLauncher));
+        writeFile(prefix + QStringLiteral("/bin/zalvo-prueba"), "#!/bin/sh\necho arrancado > arrancado\n",
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm"), shipped);
+        writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm.sha256sums"),
+                  QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex() + "\n" +
+                      QCryptographicHash::hash(shipped, QCryptographicHash::Sha256).toHex() + "\n");
+        const QString folder = user.path(QStringLiteral("Documentos/Zalvo"));
+        QDir().mkpath(folder);
+        testCase.prepare(folder);
+
+        const ProgramRun run =
+            runToEnd(scratchLauncher, {QStringLiteral("zalvo-prueba")}, 60000, user.environment, user.home);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString());
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/arrancado")));
+        QFile help(folder + QStringLiteral("/Zalvo.chm"));
+        if (!testCase.expected.isNull()) {
+            ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+            EXPECT_EQ(help.readAll(), testCase.expected);
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("nuevo")),
+                  QStringList())
+            << "no partial copy is left";
+    }
+    // The installation's own help file and list, as the package ships them.
+    EXPECT_TRUE(QFileInfo(installed(QStringLiteral("share/zalvo/Zalvo.chm"))).size() > 0);
+    QFile sums(installed(QStringLiteral("share/zalvo/Zalvo.chm.sha256sums")));
+    ASSERT_TRUE(sums.open(QIODevice::ReadOnly));
+    QFile chm(installed(QStringLiteral("share/zalvo/Zalvo.chm")));
+    ASSERT_TRUE(chm.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        sums.readAll().contains(QCryptographicHash::hash(chm.readAll(), QCryptographicHash::Sha256).toHex()));
 }

@@ -35,7 +35,7 @@ std::map<QString, Page> readManual(const QDir& folder) {
 }
 
 QDir manualFolder() {
-    return QDir(QDir(installedPrefix()).filePath(QStringLiteral("share/doc/zalvo/manual")));
+    return QDir(QDir(installedPrefix()).filePath(QStringLiteral("share/zalvo/manual")));
 }
 
 } // namespace

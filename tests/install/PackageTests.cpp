@@ -56,7 +56,7 @@ TEST_F(Package, ControlFieldsNameTheProgramAndWhatItNeeds) {
           "qt6-translations-l10n", "fonts-liberation", "qt6-qpa-plugins", "xdg-utils"})
         EXPECT_TRUE(depends.contains(QString::fromLatin1(needed)))
             << needed << " missing from: " << depends.toStdString();
-    EXPECT_EQ(field(QStringLiteral("Recommends")), QStringLiteral("xdg-user-dirs"));
+    EXPECT_EQ(field(QStringLiteral("Recommends")), QStringLiteral("xdg-user-dirs, xchm | kchmviewer"));
 }
 
 TEST_F(Package, HoldsTheInstalledFilesUnderUsr) {
@@ -64,10 +64,14 @@ TEST_F(Package, HoldsTheInstalledFilesUnderUsr) {
     ASSERT_EQ(contents.exitCode, 0);
     QStringList files;
     for (const QString& line : contents.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString path = line.section(QLatin1Char(' '), -1);
+        const QString path = line.contains(QStringLiteral(" -> ")) ? line.section(QLatin1Char(' '), -3, -3)
+                                                                   : line.section(QLatin1Char(' '), -1);
         EXPECT_TRUE(path.startsWith(QStringLiteral("./usr/"))) << path.toStdString();
-        EXPECT_TRUE(line.startsWith(QStringLiteral("d")) || line.startsWith(QStringLiteral("-")))
-            << "only folders and plain files: " << line.toStdString();
+        // Folders and plain files, and the one link from the documents to the manual.
+        EXPECT_TRUE(line.startsWith(QStringLiteral("d")) || line.startsWith(QStringLiteral("-")) ||
+                    (line.startsWith(QStringLiteral("l")) &&
+                     line.endsWith(QStringLiteral("./usr/share/doc/zalvo/manual -> ../../zalvo/manual"))))
+            << line.toStdString();
         EXPECT_TRUE(line.contains(QStringLiteral(" root/root "))) << line.toStdString();
         if (!path.endsWith(QLatin1Char('/')))
             files << path;
@@ -77,9 +81,11 @@ TEST_F(Package, HoldsTheInstalledFilesUnderUsr) {
           "./usr/libexec/zalvo/zalvo-lanzador", "./usr/share/applications/org.example.zalvo.Zalvo.desktop",
           "./usr/share/icons/hicolor/scalable/apps/org.example.zalvo.Zalvo.svg",
           "./usr/share/metainfo/org.example.zalvo.Zalvo.metainfo.xml", "./usr/share/man/man1/zalvo.1.gz",
-          "./usr/share/man/man1/zalvo-cli.1.gz", "./usr/share/doc/zalvo/copyright",
-          "./usr/share/doc/zalvo/changelog.gz", "./usr/share/doc/zalvo/manual/index.html",
-          "./usr/share/doc/zalvo/manual/datos.html", "./usr/share/doc/zalvo/manual/img/FZalvo.png",
+          "./usr/share/man/man1/zalvo-cli.1.gz", "./usr/share/man/man1/zalvo-copias.1.gz",
+          "./usr/share/doc/zalvo/copyright", "./usr/share/doc/zalvo/changelog.gz",
+          "./usr/share/doc/zalvo/manual", "./usr/share/zalvo/manual/index.html",
+          "./usr/share/zalvo/manual/datos.html", "./usr/share/zalvo/manual/img/FZalvo.png",
+          "./usr/share/zalvo/Zalvo.chm", "./usr/share/zalvo/Zalvo.chm.sha256sums",
           "./usr/share/doc-base/zalvo-manual"})
         EXPECT_TRUE(files.contains(QString::fromLatin1(expected))) << expected;
 }
@@ -94,8 +100,8 @@ TEST_F(Package, UnpackedFilesPassTheValidators) {
     const ProgramRun entry = runToEnd(QStringLiteral("desktop-file-validate"), {desktop});
     EXPECT_EQ(entry.exitCode, 0) << entry.out.toStdString();
     EXPECT_TRUE(readText(desktop).contains(QStringLiteral("\nExec=/usr/libexec/zalvo/zalvo-lanzador\n")));
-    EXPECT_TRUE(readText(desktop).contains(
-        QStringLiteral("\nExec=xdg-open /usr/share/doc/zalvo/manual/index.html\n")));
+    EXPECT_TRUE(
+        readText(desktop).contains(QStringLiteral("\nExec=xdg-open /usr/share/zalvo/manual/index.html\n")));
     EXPECT_TRUE(readText(root.filePath(QStringLiteral("usr/share/doc-base/zalvo-manual")))
                     .contains(QStringLiteral("\nIndex: /usr/share/doc/zalvo/manual/index.html\n")));
     const ProgramRun metainfo =
@@ -108,12 +114,14 @@ TEST_F(Package, UnpackedFilesPassTheValidators) {
     EXPECT_EQ(cli.exitCode, 0) << "the packed (stripped) zalvo-cli runs";
 }
 
-// Lintian, where it is installed: no error (warnings are reported but do not fail).
-TEST_F(Package, LintianFindsNoError) {
+// Lintian, where it is installed: no error and no warning (the pedantic remarks are shown, not failed).
+TEST_F(Package, LintianFindsNoErrorOrWarning) {
     if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
         GTEST_SKIP() << "lintian is not installed";
-    const ProgramRun lintian = runToEnd(QStringLiteral("lintian"),
-                                        {QStringLiteral("--fail-on"), QStringLiteral("error"), deb_}, 600000);
+    const ProgramRun lintian = runToEnd(
+        QStringLiteral("lintian"),
+        {QStringLiteral("--pedantic"), QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb_},
+        600000);
     EXPECT_EQ(lintian.exitCode, 0) << lintian.out.toStdString() << lintian.err.toStdString();
     std::cout << lintian.out.toStdString();
 }

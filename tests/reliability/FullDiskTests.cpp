@@ -164,10 +164,11 @@ TEST(FullDiskCommand, EveryByteOfTheSaveOfAnEntryCommand) {
         }
         ASSERT_EQ(result.status, 1) << "limit " << limit << ": " << result.err;
         // Below the size of the lock file the disk is already too full to take the folder.
-        if (result.err == writeError)
+        if (result.err == writeError) {
             ++writeErrors;
-        else
+        } else {
             EXPECT_EQ(result.err, lockError) << "limit " << limit;
+        }
         EXPECT_EQ(readBytes(folder.path() / "Movimientos.DATA"), oldFile) << "limit " << limit;
         EXPECT_TRUE(leftoverTempFiles(folder.path()).empty()) << "limit " << limit;
         ASSERT_LT(limit, 100000) << "the command never saves";

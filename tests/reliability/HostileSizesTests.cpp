@@ -51,11 +51,12 @@ TEST(HostileSizes, LoadWithinASmallMultipleOfTheFileSize) {
         const double fileBytes = static_cast<double>(fs::file_size(path));
         const Outcome outcome = loadInChild(path);
         EXPECT_THAT(outcome.result, StartsWith(c.expected)) << c.name;
-        if (!sanitized)
+        if (!sanitized) {
             EXPECT_LE(static_cast<double>(outcome.peakKiB) * 1024,
                       (64 << 20) + c.memoryPerFileByte * fileBytes)
                 << c.name << ": peak " << outcome.peakKiB / 1024 << " MiB for " << fileBytes / (1 << 20)
                 << " MiB";
+        }
         fs::remove(path);
     }
     fs::remove_all(folder);

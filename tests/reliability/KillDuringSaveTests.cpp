@@ -153,8 +153,9 @@ TEST_F(KillDuringSave, AtEachSystemCallWhileTheReplacedVersionIsCopied) {
                 ++killsWhileCopying;
                 continue;
             }
-            if (!copiesBefore.count(name))
+            if (!copiesBefore.count(name)) {
                 EXPECT_TRUE(readBytes(entry.path()) == oldFile) << trace << ": " << name;
+            }
         }
         EXPECT_LE(leftoverTempFiles(copies).size(), 1u) << trace;
     }

@@ -208,8 +208,9 @@ TEST_F(OddFiles, ALinkAtAnOutputsNameIsReplacedNeverFollowed) {
         EXPECT_EQ(readBytes(elsewhere.path() / "ajeno.txt"), "de otro");
         const std::string output = c.args.at(c.args.size() - 1);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at(output)))) << output;
-        if (output == "hoja.xlsx")
+        if (output == "hoja.xlsx") {
             EXPECT_EQ(readBytes(at(output)).substr(0, 2), "PK"); // a zip: the workbook itself
+        }
         EXPECT_TRUE(leftoverTempFiles(folder.path()).empty());
         for (const char* name :
              {"movtemp.DATA", "informe.pdf", "informe.pdf.partial", "grafico.png", "hoja.xlsx"})

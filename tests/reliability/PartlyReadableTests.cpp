@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                           true,
                           &productLines,
                           {{"producto", "Avena", "K"}, {"ingreso-producto", "01/02/2024", "Trigo", "100"}}}),
-    [](const ::testing::TestParamInfo<DamagedFile>& info) {
-        return std::string(info.param.fileName).substr(0, std::string(info.param.fileName).find('.'));
+    [](const ::testing::TestParamInfo<DamagedFile>& testInfo) {
+        return std::string(testInfo.param.fileName).substr(0, std::string(testInfo.param.fileName).find('.'));
     });
 
 } // namespace

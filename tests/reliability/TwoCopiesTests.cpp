@@ -244,9 +244,12 @@ TEST(LinkedFolders, TwoLoopsOfEntriesThroughTwoLinksToOneFileKeepEveryRecord) {
 
     const std::string file = readBytes(shared.path() / "Movimientos.DATA");
     for (const char* text : {"primera ", "segunda "})
-        for (int i = 0; i < entriesPerLoop; ++i)
-            EXPECT_NE(file.find("\"" + std::string(text) + std::to_string(i) + "\""), std::string::npos)
-                << text << i;
+        for (int i = 0; i < entriesPerLoop; ++i) {
+            // Appended, not "\"" + ...: GCC 12 misreads that as an overlapping copy.
+            std::string quoted(1, '"');
+            quoted.append(text).append(std::to_string(i)).append(1, '"');
+            EXPECT_NE(file.find(quoted), std::string::npos) << text << i;
+        }
     const ChildResult checked = runCli({"verificar", "Movimientos.DATA"}, shared.path());
     EXPECT_NE(checked.out.find(": " + std::to_string(1 + 2 * entriesPerLoop) + " registros"),
               std::string::npos)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/common/DataFileHeaders.h"
+#include "tests/common/PdfCheck.h"
 
 #include "tests/reports/ReportTestSupport.h"
 
@@ -34,6 +35,7 @@ std::string informe(const TempFolder& folder, const std::string& arguments, int&
 }
 
 std::string pdfText(const std::string& file) {
+    EXPECT_EQ(pdfStructureProblems(file), "");
     std::string text;
     runCommand("pdftotext -layout " + file + " -", text);
     return text;
@@ -101,6 +103,7 @@ TEST(ZalvoCliInforme, ExponentFormSumPrintsOnOneLine) {
     const std::string output = informe(folder, "movimientos 2024 --pdf informe.pdf", status);
     ASSERT_EQ(status, 0) << output;
     std::string boxes;
+    EXPECT_EQ(pdfStructureProblems(folder.file("informe.pdf")), "");
     runCommand("pdftotext -bbox " + folder.file("informe.pdf") + " -", boxes);
     std::istringstream lines(boxes);
     std::string line;

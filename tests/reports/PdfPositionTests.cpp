@@ -16,6 +16,7 @@
 #include "reports/ui/QtTextMeasurer.h"
 #include "reports/ui/ReportPainter.h"
 #include "reports/ui/ReportPdfDocument.h"
+#include "tests/common/PdfCheck.h"
 #include "tests/reports/PaintTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 
@@ -44,8 +45,9 @@ std::string unescapeHtml(std::string text) {
     return text;
 }
 
-// The words of every page of a PDF as pdftotext finds them.
+// The words of every page of a PDF as pdftotext finds them, once qpdf finds the file sound.
 std::vector<std::vector<Word>> pdfWords(const std::string& file) {
+    EXPECT_EQ(pdfStructureProblems(file), "");
     const std::string output = commandOutput("pdftotext -bbox " + file + " - 2>&1");
     static const std::regex wordLine(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">(.*)</word>)re");
@@ -98,8 +100,9 @@ Expected expectedPlace(const PlacedElement& element, const TextMeasurer& measure
 // Every text of every page of the PDF is where the layout placed it (and so where the preview and the
 // printer paint it), and the PDF holds no other text.
 TEST(ReportPdf, EveryTextSitsWhereTheLayoutPlacedIt) {
-    const char* descriptions[] = {"Maíz", "Piñones del año", "Cebada", "Judías verdes, 2ª",
-                                  "Reparación (tractor)"};
+    // Pairs that fonts kern ("AV", "Te", "11") among plain words.
+    const char* descriptions[] = {"Maíz", "Piñones del año", "Cebada AVATAR", "Judías verdes, 2ª",
+                                  "Reparación (Tractor) WAVE"};
     const LaidOutReport report = laidOutMovements(60, [&](int row) {
         return MovementRow{std::to_string(row % 28 + 1) + "/02/2024",
                            row % 3 ? "I" : "G",
@@ -209,4 +212,22 @@ TEST(ReportPdf, PagesGoToTheNewFileAsTheyAreAddedAndOnlyFinishReplacesTheName) {
     EXPECT_TRUE(found);
     const std::string text = commandOutput("pdftotext -f 1 -l 1 " + name + " -");
     EXPECT_NE(text.find("Trigo \\ (lote 0)"), std::string::npos) << text;
+}
+
+// The title reads the same in any viewer, also where Windows-1252 and PDF's default encoding differ.
+TEST(ReportPdf, TitleKeepsEveryCharacter) {
+    const LaidOutReport report =
+        laidOutMovements(1, [](int) { return MovementRow{"03/04/2024", "G", "Gasóleo", "1", "", "1,5"}; });
+    for (const std::string title : {"InformeMovimiento", "Gastos en € — “año” Ñandú"}) {
+        TempFolder folder;
+        const std::string name = folder.file("informe.pdf");
+        ReportPdfDocument document(name, title, 210, 297);
+        document.addPage(report.pages.front());
+        document.finish();
+        EXPECT_EQ(pdfStructureProblems(name), "");
+        const std::string info = commandOutput("pdfinfo -enc UTF-8 " + name);
+        std::smatch shown;
+        ASSERT_TRUE(std::regex_search(info, shown, std::regex("(^|\n)Title: +([^\n]*)\n"))) << info;
+        EXPECT_EQ(shown[2], title);
+    }
 }

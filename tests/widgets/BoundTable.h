@@ -20,8 +20,10 @@ inline std::unique_ptr<TMemTable> movementTable(const std::vector<std::string>& 
     int day = 1;
     for (const std::string& description : descriptions) {
         table->Append();
-        table->FieldByName("FECHA").SetAsString(
-            FileText::fromBytes((day < 10 ? "0" : "") + std::to_string(day) + "/01/2024"));
+        std::string date = day < 10 ? "0" : "";
+        date += std::to_string(day);
+        date += "/01/2024";
+        table->FieldByName("FECHA").SetAsString(FileText::fromBytes(date));
         table->FieldByName("TIPO").SetAsString("I");
         table->FieldByName("DESC").SetAsString(FileText::fromBytes(description));
         table->FieldByName("PESO").SetAsString(FileText::fromBytes(std::to_string(day) + ",5"));

@@ -432,8 +432,8 @@ TEST_P(GridWithoutAdding, AddsNoRow) {
 INSTANTIATE_TEST_SUITE_P(Keys, GridWithoutAdding,
                          ::testing::Values(NoAddingCase{"down past the last", Qt::Key_Down, 2},
                                            NoAddingCase{"insert", Qt::Key_Insert, 1}),
-                         [](const auto& info) {
-                             return std::string(info.param.key == Qt::Key_Down ? "Down" : "Insert");
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.key == Qt::Key_Down ? "Down" : "Insert");
                          });
 
 TEST_F(GridFixture, LeavingTheGridAbandonsOnlyAnUntouchedNewRow) {

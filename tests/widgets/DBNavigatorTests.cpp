@@ -56,17 +56,17 @@ TEST_P(NavigatorEnabling, ButtonsFollowTheTableState) {
 INSTANTIATE_TEST_SUITE_P(
     States, NavigatorEnabling,
     ::testing::Values(EnablingCase{"first record", [](TMemTable&) {}, "..11111..1"},
-                      EnablingCase{"middle record", [](TMemTable& t) { t.Next(); }, "1111111..1"},
-                      EnablingCase{"last record", [](TMemTable& t) { t.Last(); }, "11..111..1"},
-                      EnablingCase{"editing", [](TMemTable& t) { t.Edit(); }, "111111.111"},
-                      EnablingCase{"inserting", [](TMemTable& t) { t.Append(); }, "111111.111"},
+                      EnablingCase{"middle record", [](TMemTable& records) { records.Next(); }, "1111111..1"},
+                      EnablingCase{"last record", [](TMemTable& records) { records.Last(); }, "11..111..1"},
+                      EnablingCase{"editing", [](TMemTable& records) { records.Edit(); }, "111111.111"},
+                      EnablingCase{"inserting", [](TMemTable& records) { records.Append(); }, "111111.111"},
                       EnablingCase{"empty",
-                                   [](TMemTable& t) {
-                                       while (!t.IsEmpty())
-                                           t.Delete();
+                                   [](TMemTable& records) {
+                                       while (!records.IsEmpty())
+                                           records.Delete();
                                    },
                                    "....1.1..1"},
-                      EnablingCase{"closed", [](TMemTable& t) { t.Close(); }, ".........."}));
+                      EnablingCase{"closed", [](TMemTable& records) { records.Close(); }, ".........."}));
 
 TEST_F(NavigatorFixture, MovesThroughTheRecords) {
     press(nbLast);

@@ -1,0 +1,95 @@
+// The manual page of zalvo-cli against the program's own --help, and the programs' --version.
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "RunProgram.h"
+
+namespace {
+
+// The page's text as man shows it, roughly: "\-" is "-" and the font changes are gone.
+std::string manPageText() {
+    std::ifstream file(ZALVO_CLI_MAN_PAGE);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string page = std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
+    return std::regex_replace(page, std::regex(R"(\\f[BIRP])"), "");
+}
+
+// The first word of each command line of --help, under "Órdenes:" up to the blank line.
+std::set<std::string> helpCommands(const std::string& help) {
+    std::set<std::string> commands;
+    std::istringstream lines(help.substr(help.find("\u00d3rdenes:\n")));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && !line.empty())
+        commands.insert(line.substr(2, line.find(' ', 2) - 2));
+    return commands;
+}
+
+// The first word of each entry (the line after .TP or .TQ) of the page's section ÓRDENES.
+std::set<std::string> pageCommands(const std::string& page) {
+    std::set<std::string> commands;
+    std::istringstream lines(page);
+    bool inCommands = false;
+    bool entry = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(".SH", 0) == 0)
+            inCommands = line == ".SH \u00d3RDENES";
+        else if (inCommands && entry) {
+            static const std::regex firstWord(R"re(^\.B[IR]? +"?([a-z][-a-z]*))re");
+            std::smatch match;
+            if (std::regex_search(line, match, firstWord))
+                commands.insert(match[1]);
+        }
+        entry = inCommands && (line == ".TP" || line == ".TQ");
+    }
+    return commands;
+}
+
+std::set<std::string> optionsIn(const std::string& text) {
+    std::set<std::string> options;
+    static const std::regex option(R"((?:^|[\s\[(|;])(--?[a-zA-Z][-a-zA-Z]*))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+        options.insert((*it)[1]);
+    return options;
+}
+
+} // namespace
+
+TEST(CliManualPage, ListsEveryCommandAndOptionOfHelp) {
+    const ProgramResult help = runProgram(ZALVO_CLI_PATH, {"--help"}, ".");
+    ASSERT_EQ(help.status, 0);
+    const std::string page = manPageText();
+
+    const std::set<std::string> commands = helpCommands(help.out);
+    EXPECT_GE(commands.size(), 9u) << help.out;
+    EXPECT_EQ(pageCommands(page), commands) << "commands of zalvo-cli.1 against --help";
+
+    const std::set<std::string> pageOptions = optionsIn(page);
+    for (const std::string& option : optionsIn(help.out))
+        EXPECT_EQ(pageOptions.count(option), 1u) << option << " is missing from zalvo-cli.1";
+}
+
+TEST(CliVersion, ProgramsPrintTheirVersion) {
+    struct Case {
+        const char* program;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ZALVO_CLI_PATH, "zalvo-cli " ZALVO_VERSION "\n"},
+#ifdef ZALVO_COPIAS_PATH
+        {ZALVO_COPIAS_PATH, "zalvo-copias " ZALVO_VERSION "\n"},
+#endif
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = runProgram(c.program, {"--version"}, ".");
+        EXPECT_EQ(result.status, 0) << c.program;
+        EXPECT_EQ(result.out, c.expected) << c.program;
+        EXPECT_EQ(result.err, "") << c.program;
+    }
+}
