@@ -2,10 +2,9 @@
 #include "copies/CopiesProgram.h"
 #include "copies/CopiesWindow.h"
 
-#include <filesystem>
-
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 // zalvo-copias: the copies of the data files of the current folder, and putting one back.
 int main(int argc, char* argv[]) {
