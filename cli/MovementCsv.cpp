@@ -37,7 +37,10 @@ public:
 
 // A cell as the messages quote it: whole, its control characters escaped.
 std::string quoted(std::string_view cell) {
-    return "'" + shownOnTerminal(cell) + "'";
+    std::string text(1, '\'');
+    text += shownOnTerminal(cell);
+    text += '\'';
+    return text;
 }
 
 struct Row {

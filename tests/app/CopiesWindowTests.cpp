@@ -118,8 +118,8 @@ TEST_F(CopiesWindowTest, ADamagedOrCutCopyIsShownButCannotBeChosen) {
     QDir(folder.path()).mkdir(QStringLiteral("copias"));
     QFile whole(data());
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    const QByteArray cut = bytes.left(bytes.lastIndexOf("\"G\"") + 2); // inside the last record's "G"
+    const QByteArray wholeBytes = whole.readAll();
+    const QByteArray cut = wholeBytes.left(wholeBytes.lastIndexOf("\"G\"") + 2); // inside the last "G"
     for (const auto& [name, bytes] :
          {std::pair{"copias/Movimientos-2026-01-01T08-00-00.DATA", QByteArray("basura")},
           std::pair{"copias/Movimientos-2026-01-02T08-00-00.DATA", cut}}) {

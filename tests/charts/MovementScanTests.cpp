@@ -83,11 +83,17 @@ Outcome run(const std::string& file, const std::string& desde, const std::string
 // Many ordinary lines around the interesting ones, so the scan splits the file between its two threads.
 std::string filler(int lines, int year) {
     std::string text;
-    for (int i = 0; i < lines; ++i)
-        text += "\"" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "/0" +
-                std::to_string(i % 9 + 1) + "/" + std::to_string(year + i % 3) + "\",\"" + "IVOG"[i % 4] +
-                "\",\"Trigo\",\"" + std::to_string(i % 97) + ".25\",\"0\",\"1.5\",\"" +
-                std::to_string(i % 13) + ".1\",\r\n";
+    // Appended piece by piece: GCC 12 warns falsely of overlapping copies in a long chain of "+".
+    for (int i = 0; i < lines; ++i) {
+        text += '"';
+        text += i % 28 < 9 ? "0" : "";
+        text += std::to_string(i % 28 + 1) + "/0" + std::to_string(i % 9 + 1) + "/";
+        text += std::to_string(year + i % 3);
+        text += "\",\"";
+        text += "IVOG"[i % 4];
+        text += "\",\"Trigo\",\"" + std::to_string(i % 97) + ".25\",\"0\",\"1.5\",\"";
+        text += std::to_string(i % 13) + ".1\",\r\n";
+    }
     return text;
 }
 

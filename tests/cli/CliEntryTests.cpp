@@ -256,13 +256,15 @@ TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
         {{"venta", "02/01/2024", "1", tenTo200, tenTo200},
          "El valor que se guardaría en PRECIOTOT es demasiado grande para un número. No se ha guardado "
          "nada."},
-        {{"gasto", "02/01/2024", "Abono", powerOfTen(330)}, "'" + powerOfTen(330) + "' no es un valor"},
+        {{"gasto", "02/01/2024", "Abono", powerOfTen(330)},
+         std::string(1, '\'').append(powerOfTen(330)).append("' no es un valor")},
         // Past the largest double by less than its last digit: refused too, never taken as the largest.
         {{"gasto", "02/01/2024", "Abono", std::string("179769313486232").append(294, '0')},
          "'179769313486232"},
         // Not zero, yet below what a double keeps whole: refused, never taken as the largest or as 0.
-        {{"gasto", "02/01/2024", "Abono", "0," + std::string(330, '0') + "1"},
-         "'0," + std::string(330, '0') + "1' no es cero, pero es demasiado pequeño para guardarlo"},
+        {{"gasto", "02/01/2024", "Abono", std::string("0,").append(330, '0').append("1")},
+         std::string("'0,").append(330, '0').append(
+             "1' no es cero, pero es demasiado pequeño para guardarlo")},
         {{"otro-ingreso", "02/01/2024", "Subvenci\xC3\xB3n", "-0." + std::string(310, '0') + "5"},
          "'-0." + std::string(310, '0') + "5' no es cero, pero es demasiado pequeño para guardarlo"},
     };

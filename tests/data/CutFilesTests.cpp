@@ -68,8 +68,9 @@ TEST(CutFiles, EveryCutPointOfASmallFile) {
         writeBytes(folder.file("Movimientos.DATA"), bytes);
         EXPECT_EQ(tableFileIsCut(folder.file("Movimientos.DATA")), verdict);
         const char last = bytes.back();
-        if (last == '\r' || last == '\n' || last == ',')
+        if (last == '\r' || last == '\n' || last == ',') {
             EXPECT_FALSE(verdict);
+        }
         if (verdict) {
             ++cut;
             continue;
