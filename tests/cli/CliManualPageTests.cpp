@@ -68,7 +68,13 @@ TEST(CliManualPage, ListsEveryCommandAndOptionOfHelp) {
 
     const std::set<std::string> commands = helpCommands(help.out);
     EXPECT_GE(commands.size(), 9u) << help.out;
-    EXPECT_EQ(pageCommands(page), commands) << "commands of zalvo-cli.1 against --help";
+    std::set<std::string> documented = pageCommands(page);
+#ifndef ZALVO_CLI_DRAWS
+    // A build without Qt Gui (the sanitizer run) has no drawing commands; the page is the package's.
+    for (const char* drawing : {"informe", "grafico"})
+        EXPECT_EQ(documented.erase(drawing), 1u) << drawing;
+#endif
+    EXPECT_EQ(documented, commands) << "commands of zalvo-cli.1 against --help";
 
     const std::set<std::string> pageOptions = optionsIn(page);
     for (const std::string& option : optionsIn(help.out))

@@ -81,8 +81,9 @@ TEST(CutFiles, EveryCutPointOfASmallFile) {
         ASSERT_LE(table->RecordCount(), 3);
         for (int record = 0; record < table->RecordCount(); ++record)
             for (int field = 0; field < table->FieldCount(); ++field) {
-                const auto read = table->textAt(record, field).bytes();
-                const auto original = whole->textAt(record, field).bytes();
+                // Copied out: bytes() views into the FileText it is called on.
+                const std::string read(table->textAt(record, field).bytes());
+                const std::string original(whole->textAt(record, field).bytes());
                 if (record + 1 < table->RecordCount())
                     EXPECT_EQ(read, original) << "record " << record << " field " << field;
                 else
