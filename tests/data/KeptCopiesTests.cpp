@@ -147,16 +147,16 @@ TEST(KeptCopyThinning, NewestThirtyNewestOfEachRecentDayAndOfEachMonth) {
 TEST(KeptCopyThinning, TheSizeBudgetFollowsTheLargestWholeVersion) {
     const Day today = dayOf(2026, 12, 15);
     // Copies of one day, oldest first: each a size, whether it loads whole, and whether a restore kept it.
-    struct Spec {
+    struct CopyShape {
         std::uintmax_t size;
         bool whole = true;
         bool beforeRestore = false;
     };
-    const auto repeat = [](int count, Spec spec) {
-        return std::vector<Spec>(static_cast<std::size_t>(count), spec);
+    const auto repeat = [](int count, CopyShape shape) {
+        return std::vector<CopyShape>(static_cast<std::size_t>(count), shape);
     };
-    const auto join = [](std::vector<std::vector<Spec>> parts) {
-        std::vector<Spec> all;
+    const auto join = [](std::vector<std::vector<CopyShape>> parts) {
+        std::vector<CopyShape> all;
         for (const auto& part : parts)
             all.insert(all.end(), part.begin(), part.end());
         return all;
@@ -169,7 +169,7 @@ TEST(KeptCopyThinning, TheSizeBudgetFollowsTheLargestWholeVersion) {
     };
     struct Case {
         const char* what;
-        std::vector<Spec> copies;
+        std::vector<CopyShape> copies;
         std::vector<std::size_t> removed;
     } cases[] = {
         {"20 of one size fill the budget", repeat(20, {10}), {}},
