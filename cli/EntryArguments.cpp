@@ -1,6 +1,7 @@
 #include "cli/EntryArguments.h"
 
 #include <regex>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "data/Errors.h"
@@ -63,6 +64,14 @@ FileText tableText(const std::string& utf8, std::size_t fieldSize, const char* w
     if (bytes.find('\0') != std::string_view::npos)
         throw ZalvoError(std::string(what) + " no puede llevar el carácter nulo.");
     return text;
+}
+
+DatedEntry datedEntry(const std::vector<std::string>& args, const char* usage, const char* textWhat) {
+    requireCount(args, 3, usage);
+    const std::string& date = dateText(args[0]);
+    FileText text = tableText(args[1], 40, textWhat);
+    const double amount = number(args[2]);
+    return {date, std::move(text), amount};
 }
 
 // Every entry command saves what it loads, so a file that does not load whole ends the command before

@@ -31,6 +31,16 @@ int position(const std::string& text);
 // rather than silently changed or cut.
 FileText tableText(const std::string& utf8, std::size_t fieldSize, const char* what);
 
+// The three arguments of a window that records one dated movement (gasto, otro-ingreso,
+// ingreso-producto): FECHA, a text for a field of 40 characters named `textWhat` in its messages, and a
+// number; read in that order, so the first wrong one is the one reported.
+struct DatedEntry {
+    std::string date;
+    FileText text;
+    double amount;
+};
+DatedEntry datedEntry(const std::vector<std::string>& args, const char* usage, const char* textWhat);
+
 // The movement table of a window, reloaded from Movimientos.DATA the way the windows do it.
 // A file that does not load whole throws ZalvoError naming the file and the reader's message.
 void loadMovements(TMemTable& movements);

@@ -7,13 +7,10 @@
 #include "entries/core/OtherMovementStep.h"
 
 int recordOtherMovementCommand(CommandContext& context, const FileText& typeCode) {
-    using namespace EntryArguments;
-    requireCount(context.args, 3, "FECHA DESCRIPCION IMPORTE");
-    const std::string& date = dateText(context.args[0]);
-    const FileText description = tableText(context.args[1], 40, "La descripción");
-    const double amount = number(context.args[2]);
+    const auto entry =
+        EntryArguments::datedEntry(context.args, "FECHA DESCRIPCION IMPORTE", "La descripción");
     TMemTable movements("TablaMovimientos");
-    loadMovements(movements);
-    recordOtherMovement(movements, date, description, amount, typeCode, DataFiles::Movements);
+    EntryArguments::loadMovements(movements);
+    recordOtherMovement(movements, entry.date, entry.text, entry.amount, typeCode, DataFiles::Movements);
     return exitOk;
 }
