@@ -4,6 +4,10 @@
 #include <regex>
 
 #include "CliFolderTest.h"
+#include "cli/XlsxExport.h"
+#include "data/Errors.h"
+#include "data/RecordLayouts.h"
+#include "data/TMemTable.h"
 
 namespace fs = std::filesystem;
 
@@ -396,6 +400,19 @@ TEST_F(CliSpreadsheets, WorkbookSheetIsNamedAfterItsTable) {
         EXPECT_NE(shell("unzip -p libro.xlsx xl/workbook.xml").find("<sheet name=\"" + c.sheet + "\""),
                   std::string::npos);
     }
+}
+
+// A name a sheet cannot take ends the export with our message, before anything is written to a sheet
+// that does not exist.
+TEST(Workbook, RefusesASheetNameNoSpreadsheetTakes) {
+    TMemTable products("TablaProductos");
+    products.addFields(RecordLayouts::product());
+    products.Open();
+    for (const std::string& name : {std::string("a[b]"), std::string("uno/dos"), std::string(32, 'x')}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(xlsxWorkbookOf(products, name), ZalvoError);
+    }
+    EXPECT_FALSE(xlsxWorkbookOf(products, "Productos").empty());
 }
 
 TEST_F(CliSpreadsheets, WorkbookNeverReplacesADataFile) {
