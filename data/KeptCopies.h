@@ -79,10 +79,6 @@ public:
     std::optional<std::string> keep(const std::string& dataPath, const std::string& realFile, FileOps& ops,
                                     bool beforeRestore = false);
 
-    // A message for a copy that could not be kept, once; later failures are silent.
-    bool hasWarned() const { return warned_; }
-    void setWarning(Warning warning) { warning_ = std::move(warning); }
-
     // The keeper every save of a data file uses: by default the real clock and no warning; the program
     // and zalvo-cli install their own at start-up (the caller keeps it alive; nullptr puts the default back).
     static CopyKeeper& forProcess();

@@ -189,12 +189,6 @@ void TCurrencyEdit::setZeroEmpty(bool empty) {
     showValue();
 }
 
-void TCurrencyEdit::setRegionalSettings(const RegionalSettings& regional) {
-    value_ = value();
-    regional_ = regional;
-    showValue();
-}
-
 void TCurrencyEdit::focusInEvent(QFocusEvent* event) {
     if (!editing_) {
         editing_ = true;

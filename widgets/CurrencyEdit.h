@@ -31,10 +31,7 @@ public:
     // Hides QLineEdit::maxLength().
     int maxLength() const { return maxLength_; }
     void setMaxLength(int length);
-    bool zeroEmpty() const { return zeroEmpty_; }
     void setZeroEmpty(bool empty);
-    const RegionalSettings& regionalSettings() const { return regional_; }
-    void setRegionalSettings(const RegionalSettings& regional);
 
     // The text shown when not editing, for a given value.
     QString displayText(double value) const;

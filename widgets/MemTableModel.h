@@ -22,7 +22,6 @@ public:
 
     explicit MemTableModel(TDataSource* source, QObject* parent = nullptr);
 
-    TDataSource* dataSource() const { return source_; }
     TMemTable* table() const { return source_ ? source_->DataSet() : nullptr; }
 
     // No columns configured shows every visible field in design order.
@@ -33,7 +32,6 @@ public:
 
     // Refuses every write (a grid without editing).
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
-    bool isReadOnly() const { return readOnly_; }
     // Writes are ignored while a bound control repositions itself after the table moved.
     void setWritesEnabled(bool enabled) { writesEnabled_ = enabled; }
 

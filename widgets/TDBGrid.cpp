@@ -387,7 +387,7 @@ void TDBGrid::insertRecord() {
 
 void TDBGrid::deleteCurrentRecord() {
     TMemTable* t = table();
-    if (readOnly_ || !allowDelete_ || !t || !t->Active())
+    if (readOnly_ || !t || !t->Active())
         return;
     if (t->IsEmpty() && t->State() != TDataSetState::dsInsert)
         return;

@@ -50,8 +50,6 @@ public:
     // Row adding from the keyboard: Down past the last row (append) and the Insert key.
     void setAllowAppend(bool allow) { allowAppend_ = allow; }
     void setAllowInsert(bool allow) { allowInsert_ = allow; }
-    // Ctrl+Delete.
-    void setAllowDelete(bool allow) { allowDelete_ = allow; }
 
     // Writes the text of an open cell editor into the table; false when the field refused it.
     bool commitEditor();
@@ -95,7 +93,6 @@ private:
     bool readOnly_ = false;
     bool allowAppend_ = true;
     bool allowInsert_ = true;
-    bool allowDelete_ = true;
     bool following_ = false;      // repositioning after the table moved: no writes, no moves
     bool moving_ = false;         // the user is moving: the table catches up afterwards
     bool refused_ = false;        // the last write was refused

@@ -61,10 +61,6 @@ void TDBNavigator::setHints(const QStringList& hints) {
             buttons_[static_cast<std::size_t>(i)]->setToolTip(hints[next++]);
 }
 
-void TDBNavigator::setHint(TNavigateBtn button, const QString& hint) {
-    buttons_[button]->setToolTip(hint);
-}
-
 QString TDBNavigator::hint(TNavigateBtn button) const {
     return buttons_[button]->toolTip();
 }

@@ -39,13 +39,10 @@ public:
 
     // The buttons shown, left to right in the order above whatever the order given.
     void setVisibleButtons(const QList<TNavigateBtn>& buttons);
-    bool isButtonVisible(TNavigateBtn button) const { return visible_[button]; }
     // Hints for the visible buttons, in their order; the defaults are Spanish.
     void setHints(const QStringList& hints);
-    void setHint(TNavigateBtn button, const QString& hint);
     QString hint(TNavigateBtn button) const;
     // Delete asks "¿Borrar registro?" first (the default) or deletes at once.
-    bool ConfirmDelete() const { return confirmDelete_; }
     void setConfirmDelete(bool confirm) { confirmDelete_ = confirm; }
     // Flat buttons that show their frame only under the mouse.
     void setFlat(bool flat);

@@ -22,20 +22,12 @@ public:
     // The table must outlive the chart or be unset first.
     void setTable(TMemTable* table);
     TMemTable* table() const { return table_; }
-    void setRegionalSettings(const RegionalSettings& settings) {
-        settings_ = settings;
-        update();
-    }
 
     // Reloads every bar from the table.
     void RefreshData();
 
     const std::vector<ChartBar>& bars() const { return bars_; }
-    const ChartStyle& style() const { return style_; }
-    bool isZoomed() const { return zoom_.has_value(); }
     void undoZoom();
-    // Where the last paint put the plot and the bars.
-    const ChartGeometry& geometry() const { return geometry_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
