@@ -1,4 +1,4 @@
-#include "charts/ui/BarChartPainter.h"
+#include "charts/render/BarChartPainter.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "reports/ui/ReportPdfDocument.h"
+#include "reports/paint/ReportPdfDocument.h"
 
 #include <QByteArray>
 #include <QFontMetricsF>
@@ -13,7 +13,7 @@
 
 #include "data/OutputFile.h"
 #include "data/Windows1252.h"
-#include "reports/ui/QtTextMeasurer.h"
+#include "reports/paint/QtTextMeasurer.h"
 
 namespace {
 
