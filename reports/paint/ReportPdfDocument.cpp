@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -123,15 +124,18 @@ struct ReportPdfDocument::Document {
         offsets.push_back(0);
         return static_cast<int>(offsets.size() - 1);
     }
-    void writeObject(int object, std::string_view body) {
+    // The object's body may come in parts, so a stream is written out without being copied.
+    void writeObject(int object, std::initializer_list<std::string_view> body) {
         offsets[static_cast<std::size_t>(object)] = written;
         std::string head;
         appendInteger(head, static_cast<std::uint64_t>(object));
         head += " 0 obj\n";
         write(head);
-        write(body);
+        for (const std::string_view part : body)
+            write(part);
         write("\nendobj\n");
     }
+    void writeObject(int object, std::string_view body) { writeObject(object, {body}); }
 
     std::size_t fontFor(const FontFace& face) {
         for (std::size_t index = 0; index < fonts.size(); ++index)
@@ -304,14 +308,7 @@ int ReportPdfDocument::Document::writeContentStream(const std::string& content) 
     std::string head = "<< /Length ";
     appendInteger(head, stream.size());
     head += " /Filter /FlateDecode >>\nstream\n";
-    offsets[static_cast<std::size_t>(contentObject)] = written;
-    std::string objectHead;
-    appendInteger(objectHead, static_cast<std::uint64_t>(contentObject));
-    objectHead += " 0 obj\n";
-    write(objectHead);
-    write(head);
-    write(stream);
-    write("\nendstream\nendobj\n");
+    writeObject(contentObject, {head, stream, "\nendstream"});
     return contentObject;
 }
 
