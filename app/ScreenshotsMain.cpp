@@ -4,7 +4,6 @@
 // without it a few movements are recorded for the occasion.
 #include "app/Session.h"
 #include "app/UnidadZalvo.h"
-#include "app/ZalvoApplication.h"
 #include "charts/ui/UGraficoGastos.h"
 #include "charts/ui/UGraficoIngresos.h"
 #include "charts/ui/UGraficoProductos.h"
@@ -20,6 +19,7 @@
 #include "entries/ui/UnidadIngresoProductos.h"
 #include "reports/ui/ReportPreview.h"
 #include "reports/ui/UInformeMovi.h"
+#include "startup/ZalvoApplication.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
 

@@ -1,7 +1,7 @@
 #include "app/UnidadAcercaDe.h"
 
 #include "app/Enlace.h"
-#include "app/Pictures.h"
+#include "startup/Pictures.h"
 #include "widgets/WindowKeys.h"
 
 #include <QFrame>

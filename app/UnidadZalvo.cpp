@@ -1,9 +1,9 @@
 #include "app/UnidadZalvo.h"
 
 #include "app/DesktopOpener.h"
-#include "app/Pictures.h"
 #include "app/WindowRegistry.h"
 #include "entries/ui/UModificar.h"
+#include "startup/Pictures.h"
 #include "widgets/FailureBoundary.h"
 #include "widgets/MessageBox.h"
 #include "widgets/WindowPlacement.h"

@@ -1,6 +1,6 @@
 #include "app/Session.h"
 #include "app/UnidadZalvo.h"
-#include "app/ZalvoApplication.h"
+#include "startup/ZalvoApplication.h"
 
 #include <filesystem>
 

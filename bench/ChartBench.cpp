@@ -14,8 +14,8 @@
 #include "charts/core/ChartTables.h"
 #include "charts/core/YearBoxCoupling.h"
 #include "charts/core/YearlyTotals.h"
-#include "charts/ui/ChartBar.h"
-#include "charts/ui/ChartImage.h"
+#include "charts/render/ChartBar.h"
+#include "charts/render/ChartImage.h"
 #include "data/TMemTable.h"
 
 namespace {

@@ -11,12 +11,13 @@
 #include "bench/ReportBenchContext.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "offscreen/HiddenGuiApplication.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportPipeline.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
-#include "reports/ui/QtTextMeasurer.h"
-#include "reports/ui/ReportPainter.h"
+#include "reports/paint/QtTextMeasurer.h"
+#include "reports/paint/ReportPainter.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ struct Run {
 };
 
 Run runReport(ReportKind kind, const std::string& year, const QString& pdf) {
-    ensureGuiApplication();
+    ensureHiddenGuiApplication();
     const RegionalSettings settings = RegionalSettings::spanish();
     const bool products = kind == ReportKind::Products;
     const auto& rowLayout = products ? RecordLayouts::productReport() : RecordLayouts::movement();

@@ -14,11 +14,12 @@
 #include "bench/ReportBenchContext.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "offscreen/HiddenGuiApplication.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
-#include "reports/ui/QtTextMeasurer.h"
-#include "reports/ui/ReportPainter.h"
+#include "reports/paint/QtTextMeasurer.h"
+#include "reports/paint/ReportPainter.h"
 #include "reports/ui/ReportPreview.h"
 
 namespace {
@@ -37,7 +38,7 @@ const LaidOutReport& movementsReport(std::size_t rows) {
     static std::map<std::size_t, std::unique_ptr<LaidOutReport>> reports;
     auto& report = reports[rows];
     if (!report) {
-        ensureGuiApplication();
+        ensureHiddenGuiApplication();
         auto table = makeOpenTable("TablaMovTemp", RecordLayouts::movement(), RegionalSettings::spanish());
         appendMovements(*table, rows);
         const QtTextMeasurer measurer;

@@ -13,10 +13,11 @@
 #include "bench/ReportBenchContext.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "offscreen/HiddenGuiApplication.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
-#include "reports/ui/QtTextMeasurer.h"
+#include "reports/paint/QtTextMeasurer.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ SinkTotals layOutIntoSink(const std::shared_ptr<const ReportTemplate>& design, c
 }
 
 void reportStream(benchmark::State& state) {
-    ensureGuiApplication();
+    ensureHiddenGuiApplication();
     const auto rows = static_cast<std::size_t>(state.range(0));
     startMemoryMeasurement();
     const std::int64_t empty = residentBytes();

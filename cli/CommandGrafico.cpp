@@ -4,7 +4,7 @@
 #include "charts/core/ChartSelection.h"
 #include "charts/core/ChartTables.h"
 #include "charts/core/YearlyTotals.h"
-#include "charts/ui/ChartImage.h"
+#include "charts/render/ChartImage.h"
 #include "cli/Commands.h"
 #include "data/OutputFile.h"
 #include "data/TMemTable.h"

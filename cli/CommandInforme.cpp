@@ -10,12 +10,13 @@
 #include "data/LocalDay.h"
 #include "data/OutputFile.h"
 #include "data/RecordLayouts.h"
+#include "offscreen/HiddenGuiApplication.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportPipeline.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
-#include "reports/ui/QtTextMeasurer.h"
-#include "reports/ui/ReportPainter.h"
+#include "reports/paint/QtTextMeasurer.h"
+#include "reports/paint/ReportPainter.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int runInforme(CommandContext& context) {
     auto extract = makeOpenTable(products ? "TTemp" : "TablaMovTemp", rowLayout, settings);
     auto reportTable = makeOpenTable("TablaMovTemp", rowLayout, settings);
 
-    ensureGuiApplication();
+    ensureHiddenGuiApplication();
     int rows = 0;
     int pages = 0;
     runReportPipeline(

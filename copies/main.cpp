@@ -1,6 +1,6 @@
-#include "app/ZalvoApplication.h"
 #include "copies/CopiesProgram.h"
 #include "copies/CopiesWindow.h"
+#include "startup/ZalvoApplication.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "charts/core/YearBoxCoupling.h"
-#include "charts/ui/ChartStyle.h"
+#include "charts/render/ChartStyle.h"
 #include "data/TMemTable.h"
 
 class QFrame;

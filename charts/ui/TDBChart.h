@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "charts/ui/BarChartPainter.h"
+#include "charts/render/BarChartPainter.h"
 #include "data/TMemTable.h"
 
 // The data-bound bar chart of the chart windows: one bar per row of its year table (labels from ANIO,

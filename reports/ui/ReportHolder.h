@@ -13,8 +13,8 @@
 #include "data/ValueText.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTemplate.h"
+#include "reports/paint/QtTextMeasurer.h"
 #include "reports/ui/PrinterChoice.h"
-#include "reports/ui/QtTextMeasurer.h"
 
 class QWidget;
 

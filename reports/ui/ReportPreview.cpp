@@ -17,8 +17,8 @@
 #include "data/Errors.h"
 #include "reports/core/ReportFile.h"
 #include "reports/core/ReportMessages.h"
-#include "reports/ui/ReportPainter.h"
-#include "reports/ui/ReportPdfDocument.h"
+#include "reports/paint/ReportPainter.h"
+#include "reports/paint/ReportPdfDocument.h"
 #include "widgets/FailureBoundary.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/Enlace.h"
-#include "app/Pictures.h"
 #include "app/UnidadAcercaDe.h"
+#include "startup/Pictures.h"
 #include "tests/app/OpenerRecorder.h"
 #include "tests/widgets/QtPrinting.h"
 

@@ -1,7 +1,7 @@
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
-#include "app/ZalvoApplication.h"
 #include "data/Errors.h"
+#include "startup/ZalvoApplication.h"
 #include "tests/widgets/MessageRecorder.h"
 #include "tests/widgets/QtPrinting.h"
 #include "widgets/FailureBoundary.h"

@@ -1,6 +1,6 @@
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
-#include "app/ZalvoApplication.h"
+#include "startup/ZalvoApplication.h"
 #include "tests/widgets/QtPrinting.h"
 
 #include <QAbstractButton>

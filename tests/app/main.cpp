@@ -1,4 +1,4 @@
-#include "app/ZalvoApplication.h"
+#include "startup/ZalvoApplication.h"
 
 #include <gtest/gtest.h>
 

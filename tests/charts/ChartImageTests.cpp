@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "charts/ui/BarChartPainter.h"
-#include "charts/ui/ChartImage.h"
+#include "charts/render/BarChartPainter.h"
+#include "charts/render/ChartImage.h"
 
 namespace {
 

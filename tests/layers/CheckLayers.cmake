@@ -4,12 +4,16 @@
 # Arrows point down only:
 #   data/               data/
 #   <subsystem>/core    its own folder, data/
+#   runtime/            runtime/, data/ (Qt Core: holding the folder, writing outputs)
+#   offscreen/          offscreen/ (Qt Gui: the hidden application of the command line's writers)
+#   reports/paint       its own folder, its core, runtime/, offscreen/, data/ (Qt Gui: pages, PDF)
+#   charts/render       its own folder, its core, runtime/, offscreen/, data/ (Qt Gui: chart pictures)
 #   widgets/            widgets/, data/
-#   <subsystem>/ui      its own folder, its core, widgets/, data/
-#   runtime/            runtime/, data/ (Qt Core: holding the folder)
+#   <subsystem>/ui      its own folder, its core, its painters, widgets/, data/
+#   startup/            startup/, widgets/, data/ (how a window program starts)
 #   app/                everything but cli/ and copies/ (it creates the windows)
-#   copies/             copies/, runtime/, widgets/, data/
-#   cli/                cli/, runtime/, every core, data/
+#   copies/             copies/, startup/, runtime/, widgets/, data/
+#   cli/                cli/, runtime/, offscreen/, every core, the painters, data/
 # data/ and the cores include no Qt header either: they build and run without Qt.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -17,29 +21,30 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(subsystems entries reports charts)
+# The Qt Gui half (painters, no widgets) of the subsystems that draw.
+set(painters_reports reports/paint)
+set(painters_charts charts/render)
 set(allowed_data data)
-set(allowed_widgets widgets data)
 set(allowed_runtime runtime data)
-set(allowed_copies copies runtime widgets data)
-set(allowed_cli cli runtime data)
-set(allowed_app app runtime widgets data)
+set(allowed_offscreen offscreen)
+set(allowed_widgets widgets data)
+set(allowed_startup startup widgets data)
+set(allowed_copies copies startup runtime widgets data)
+set(allowed_cli cli runtime offscreen data)
+set(allowed_app app startup runtime offscreen widgets data)
 foreach(subsystem ${subsystems})
     set(allowed_${subsystem}/core ${subsystem}/core data)
-    set(allowed_${subsystem}/ui ${subsystem}/ui ${subsystem}/core widgets data)
-    list(APPEND allowed_cli ${subsystem}/core)
-    list(APPEND allowed_app ${subsystem}/core ${subsystem}/ui)
+    set(allowed_${subsystem}/ui ${subsystem}/ui ${subsystem}/core ${painters_${subsystem}} widgets data)
+    foreach(painters ${painters_${subsystem}})
+        set(allowed_${painters} ${painters} ${subsystem}/core runtime offscreen data)
+    endforeach()
+    list(APPEND allowed_cli ${subsystem}/core ${painters_${subsystem}})
+    list(APPEND allowed_app ${subsystem}/core ${painters_${subsystem}} ${subsystem}/ui)
 endforeach()
 
-# The few headers a layer uses across the rule, each with its reason. Form: "<layer>|<header>".
-set(exceptions
-    # zalvo-copias is a second window program; it starts like Zalvo, with the same last-resort handler.
-    "copies|app/ZalvoApplication.h"
-    # The painters of reports and charts (Qt Gui, no widgets) live beside the windows; the command line
-    # writes its PDFs and PNGs through them so that they match the windows' output.
-    "cli|reports/ui/QtTextMeasurer.h"
-    "cli|reports/ui/ReportPainter.h"
-    "cli|charts/ui/ChartImage.h"
-)
+# Headers a layer may use across the rule, each with its reason. Form: "<layer>|<header>". None today:
+# a crossing that is needed means a piece lives in the wrong folder.
+set(exceptions)
 
 function(layer_of path out)
     string(REPLACE "/" ";" parts "${path}")
@@ -53,9 +58,9 @@ function(layer_of path out)
     endif()
 endfunction()
 
-set(layers data runtime widgets app cli copies)
+set(layers data runtime offscreen widgets startup app cli copies)
 foreach(subsystem ${subsystems})
-    list(APPEND layers ${subsystem}/core ${subsystem}/ui)
+    list(APPEND layers ${subsystem}/core ${painters_${subsystem}} ${subsystem}/ui)
 endforeach()
 
 set(violations 0)

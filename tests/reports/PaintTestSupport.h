@@ -9,7 +9,7 @@
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
-#include "reports/ui/QtTextMeasurer.h"
+#include "reports/paint/QtTextMeasurer.h"
 
 // One row of a movements report under test, as the user types it (UTF-8, Spanish numbers); empty
 // numbers stay unset.

@@ -19,7 +19,7 @@
 #include "reports/core/ReportFile.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
-#include "reports/ui/QtTextMeasurer.h"
+#include "reports/paint/QtTextMeasurer.h"
 #include "reports/ui/ReportPreview.h"
 #include "reports/ui/UInformeMovimientos.h"
 #include "tests/reports/ReportTestSupport.h"

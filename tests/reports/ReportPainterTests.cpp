@@ -5,8 +5,8 @@
 #include "data/RecordLayouts.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
-#include "reports/ui/QtTextMeasurer.h"
-#include "reports/ui/ReportPainter.h"
+#include "reports/paint/QtTextMeasurer.h"
+#include "reports/paint/ReportPainter.h"
 #include "tests/reports/PaintTestSupport.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "charts/ui/ChartImage.h"
+#include "charts/render/ChartImage.h"
 
 #include <QIODevice>
 #include <QPainter>
 
-#include "charts/ui/BarChartPainter.h"
-#include "widgets/HiddenGuiApplication.h"
-#include "widgets/QtOutputFile.h"
+#include "charts/render/BarChartPainter.h"
+#include "offscreen/HiddenGuiApplication.h"
+#include "runtime/QtOutputFile.h"
 
 QImage renderChartImage(const std::vector<ChartBar>& bars, const ChartStyle& style,
                         const RegionalSettings& settings, QSize size) {

@@ -4,8 +4,8 @@
 #include <QSize>
 #include <QString>
 
-#include "charts/ui/ChartBar.h"
-#include "charts/ui/ChartStyle.h"
+#include "charts/render/ChartBar.h"
+#include "charts/render/ChartStyle.h"
 #include "data/RegionalSettings.h"
 
 class TMemTable;

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/SpanishTranslations.h"
+#include "startup/SpanishTranslations.h"
 
 // The application object: title "Zalvo", Qt's own dialogs in Spanish, the program's pictures and fonts.
 // Every slot that can fail runs through the windows' failure boundary (widgets/FailureBoundary.h);

@@ -1,4 +1,4 @@
-#include "reports/ui/ReportPainter.h"
+#include "reports/paint/ReportPainter.h"
 
 #include <QFile>
 #include <QGlyphRun>
@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "reports/ui/QtTextMeasurer.h"
-#include "reports/ui/ReportPdfDocument.h"
+#include "reports/paint/QtTextMeasurer.h"
+#include "reports/paint/ReportPdfDocument.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/ui/QtTextMeasurer.h"
+#include "reports/paint/QtTextMeasurer.h"
 
 #include <QFontMetricsF>
 
@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include "widgets/HiddenGuiApplication.h"
 
 namespace {
 
@@ -69,8 +67,4 @@ double QtTextMeasurer::textWidth(std::string_view utf8, const FontFace& font) co
         fonts_->widths.clear();
     fonts_->widths.emplace(key, width);
     return width;
-}
-
-void ensureGuiApplication() {
-    ensureHiddenGuiApplication();
 }

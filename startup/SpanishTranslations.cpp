@@ -1,4 +1,4 @@
-#include "app/SpanishTranslations.h"
+#include "startup/SpanishTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "widgets/QtOutputFile.h"
+#include "runtime/QtOutputFile.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "reports/ui/ReportPdfDocument.h"
+#include "reports/paint/ReportPdfDocument.h"
 
 #include <QByteArray>
 #include <QFontMetricsF>
@@ -7,13 +7,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "data/OutputFile.h"
 #include "data/Windows1252.h"
-#include "reports/ui/QtTextMeasurer.h"
+#include "reports/paint/QtTextMeasurer.h"
 
 namespace {
 
@@ -123,15 +124,18 @@ struct ReportPdfDocument::Document {
         offsets.push_back(0);
         return static_cast<int>(offsets.size() - 1);
     }
-    void writeObject(int object, std::string_view body) {
+    // The object's body may come in parts, so a stream is written out without being copied.
+    void writeObject(int object, std::initializer_list<std::string_view> body) {
         offsets[static_cast<std::size_t>(object)] = written;
         std::string head;
         appendInteger(head, static_cast<std::uint64_t>(object));
         head += " 0 obj\n";
         write(head);
-        write(body);
+        for (const std::string_view part : body)
+            write(part);
         write("\nendobj\n");
     }
+    void writeObject(int object, std::string_view body) { writeObject(object, {body}); }
 
     std::size_t fontFor(const FontFace& face) {
         for (std::size_t index = 0; index < fonts.size(); ++index)
@@ -199,6 +203,12 @@ struct ReportPdfDocument::Document {
         appendLiteral(out, bytes.substr(runStart));
         out += "] TJ\n";
     }
+
+    // A page's content stream, in its parts, and the page object that shows it.
+    void appendFrames(std::string& content, const LaidOutPage& page) const;
+    std::vector<bool> appendTexts(std::string& content, const LaidOutPage& page);
+    int writeContentStream(const std::string& content);
+    void writePage(int contentObject, const std::vector<bool>& usedFonts);
 };
 
 ReportPdfDocument::ReportPdfDocument(const std::string& fileName, const std::string& title, double pageWidth,
@@ -213,22 +223,16 @@ ReportPdfDocument::ReportPdfDocument(const std::string& fileName, const std::str
 
 ReportPdfDocument::~ReportPdfDocument() = default;
 
-void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
-    Document& d = *document_;
-    std::string& content = d.buffer;
-    content.clear();
-    // PDF measures up from the bottom edge; the layout down from the top.
-    const auto x = [&](double mm) { appendNumber(content, mm * pointsPerMm); };
-    const auto y = [&](double mm) { appendNumber(content, d.pageHeight - mm * pointsPerMm); };
-
-    // The frames, as the painter's pen draws them: 0.2 mm, square caps, black.
+// The frames, as the painter's pen draws them: 0.2 mm, square caps, black.
+void ReportPdfDocument::Document::appendFrames(std::string& content, const LaidOutPage& page) const {
     appendNumber(content, frameLineWidth);
     content += " w 2 J 0 G\n";
     bool anyLine = false;
+    // PDF measures up from the bottom edge; the layout down from the top.
     const auto point = [&](double xMm, double yMm, const char* op) {
-        x(xMm);
+        appendNumber(content, xMm * pointsPerMm);
         content += ' ';
-        y(yMm);
+        appendNumber(content, pageHeight - yMm * pointsPerMm);
         content += op;
     };
     const auto line = [&](double x1, double y1, double x2, double y2) {
@@ -236,7 +240,7 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
         point(x2, y2, " l\n");
         anyLine = true;
     };
-    for (const PlacedBand& band : laidOut.bands) {
+    for (const PlacedBand& band : page.bands) {
         const FrameLines& frame = band.source->frame;
         const double right = band.x + band.width;
         const double bottom = band.y + band.source->height;
@@ -251,19 +255,22 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
     }
     if (anyLine)
         content += "S\n";
+}
 
-    // Each text aligned in its box by the font's widths, its baseline one ascent below the box's top.
+// Each text aligned in its box by the font's widths, its baseline one ascent below the box's top. Returns
+// which fonts (by index) the page uses; a font met for the first time is written out here.
+std::vector<bool> ReportPdfDocument::Document::appendTexts(std::string& content, const LaidOutPage& page) {
     content += "BT 0 g\n";
     std::size_t current = SIZE_MAX; // a page starts without a font
-    std::vector<bool> used(d.fonts.size());
+    std::vector<bool> used(fonts.size());
     std::string text;
-    for (const PlacedBand& band : laidOut.bands) {
+    for (const PlacedBand& band : page.bands) {
         for (const PlacedElement& element : band.elements) {
             if (element.text.empty())
                 continue;
             const ReportElement& source = *element.source;
-            const std::size_t fontIndex = d.fontFor(source.font);
-            Document::Font& font = d.fonts[fontIndex];
+            const std::size_t fontIndex = fontFor(source.font);
+            Font& font = fonts[fontIndex];
             if (fontIndex != current) {
                 content += "/F";
                 appendInteger(content, fontIndex + 1);
@@ -271,62 +278,71 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
                 appendNumber(content, font.face.pointSize);
                 content += " Tf\n";
                 current = fontIndex;
-                used.resize(d.fonts.size());
+                used.resize(fonts.size());
                 used[fontIndex] = true;
             }
             text = utf8ToWindows1252(element.text);
             double left = element.x * pointsPerMm;
             if (source.alignment != TextAlignment::Left) {
-                const double room = element.width * pointsPerMm - Document::textWidth(font, text);
+                const double room = element.width * pointsPerMm - textWidth(font, text);
                 left += source.alignment == TextAlignment::Right ? room : room / 2;
             }
             content += "1 0 0 1 ";
             appendNumber(content, left);
             content += ' ';
-            appendNumber(content, d.pageHeight - element.y * pointsPerMm - font.ascent * font.face.pointSize);
+            appendNumber(content, pageHeight - element.y * pointsPerMm - font.ascent * font.face.pointSize);
             content += " Tm ";
-            Document::appendKernedText(content, font, text);
+            appendKernedText(content, font, text);
         }
     }
     content += "ET\n";
+    return used;
+}
 
-    // The content, compressed (qCompress's zlib stream after its four-byte length), then the page.
+// The content, compressed (qCompress's zlib stream after its four-byte length), as a new object.
+int ReportPdfDocument::Document::writeContentStream(const std::string& content) {
     const QByteArray packed =
         qCompress(reinterpret_cast<const uchar*>(content.data()), static_cast<qsizetype>(content.size()), 6);
     const std::string_view stream(packed.constData() + 4, static_cast<std::size_t>(packed.size() - 4));
-    const int contentObject = d.newObject();
+    const int contentObject = newObject();
     std::string head = "<< /Length ";
     appendInteger(head, stream.size());
     head += " /Filter /FlateDecode >>\nstream\n";
-    d.offsets[static_cast<std::size_t>(contentObject)] = d.written;
-    std::string objectHead;
-    appendInteger(objectHead, static_cast<std::uint64_t>(contentObject));
-    objectHead += " 0 obj\n";
-    d.write(objectHead);
-    d.write(head);
-    d.write(stream);
-    d.write("\nendstream\nendobj\n");
+    writeObject(contentObject, {head, stream, "\nendstream"});
+    return contentObject;
+}
 
+// The page object: its size, its content and the fonts it uses.
+void ReportPdfDocument::Document::writePage(int contentObject, const std::vector<bool>& usedFonts) {
     std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-    appendNumber(page, d.pageWidth);
+    appendNumber(page, pageWidth);
     page += ' ';
-    appendNumber(page, d.pageHeight);
+    appendNumber(page, pageHeight);
     page += "] /Contents ";
     appendInteger(page, static_cast<std::uint64_t>(contentObject));
     page += " 0 R /Resources << /Font <<";
-    for (std::size_t index = 0; index < used.size(); ++index) {
-        if (!used[index])
+    for (std::size_t index = 0; index < usedFonts.size(); ++index) {
+        if (!usedFonts[index])
             continue;
         page += " /F";
         appendInteger(page, index + 1);
         page += ' ';
-        appendInteger(page, static_cast<std::uint64_t>(d.fonts[index].object));
+        appendInteger(page, static_cast<std::uint64_t>(fonts[index].object));
         page += " 0 R";
     }
     page += " >> >> >>";
-    const int pageObject = d.newObject();
-    d.writeObject(pageObject, page);
-    d.pages.push_back(pageObject);
+    const int pageObject = newObject();
+    writeObject(pageObject, page);
+    pages.push_back(pageObject);
+}
+
+void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
+    Document& d = *document_;
+    std::string& content = d.buffer;
+    content.clear();
+    d.appendFrames(content, laidOut);
+    const std::vector<bool> usedFonts = d.appendTexts(content, laidOut);
+    d.writePage(d.writeContentStream(content), usedFonts);
 }
 
 void ReportPdfDocument::finish() {

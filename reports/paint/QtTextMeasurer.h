@@ -7,9 +7,10 @@
 #include "reports/core/TextMeasurer.h"
 
 // Measures with the real fonts (Arial, or its metric twin Liberation Sans) at a high resolution, so the
-// widths do not depend on the screen or printer a page is later painted on. Needs a QGuiApplication.
-// Each font is set up once, and the widths of recent texts are kept (a bounded number), since a report
-// measures the same dates, names and headings on every page.
+// widths do not depend on the screen or printer a page is later painted on. Needs a QGuiApplication
+// (ensureHiddenGuiApplication makes one where there is none). Each font is set up once, and the widths of
+// recent texts are kept (a bounded number), since a report measures the same dates, names and headings on
+// every page.
 class QtTextMeasurer : public TextMeasurer {
 public:
     QtTextMeasurer();
@@ -26,7 +27,3 @@ private:
 
 // The QFont for a font of a template, its size given in points of a device of `dotsPerInch`.
 QFont reportFont(const FontFace& font, double pointSize);
-
-// Starts an offscreen QGuiApplication when the process has none (the command-line companion), quietly
-// (see ensureHiddenGuiApplication).
-void ensureGuiApplication();

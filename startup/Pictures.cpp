@@ -1,4 +1,4 @@
-#include "app/Pictures.h"
+#include "startup/Pictures.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

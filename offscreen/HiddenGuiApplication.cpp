@@ -1,4 +1,4 @@
-#include "widgets/HiddenGuiApplication.h"
+#include "offscreen/HiddenGuiApplication.h"
 
 #include <QGuiApplication>
 #include <QString>

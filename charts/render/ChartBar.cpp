@@ -1,4 +1,4 @@
-#include "charts/ui/ChartBar.h"
+#include "charts/render/ChartBar.h"
 
 #include <QByteArray>
 

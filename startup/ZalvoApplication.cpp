@@ -1,6 +1,6 @@
-#include "app/ZalvoApplication.h"
+#include "startup/ZalvoApplication.h"
 
-#include "app/Pictures.h"
+#include "startup/Pictures.h"
 #include "widgets/MessageBox.h"
 #include "widgets/WindowPlacement.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "charts/ui/ChartBar.h"
-#include "charts/ui/ChartStyle.h"
+#include "charts/render/ChartBar.h"
+#include "charts/render/ChartStyle.h"
 #include "data/RegionalSettings.h"
 
 class QPainter;
