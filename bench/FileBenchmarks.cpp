@@ -12,6 +12,7 @@
 
 #include "bench/MovementGenerator.h"
 #include "bench/ProcessMemory.h"
+#include "data/FileDescriptor.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 
@@ -149,16 +150,15 @@ private:
 class MappedText {
 public:
     explicit MappedText(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.valid())
             return;
         size_ = static_cast<std::size_t>(std::filesystem::file_size(path));
         if (size_ > 0) {
-            void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
             if (address != MAP_FAILED)
                 data_ = static_cast<const char*>(address);
         }
-        ::close(fd);
     }
     ~MappedText() {
         if (data_)

@@ -11,6 +11,7 @@
 
 #include "data/Errors.h"
 #include "data/FileBytes.h"
+#include "data/FileDescriptor.h"
 #include "data/FileKinds.h"
 #include "data/LineReader.h"
 #include "data/OutputFile.h"
@@ -360,19 +361,16 @@ public:
     std::shared_ptr<const FileBytes> loadHeader(std::size_t& recordStart) {
         std::shared_ptr<const FileBytes> text;
         {
-            const int fd = openForLoad();
+            const FileDescriptor fd(openForLoad());
             try {
-                text = FileBytes::readAll(fd);
+                text = FileBytes::readAll(fd.get());
             } catch (const std::runtime_error&) {
-                ::close(fd);
                 table_.loadIncomplete_ = true;
                 throw EFileError(formatMessage(msgReadError, {fileName_}));
             } catch (...) {
-                ::close(fd);
                 table_.loadIncomplete_ = true;
                 throw;
             }
-            ::close(fd);
         }
         TextLines lines(text->text());
         guarded([&] { readHeader(lines); });
