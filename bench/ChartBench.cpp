@@ -17,6 +17,7 @@
 #include "charts/render/ChartBar.h"
 #include "charts/render/ChartImage.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void loadOnly(benchmark::State& state) {
     designMovementTable(movements);
     for (auto _ : state) {
         emptyTable(movements);
-        movements.LoadTextFile(file);
+        LoadTextFile(movements, file);
     }
     state.counters["movements"] = movements.RecordCount();
 }

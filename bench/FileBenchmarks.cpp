@@ -12,8 +12,10 @@
 
 #include "bench/MovementGenerator.h"
 #include "bench/ProcessMemory.h"
+#include "data/FileDescriptor.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ void loadMovements(benchmark::State& state) {
         state.PauseTiming();
         auto table = std::make_unique<TMemTable>("TablaMovimientos");
         state.ResumeTiming();
-        table->LoadTextFile(path);
+        LoadTextFile(*table, path);
         benchmark::DoNotOptimize(table->RecordCount());
         state.PauseTiming();
         table.reset(); // freeing a million records is not part of a load
@@ -149,16 +151,15 @@ private:
 class MappedText {
 public:
     explicit MappedText(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.valid())
             return;
         size_ = static_cast<std::size_t>(std::filesystem::file_size(path));
         if (size_ > 0) {
-            void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            void* address = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
             if (address != MAP_FAILED)
                 data_ = static_cast<const char*>(address);
         }
-        ::close(fd);
     }
     ~MappedText() {
         if (data_)
@@ -187,10 +188,10 @@ void saveMovements(benchmark::State& state) {
     const auto records = static_cast<std::size_t>(state.range(0));
     const std::string source = movementFile(records);
     TMemTable table("TablaMovimientos");
-    table.LoadTextFile(source);
+    LoadTextFile(table, source);
     const std::string target = source + ".saved";
     for (auto _ : state)
-        table.SaveTextFile(target);
+        SaveTextFile(table, target);
     reportThroughput(state, records, target);
     std::filesystem::remove(target);
 }
@@ -203,7 +204,7 @@ void loadedTableMemory(benchmark::State& state) {
         startMemoryMeasurement();
         const std::int64_t baseline = residentBytes();
         auto table = std::make_unique<TMemTable>("TablaMovimientos");
-        table->LoadTextFile(path);
+        LoadTextFile(*table, path);
         state.counters["resident_MB"] = static_cast<double>(residentBytes() - baseline) / (1024.0 * 1024.0);
         state.counters["peak_MB"] = static_cast<double>(peakResidentBytes() - baseline) / (1024.0 * 1024.0);
         state.counters["bytes_per_record"] =

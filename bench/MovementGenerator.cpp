@@ -10,6 +10,7 @@
 
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "data/Windows1252.h"
 
 namespace {
@@ -174,7 +175,7 @@ std::string movementFile(std::size_t count) {
         table.addFields(RecordLayouts::movement());
         table.Open();
         appendMovements(table, count);
-        table.SaveTextFile(path);
+        SaveTextFile(table, path);
     }
     written[count] = path;
     return path;

@@ -11,6 +11,7 @@
 #include "bench/ReportBenchContext.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "offscreen/HiddenGuiApplication.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportPipeline.h"
@@ -34,7 +35,7 @@ std::filesystem::path reportFolder() {
         products.addFields(RecordLayouts::product());
         products.Open();
         appendProducts(products, 200);
-        products.SaveTextFile((path / DataFiles::Products).string());
+        SaveTextFile(products, (path / DataFiles::Products).string());
         return path;
     }();
     return folder;
@@ -43,7 +44,7 @@ std::filesystem::path reportFolder() {
 // The year in the middle of the generated file.
 std::string middleYear() {
     TMemTable movements("TablaMovimientos");
-    movements.LoadTextFile((reportFolder() / DataFiles::Movements).string());
+    LoadTextFile(movements, (reportFolder() / DataFiles::Movements).string());
     movements.moveTo(movements.RecordCount() / 2);
     return std::to_string(yearOf(movements.FieldByName("FECHA").AsDate()));
 }

@@ -11,6 +11,7 @@
 #include "cli/EntryArguments.h"
 #include "cli/MovementCsv.h"
 #include "data/Errors.h"
+#include "data/FileDescriptor.h"
 #include "data/LocalDay.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
@@ -22,29 +23,23 @@ namespace {
 
 // Only a regular file is read (a FIFO or a device would never end or would block).
 std::string readWholeFile(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw EFileError(formatMessage(msgCannotOpenFile, {fileName}));
-    }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            ::close(fd);
+        if (got < 0)
             throw EFileError(formatMessage(msgReadError, {fileName}));
-        }
         if (got == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     return bytes;
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "data/Errors.h"
+#include "data/FileDescriptor.h"
 #include "data/LineReader.h"
 #include "data/TableMessages.h"
 #include "data/TableTextFile.h"
@@ -103,27 +104,17 @@ bool tableTextIsCut(std::string_view text) {
 }
 
 bool tableFileIsCut(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid())
         return false;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    }
     try {
-        std::optional<std::string> line;
-        try {
-            line = unendedLastLine(fd);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        if (!line) {
-            ::close(fd);
+        const std::optional<std::string> line = unendedLastLine(fd.get());
+        if (!line)
             return false;
-        }
-        return lastLineIsCut(*line, scanTableHeader(fd).fieldCount);
+        return lastLineIsCut(*line, scanTableHeader(fd.release()).fieldCount);
     } catch (const std::runtime_error&) {
         throw EFileError(formatMessage(msgReadError, {path}));
     }

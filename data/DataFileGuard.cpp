@@ -10,6 +10,7 @@
 
 #include "data/CutFiles.h"
 #include "data/Errors.h"
+#include "data/FileDescriptor.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/TableTextFile.h"
@@ -33,28 +34,22 @@ std::string describe(const FieldDef& def) {
 
 void requireReplaceableFile(const std::string& fileName) {
     // Opened without blocking, so that a FIFO at the name cannot hold the writer.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
         if (errno == ENOENT)
             return; // the first save creates it
         throw EFileError(formatMessage(msgCannotOpenFile, {fileName}));
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw ZalvoError(formatMessage(msgNotARegularDataFile, {fileName}));
-    }
-    if (!userMayWrite(fileName, status)) {
-        ::close(fd);
+    if (!userMayWrite(fileName, status))
         throw ZalvoError(formatMessage(msgReadOnlyDataFile, {fileName}));
-    }
-    if (status.st_size == 0) {
-        ::close(fd);
+    if (status.st_size == 0)
         return;
-    }
     bool tableFile = false;
     try {
-        tableFile = holdsDefinitionSection(fd);
+        tableFile = holdsDefinitionSection(fd.release());
     } catch (const std::runtime_error&) {
         throw EFileError(formatMessage(msgReadError, {fileName}));
     }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "data/Errors.h"
+#include "data/FileDescriptor.h"
 #include "data/TableMessages.h"
 
 namespace {
@@ -96,8 +97,8 @@ bool nothingAt(const std::string& path) {
 int openDataFileForReading(const std::string& path) {
     // Looked at first, so that not even the open of a device or FIFO happens; fstat below catches a swap.
     refuseOddFile(path, true);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
         if (errno == ELOOP)
             throwLinkLoop(path);
         if (errno == EISDIR)
@@ -105,14 +106,10 @@ int openDataFileForReading(const std::string& path) {
         throw EFileError(formatMessage(msgCannotOpenFile, {path}));
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
+    if (::fstat(fd.get(), &info) != 0)
         throw EFileError(formatMessage(msgCannotOpenFile, {path}));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (!S_ISREG(info.st_mode))
         throwNotADataFile(path, info.st_mode);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return fd.release();
 }

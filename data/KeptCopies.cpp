@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "data/Errors.h"
+#include "data/FileDescriptor.h"
 #include "data/RecordLayouts.h"
 #include "data/SafeFile.h"
 #include "data/TempFile.h"
@@ -262,14 +263,14 @@ int copyBytes(int source, int target, FileOps& ops) {
 // Copies `from` to `to` through a temporary file in `to`'s folder, so a copy is whole or absent, and one
 // killed half-way is a dead writer's leftover for the next clean-up. Returns 0 or the errno of the failure.
 int copyWhole(const std::string& from, const fs::path& to, FileOps& ops) {
-    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
+    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source.valid())
         return errno;
     int error = 0;
     try {
         TempFile copy(to.parent_path().string(), to.filename().string(), to.string(), ops);
         copy.keepPermissionsOf(from, true); // as a link would: the copy is the version, bits included
-        error = copyBytes(source, copy.descriptor(), ops);
+        error = copyBytes(source.get(), copy.descriptor(), ops);
         // Flushed here, where the cause of a failure is still known; the commit's own flush is then quick.
         if (error == 0 && ops.fsync(copy.descriptor()) != 0)
             error = errno;
@@ -278,7 +279,6 @@ int copyWhole(const std::string& from, const fs::path& to, FileOps& ops) {
     } catch (const EFileError&) {
         error = errno != 0 ? errno : EIO;
     }
-    ::close(source);
     return error;
 }
 
@@ -398,11 +398,9 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
         return std::nullopt;
     }
     // The copy's name must reach the disk before the save's rename can.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ops.fsync(folderFd);
-        ::close(folderFd);
-    }
+    const FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.valid())
+        ops.fsync(folderFd.get());
 
     // Every copy is judged before any goes, so a kill part-way only leaves some that should have gone.
     const auto copies = KeptCopies::listCopies(folder.string(), dataFileName);

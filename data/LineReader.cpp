@@ -17,11 +17,6 @@ inline bool isLineEnd(char c) {
 LineReader::LineReader(int fd, std::size_t blockSize)
     : fd_(fd), blockSize_(blockSize == 0 ? 1 : blockSize), buffer_(blockSize_ * 2) {}
 
-LineReader::~LineReader() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 bool LineReader::fill() {
     if (atEnd_)
         return false;
@@ -34,7 +29,7 @@ bool LineReader::fill() {
     if (buffer_.size() - end_ < blockSize_)
         buffer_.resize(std::max(buffer_.size() * 2, end_ + blockSize_));
     for (;;) {
-        const ssize_t count = ::read(fd_, buffer_.data() + end_, blockSize_);
+        const ssize_t count = ::read(fd_.get(), buffer_.data() + end_, blockSize_);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/FileDescriptor.h"
+
 // Splits a file into lines the way the table text file reader wants them: a line ends at the first
 // CR, LF or byte 0, and every such byte right after it is consumed too, so empty lines never appear.
 // The file is read in blocks; a line's content never depends on where the blocks end.
@@ -14,7 +16,6 @@ class LineReader {
 public:
     // Takes ownership of an open file descriptor.
     explicit LineReader(int fd, std::size_t blockSize = 8192);
-    ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -24,7 +25,7 @@ public:
 private:
     bool fill();
 
-    int fd_;
+    FileDescriptor fd_;
     std::size_t blockSize_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;

@@ -11,12 +11,12 @@
 
 #include "data/FieldTypes.h"
 #include "data/FieldValue.h"
+#include "data/RecordStore.h"
 #include "data/RegionalSettings.h"
+#include "data/SortIndex.h"
 #include "data/TField.h"
 
 class TableObserver;
-class FileBytes;
-class FileOps;
 class TextCollator;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
@@ -94,13 +94,14 @@ public:
     void RollbackTransaction();
     bool InTransaction() const { return snapshot_ != nullptr; }
 
-    // The default sort: field names separated by ";" and the options SortDefault used last.
+    // The default sort: field names separated by ";" and the options SortDefault used last. Options set
+    // here take effect at the next SortDefault; the sort in force keeps the ones it was built with.
     const std::string& SortFields() const { return sortFields_; }
     void setSortFields(std::string fields) { sortFields_ = std::move(fields); }
     TMemTableCompareOptions SortOptions() const { return sortOptions_; }
     void setSortOptions(TMemTableCompareOptions options) { sortOptions_ = options; }
     void SortDefault(TMemTableCompareOptions options);
-    bool hasDefaultSort() const { return sortOrder_.has_value(); }
+    bool hasDefaultSort() const { return sortIndex_.has_value(); }
 
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
@@ -135,70 +136,58 @@ public:
     void DisableControls();
     void EnableControls();
 
-    // Table text file (definitions and data). A load that fails part-way keeps the records read so far
-    // and leaves loadIncomplete() true until the table is closed or a later load reads a file whole.
-    void SaveTextFile(const std::string& fileName) const;
-    void SaveTextFile(const std::string& fileName, FileOps& ops) const;
-    // The same file as an output (the report extract): never written through a link nor over a data
-    // file of `workingFolder` (see OutputFile).
-    void SaveTextOutput(const std::string& fileName, const std::string& workingFolder) const;
-    void LoadTextFile(const std::string& fileName);
+    // Whether the last load of a table text file failed part-way (see LoadTextFile): the table then keeps
+    // the records read so far, until it is closed or a later load reads a file whole.
     bool loadIncomplete() const { return loadIncomplete_; }
 
-    // LoadTextFile in steps, for a caller that looks at the record lines itself first. The whole file is
-    // read into memory at once and its header part loaded, with LoadTextFile's errors; the table is then
-    // open (or closed, as LoadTextFile leaves it) and empty. `recordStart` receives where the record
-    // lines begin in the returned text.
-    std::shared_ptr<const FileBytes> loadTextHeader(const std::string& fileName, std::size_t& recordStart);
-    // Reads the record lines of `text` from `recordStart` into the table as LoadTextFile would, errors
-    // and records left by a failure included.
-    void loadTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart);
-    // The same, but the lines are read only when a record is first reached; until then the table keeps
-    // the text. For a caller that has checked each of the `count` lines reads without error.
-    void deferTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart, std::size_t count);
-
     // Highest storage place number plus one is limited; exceeding it raises this table's error.
-    static constexpr std::uint32_t placeLimit = 0x7FFFFFD0;
+    static constexpr std::uint32_t placeLimit = RecordStore::placeLimit;
     // Lets tests reach the place limit without two billion records (only on an empty storage).
     void setNextPlaceForTesting(std::uint32_t next);
 
 private:
-    std::string sortFields_;
-    TMemTableCompareOptions sortOptions_ = 0;
     friend class TField;
+    // The table text file's reader and writer (TableTextFile.cpp) fill and read the table's inside.
     friend class TableTextReader;
     friend class TableTextWriter;
-    struct Layout;
-    struct Storage;
     struct Snapshot;
 
     [[noreturn]] void fail(const std::string& message) const;
     // The record storage, with any deferred record lines read first.
-    Storage& records() const;
-    // Orders and cursor as a load of `count` records leaves them; `read` stores those records (in
-    // storage order, returning how many) when a record is first reached.
-    void awaitRecords(std::size_t count, std::function<std::size_t()> read);
+    RecordStore& records();
+    const RecordStore& records() const;
+    // Reads deferred record lines, if any; they change no record that can be seen.
+    void readDeferredRecords() const;
+    // Loads whose record lines are read when a record is first reached: orders and cursor as a load of
+    // `count` records leaves them; `read` stores those records (in storage order, returning how many)
+    // when a record is first reached. False, with nothing changed, when the table cannot wait (closed, a
+    // default sort to build, records already there, or none to come): the caller reads them now.
+    bool awaitRecords(std::size_t count, std::function<std::size_t()> read);
     void keepStoredRecords(std::size_t count);
+    // After a load: the row order is the storage order (the file's), the default sort is rebuilt, and
+    // the first record of the file is current.
+    void ordersFromStorage();
     void requireActive() const;
-    const std::vector<std::uint32_t>& currentOrder() const { return sortOrder_ ? *sortOrder_ : rowOrder_; }
-    std::vector<std::uint32_t>& currentOrder() { return sortOrder_ ? *sortOrder_ : rowOrder_; }
+    const std::vector<std::uint32_t>& currentOrder() const {
+        return sortIndex_ ? sortIndex_->order() : rowOrder_;
+    }
+    std::uint32_t currentPlace() const { return currentOrder()[static_cast<std::size_t>(cursor_)]; }
     void endPendingEdit();
     void beginInsert(bool append);
     // Packs a record; values from `count` on are NULL whatever `values` holds there.
-    std::uint32_t storeRecord(const std::vector<FieldValue>& values, std::size_t count = SIZE_MAX);
-    void decodeRecord(std::uint32_t place, std::vector<FieldValue>& out) const;
-    FieldValue decodeField(std::uint32_t place, int field) const;
+    std::uint32_t storeRecord(const std::vector<FieldValue>& values, std::size_t count = SIZE_MAX) {
+        return records().store(values, count);
+    }
+    void decodeRecord(std::uint32_t place, std::vector<FieldValue>& out) const {
+        records().record(place, out);
+    }
+    FieldValue decodeField(std::uint32_t place, int field) const { return records().value(place, field); }
     const FieldValue* pendingValue(int field) const;
     FieldValue currentValue(int field) const;
     void setPendingValue(int field, FieldValue value);
-    void rebuildLayout();
     void clearStorage();
-    void vacatePlace(std::uint32_t place);
     void requireNoTransaction() const;
-    void insertIntoSort(std::uint32_t place);
-    void removeFromSort(std::uint32_t place);
-    std::string sortKeyOf(std::uint32_t place) const;
-    int compareSortKeys(const std::string& a, const std::string& b) const;
+    std::shared_ptr<const TextCollator> collator(bool ignoreCase);
     void notify(TableEvent event);
 
     std::string name_;
@@ -207,15 +196,17 @@ private:
     std::vector<std::unique_ptr<TField>> fields_;
     std::size_t designedFieldCount_ = 0; // fields created by the table itself at open come after these
     bool fieldsCreatedAtOpen_ = false;
-    std::unique_ptr<Layout> layout_;
-    std::unique_ptr<Storage> storage_;
+    RecordStore store_;
+    // Record lines of a load kept unread until a record is first reached (see awaitRecords).
+    mutable std::function<void()> unread_;
     std::unique_ptr<Snapshot> snapshot_;
 
     std::vector<std::uint32_t> rowOrder_;
-    std::optional<std::vector<std::uint32_t>> sortOrder_;
-    std::vector<int> sortKeyIndexes_;
-    mutable std::unique_ptr<TextCollator> collator_;
-    mutable bool collatorIgnoresCase_ = false;
+    std::string sortFields_;
+    TMemTableCompareOptions sortOptions_ = 0;
+    std::optional<SortIndex> sortIndex_;
+    std::shared_ptr<const TextCollator> collator_;
+    bool collatorIgnoresCase_ = false;
 
     TDataSetState state_ = TDataSetState::dsInactive;
     int cursor_ = -1;

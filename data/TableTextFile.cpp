@@ -11,6 +11,7 @@
 
 #include "data/Errors.h"
 #include "data/FileBytes.h"
+#include "data/FileDescriptor.h"
 #include "data/FileKinds.h"
 #include "data/LineReader.h"
 #include "data/OutputFile.h"
@@ -328,18 +329,18 @@ private:
     }
 };
 
-void TMemTable::SaveTextFile(const std::string& fileName) const {
-    SaveTextFile(fileName, FileOps::system());
+void SaveTextFile(const TMemTable& table, const std::string& fileName) {
+    SaveTextFile(table, fileName, FileOps::system());
 }
 
-void TMemTable::SaveTextFile(const std::string& fileName, FileOps& ops) const {
+void SaveTextFile(const TMemTable& table, const std::string& fileName, FileOps& ops) {
     SafeFileWriter file(fileName, fileName, ops);
-    TableTextWriter::save(*this, file);
+    TableTextWriter::save(table, file);
 }
 
-void TMemTable::SaveTextOutput(const std::string& fileName, const std::string& workingFolder) const {
+void SaveTextOutput(const TMemTable& table, const std::string& fileName, const std::string& workingFolder) {
     OutputFile file(fileName, workingFolder);
-    TableTextWriter::save(*this, file);
+    TableTextWriter::save(table, file);
 }
 
 // ---- reading ----
@@ -360,19 +361,16 @@ public:
     std::shared_ptr<const FileBytes> loadHeader(std::size_t& recordStart) {
         std::shared_ptr<const FileBytes> text;
         {
-            const int fd = openForLoad();
+            const FileDescriptor fd(openForLoad());
             try {
-                text = FileBytes::readAll(fd);
+                text = FileBytes::readAll(fd.get());
             } catch (const std::runtime_error&) {
-                ::close(fd);
                 table_.loadIncomplete_ = true;
                 throw EFileError(formatMessage(msgReadError, {fileName_}));
             } catch (...) {
-                ::close(fd);
                 table_.loadIncomplete_ = true;
                 throw;
             }
-            ::close(fd);
         }
         TextLines lines(text->text());
         guarded([&] { readHeader(lines); });
@@ -383,6 +381,17 @@ public:
     void loadRecords(std::string_view text, std::size_t recordStart) {
         TextLines lines(text, recordStart);
         guarded([&] { readRecords(lines, true); });
+    }
+
+    // Leaves the record lines for when a record is first reached, or reads them now when the table
+    // cannot wait.
+    static void defer(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart,
+                      std::size_t count) {
+        const bool deferred = table.awaitRecords(count, [&table, text, recordStart] {
+            return TableTextReader(table, std::string()).readDeferred(text->text(), recordStart);
+        });
+        if (!deferred)
+            TableTextReader(table, std::string()).loadRecords(text->text(), recordStart);
     }
 
     // The data part of a deferred load, run when a record is first reached; returns the records stored.
@@ -550,20 +559,8 @@ private:
 
     void finish() {
         table_.loading_ = false;
-        if (table_.Active()) {
-            // Orderings are rebuilt once: the row order is the storage order, i.e. the file's.
-            table_.rowOrder_ = table_.storagePlaces();
-            if (table_.sortOrder_)
-                table_.SortDefault(table_.SortOptions());
-            table_.cursor_ = table_.rowOrder_.empty() ? -1 : 0;
-            if (table_.sortOrder_ && !table_.rowOrder_.empty()) {
-                const auto& order = *table_.sortOrder_;
-                table_.cursor_ = static_cast<int>(
-                    std::find(order.begin(), order.end(), table_.rowOrder_.front()) - order.begin());
-            }
-            table_.bof_ = true;
-            table_.eof_ = table_.rowOrder_.empty();
-        }
+        if (table_.Active())
+            table_.ordersFromStorage();
         table_.notify(TableEvent::Layout);
         table_.EnableControls();
     }
@@ -572,26 +569,20 @@ private:
     const std::string& fileName_;
 };
 
-void TMemTable::LoadTextFile(const std::string& fileName) {
-    TableTextReader(*this, fileName).load();
+void LoadTextFile(TMemTable& table, const std::string& fileName) {
+    TableTextReader(table, fileName).load();
 }
 
-std::shared_ptr<const FileBytes> TMemTable::loadTextHeader(const std::string& fileName,
-                                                           std::size_t& recordStart) {
-    return TableTextReader(*this, fileName).loadHeader(recordStart);
+std::shared_ptr<const FileBytes> loadTextHeader(TMemTable& table, const std::string& fileName,
+                                                std::size_t& recordStart) {
+    return TableTextReader(table, fileName).loadHeader(recordStart);
 }
 
-void TMemTable::loadTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart) {
-    TableTextReader(*this, std::string()).loadRecords(text->text(), recordStart);
+void loadTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart) {
+    TableTextReader(table, std::string()).loadRecords(text->text(), recordStart);
 }
 
-void TMemTable::deferTextRecords(std::shared_ptr<const FileBytes> text, std::size_t recordStart,
-                                 std::size_t count) {
-    if (!Active() || sortOrder_ || count == 0 || !rowOrder_.empty()) {
-        loadTextRecords(std::move(text), recordStart);
-        return;
-    }
-    awaitRecords(count, [this, text = std::move(text), recordStart] {
-        return TableTextReader(*this, std::string()).readDeferred(text->text(), recordStart);
-    });
+void deferTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart,
+                      std::size_t count) {
+    TableTextReader::defer(table, std::move(text), recordStart, count);
 }

@@ -1,10 +1,45 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Pieces of the table text file format that other code needs on its own.
+class FileBytes;
+class FileOps;
+class TMemTable;
+
+// The table text file: a table's definitions and data. Errors are the program's exceptions
+// (ZalvoError and its kinds) with its Spanish messages.
+
+// Saves the table as a data file (see SafeFileWriter): replaced whole or left as it was.
+void SaveTextFile(const TMemTable& table, const std::string& fileName);
+void SaveTextFile(const TMemTable& table, const std::string& fileName, FileOps& ops);
+// The same file as an output (the report extract): never written through a link nor over a data file of
+// `workingFolder` (see OutputFile).
+void SaveTextOutput(const TMemTable& table, const std::string& fileName, const std::string& workingFolder);
+
+// Loads a file into the table: its definitions (when it has them) replace the table's fields, its records
+// replace the table's. A load that fails part-way keeps the records read so far and leaves
+// table.loadIncomplete() true until the table is closed or a later load reads a file whole.
+void LoadTextFile(TMemTable& table, const std::string& fileName);
+
+// LoadTextFile in steps, for a caller that looks at the record lines itself first. The whole file is read
+// into memory at once and its header part loaded, with LoadTextFile's errors; the table is then open (or
+// closed, as LoadTextFile leaves it) and empty. `recordStart` receives where the record lines begin in
+// the returned text.
+std::shared_ptr<const FileBytes> loadTextHeader(TMemTable& table, const std::string& fileName,
+                                                std::size_t& recordStart);
+// Reads the record lines of `text` from `recordStart` into the table as LoadTextFile would, errors and
+// records left by a failure included.
+void loadTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart);
+// The same, but the lines are read only when a record is first reached; until then the table keeps the
+// text. For a caller that has checked each of the `count` lines reads without error.
+void deferTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart,
+                      std::size_t count);
+
+// Pieces of the format that other code needs on its own.
 
 // One value of a line as the reader sees it.
 enum class LineValueKind { None, Null, Text };

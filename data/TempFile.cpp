@@ -66,11 +66,9 @@ bool processRuns(pid_t pid) {
 }
 
 void syncFolder(const std::string& folder, FileOps& ops) {
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ops.fsync(dirFd);
-        ::close(dirFd);
-    }
+    const FileDescriptor dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.valid())
+        ops.fsync(dirFd.get());
 }
 
 } // namespace
@@ -81,12 +79,12 @@ TempFile::TempFile(const std::string& folder, const std::string& name, const std
     std::string pattern = (std::filesystem::path(folder_) /
                            ("." + name + std::string(tempMarker) + std::to_string(::getpid()) + "-XXXXXX"))
                               .string();
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0)
+    fd_.reset(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd_.valid())
         throw EFileError(formatMessage(msgCannotCreateFile, {displayName_}));
     path_ = pattern;
     // Held until the file is closed: the sign, for a clean-up, that its writer is still at work.
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
 }
 
@@ -94,7 +92,7 @@ void TempFile::keepPermissionsOf(const std::string& path, bool followLinks) {
     struct stat info {};
     const bool regular = (followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0 &&
                          S_ISREG(info.st_mode);
-    ::fchmod(fd_, regular ? (info.st_mode & 07777) : (0666 & ~currentUmask()));
+    ::fchmod(fd_.get(), regular ? (info.st_mode & 07777) : (0666 & ~currentUmask()));
 }
 
 TempFile::~TempFile() {
@@ -103,10 +101,7 @@ TempFile::~TempFile() {
 }
 
 void TempFile::abandon() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_.reset();
     if (!path_.empty()) {
         ::unlink(path_.c_str());
         path_.clear();
@@ -115,7 +110,7 @@ void TempFile::abandon() {
 
 void TempFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ops_.write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = ops_.write(fd_.get(), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -127,16 +122,15 @@ void TempFile::write(std::string_view bytes) {
 }
 
 void TempFile::commitOver(const std::string& target, const std::function<void()>& beforeRename) {
-    if (ops_.fsync(fd_) != 0) {
+    if (ops_.fsync(fd_.get()) != 0) {
         abandon();
         throw EFileError(msgWriteError);
     }
-    if (::close(fd_) != 0) {
-        fd_ = -1;
+    // A failure of the file system to store the data may show only here, and the old file must then stay.
+    if (fd_.close() != 0) {
         abandon();
         throw EFileError(msgWriteError);
     }
-    fd_ = -1;
     if (beforeRename)
         beforeRename();
     if (ops_.rename(path_.c_str(), target.c_str()) != 0) {
@@ -165,12 +159,11 @@ int removeLeftoverTempFiles(const std::string& folder) {
             continue;
         // A writer in another process namespace (a shared folder) is not seen by its number, only by its
         // lock.
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        const FileDescriptor fd(::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valid())
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0)
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0)
             ++removed;
-        ::close(fd);
     }
     return removed;
 }

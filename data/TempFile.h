@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/FileDescriptor.h"
+
 class FileOps;
 
 // A new file created exclusively in a folder, to be renamed over a name there once it is complete.
@@ -19,7 +21,7 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    int descriptor() const { return fd_; }
+    int descriptor() const { return fd_.get(); }
     // Gives the file the permission bits of the regular file at `path` (after links when `followLinks`),
     // or the usual ones of a new file when there is none.
     void keepPermissionsOf(const std::string& path, bool followLinks);
@@ -35,7 +37,7 @@ private:
     std::string folder_;
     std::string displayName_;
     std::string path_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     bool committed_ = false;
 };
 

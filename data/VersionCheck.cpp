@@ -6,6 +6,7 @@
 #include "data/CutFiles.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ VersionCheck checkVersion(const std::string& path, std::string_view dataFileName
             return check;
         }
         TMemTable table("Version");
-        table.LoadTextFile(path);
+        LoadTextFile(table, path);
         if (!hasLayout(table, layoutOf(dataFileName))) {
             check.problem = "sus campos no son los de " + std::string(dataFileName);
             return check;

@@ -9,6 +9,7 @@
 
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "data/ValueText.h"
 #include "fuzz/TableComparison.h"
 
@@ -78,8 +79,8 @@ public:
 void saveAndReload(const TMemTable& source, TMemTable& target, const std::string& path) {
     try {
         static NoSyncFileOps ops;
-        source.SaveTextFile(path, ops);
-        target.LoadTextFile(path);
+        SaveTextFile(source, path, ops);
+        LoadTextFile(target, path);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "A loaded table does not survive a save and a load: %s\n", error.what());
         std::abort();
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TMemTable first("Primera");
     try {
-        first.LoadTextFile(input);
+        LoadTextFile(first, input);
     } catch (const std::exception&) {
         return 0; // the program's error for a bad file: exactly what should happen
     }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/FileDescriptor.h"
 #include "data/FileKinds.h"
 
 namespace {
@@ -40,12 +41,8 @@ constexpr int ownerlessLockAgeSeconds = 2;
 constexpr int maxTakeOverLevels = 4;
 
 bool heldByItsCreator(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return fd.valid() && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 bool removeOwnerlessLockFile(QLockFile& lock) {
@@ -76,9 +73,9 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFo
         QFile::decodeName(QByteArray::fromStdString((folder_ / lockFileName().toStdString()).string()));
     // Qt spells file names in UTF-8: a folder whose name is not is reached through a descriptor of it.
     if (QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(bytes))).toStdString() != bytes) {
-        folderFd_ = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd_ >= 0)
-            lockPath = QStringLiteral("/proc/self/fd/%1/%2").arg(folderFd_).arg(lockFileName());
+        folderFd_.reset(::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folderFd_.valid())
+            lockPath = QStringLiteral("/proc/self/fd/%1/%2").arg(folderFd_.get()).arg(lockFileName());
     }
     lock_ = std::make_unique<QLockFile>(lockPath);
     // A running copy never refreshes its lock, so age says nothing; only a dead owner makes it stale.
@@ -86,9 +83,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(absoluteFo
 }
 
 FolderLock::~FolderLock() {
+    // The lock is let go through the folder's descriptor, which goes after it.
     lock_.reset();
-    if (folderFd_ >= 0)
-        ::close(folderFd_);
 }
 
 bool FolderLock::tryLock() {
@@ -107,9 +103,9 @@ bool FolderLock::tryLock() {
                     .arg(lockFilePath(), QString::fromStdString(kindOfFile(info.st_mode)));
             return false;
         }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         // Gone in between: its holder has just let the folder go.
-        if (fd < 0 && errno != ENOENT) {
+        if (!fd.valid() && errno != ENOENT) {
             oddLockFile_ =
                 QStringLiteral("No se puede leer el archivo de bloqueo %1 (%2); quítelo de la carpeta "
                                "o dele permiso de lectura para poder usarla")
@@ -117,8 +113,6 @@ bool FolderLock::tryLock() {
                                                          : QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
-        if (fd >= 0)
-            ::close(fd);
     }
     if (lock_->tryLock(0))
         return true;

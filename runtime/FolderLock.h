@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/FileDescriptor.h"
+
 // Keeps one copy of the program per working folder: while a FolderLock holds its folder, the lock file
 // ".zalvo.lock" there names this process. A lock left by a copy that died (its process no longer runs)
 // is taken over. Qt Core only, so that the command-line companion can take the same lock. Any folder
@@ -42,7 +44,7 @@ public:
 
 private:
     std::filesystem::path folder_;
-    int folderFd_ = -1; // keeps a folder whose name Qt cannot spell reachable through /proc/self/fd
+    FileDescriptor folderFd_; // keeps a folder whose name Qt cannot spell reachable through /proc/self/fd
     std::unique_ptr<QLockFile> lock_;
     QString oddLockFile_; // set when the lock file is something a lock file cannot be
 };

@@ -14,6 +14,7 @@
 #include "data/FileKinds.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
+#include "data/TableTextFile.h"
 #include "data/ValueText.h"
 
 // Instead of walking every movement once per year, one walk sorts each movement into its year and keeps
@@ -106,18 +107,18 @@ MovementReading computeYearlyTotals(std::string_view desdeText, std::string_view
     if (dataFileExists(movementsFile)) {
         if (wanted == MovementReading::Scan) {
             std::size_t recordStart = 0;
-            auto text = movements.loadTextHeader(movementsFile, recordStart);
+            auto text = loadTextHeader(movements, movementsFile, recordStart);
             MovementScan scanned = scanMovementLines(text->text(), recordStart, movements, selection,
                                                      static_cast<int>(slotFirst), static_cast<int>(slotLast));
             if (scanned.clean) {
-                movements.deferTextRecords(std::move(text), recordStart, scanned.records);
+                deferTextRecords(movements, std::move(text), recordStart, scanned.records);
                 scan = std::move(scanned);
                 reading = MovementReading::Scan;
             } else {
-                movements.loadTextRecords(std::move(text), recordStart);
+                loadTextRecords(movements, std::move(text), recordStart);
             }
         } else {
-            movements.LoadTextFile(movementsFile);
+            LoadTextFile(movements, movementsFile);
         }
     }
 

@@ -12,6 +12,7 @@
 
 #include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
+#include "data/TableTextFile.h"
 #include "widgets/TDBGrid.h"
 #include "widgets/TDataSource.h"
 #include <QPushButton>
@@ -68,11 +69,11 @@ TGraficoProductos::TGraficoProductos(QWidget* parent)
 
 void TGraficoProductos::FormCreate() {
     if (dataFileExists(DataFiles::Products)) {
-        TablaProductos.LoadTextFile(DataFiles::Products);
+        LoadTextFile(TablaProductos, DataFiles::Products);
         TablaProductos.SortDefault(mtcoCaseInsensitive);
     }
     if (dataFileExists(DataFiles::Movements))
-        TablaMovimientos.LoadTextFile(DataFiles::Movements);
+        LoadTextFile(TablaMovimientos, DataFiles::Movements);
     CalcularGrafico();
 }
 

@@ -4,12 +4,13 @@
 
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "entries/core/MovementFile.h"
 
 std::optional<std::string> reloadForEditing(TMemTable& movements, const std::string& fileName) {
     try {
         movements.Close();
-        movements.LoadTextFile(fileName);
+        LoadTextFile(movements, fileName);
         movements.Open();
         return std::nullopt;
     } catch (const std::exception& error) {
@@ -22,5 +23,5 @@ void writeBackEdits(TMemTable& movements, const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     movements.Refresh();
     movements.Pack();
-    movements.SaveTextFile(fileName);
+    SaveTextFile(movements, fileName);
 }

@@ -2,6 +2,7 @@
 
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "entries/core/MovementFile.h"
 #include "entries/core/NewMovement.h"
 
@@ -25,5 +26,5 @@ void applyCatalogue(TMemTable& products, const std::string& fileName) {
     products.Refresh();
     products.Pack();
     products.SortDefault(mtcoCaseInsensitive);
-    products.SaveTextFile(fileName);
+    SaveTextFile(products, fileName);
 }

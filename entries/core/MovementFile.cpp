@@ -5,11 +5,12 @@
 #include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 
 void reloadMovements(TMemTable& movements, const std::string& fileName) {
     movements.Close();
     if (dataFileExists(fileName))
-        movements.LoadTextFile(fileName);
+        LoadTextFile(movements, fileName);
     if (!movements.Active()) {
         movements.DropFields();
         movements.addFields(RecordLayouts::movement());
@@ -33,7 +34,7 @@ void loadCatalogue(TMemTable& products, const std::string& fileName) {
     if (nothingAt(fileName))
         return;
     try {
-        products.LoadTextFile(fileName);
+        LoadTextFile(products, fileName);
     } catch (...) {
         // A load that failed in the definitions leaves the table closed with part of the file's fields:
         // the window still works on an empty catalogue, which stays unsaveable (loadIncomplete).

@@ -5,6 +5,7 @@
 
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "entries/core/MovementFile.h"
 
 namespace {
@@ -92,5 +93,5 @@ void appendMovements(TMemTable& movements, const std::vector<MovementValues>& ro
         setNumber("PRECIOTOT", row.precioTot);
         movements.Post();
     }
-    movements.SaveTextFile(fileName);
+    SaveTextFile(movements, fileName);
 }

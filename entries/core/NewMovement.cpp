@@ -2,6 +2,7 @@
 
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "data/TableTransaction.h"
 #include "entries/core/EntryDate.h"
 #include "entries/core/MovementFile.h"
@@ -44,6 +45,6 @@ void recordMovement(TMemTable& movements, std::string_view dateText, const FileT
             movements.FieldByName(field).SetAsString(zeroText);
     }
     movement.post();
-    movements.SaveTextFile(fileName);
+    SaveTextFile(movements, fileName);
     transaction.commit();
 }

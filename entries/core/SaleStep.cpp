@@ -4,6 +4,7 @@
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
+#include "data/TableTextFile.h"
 #include "data/TableTransaction.h"
 #include "entries/core/EntryDate.h"
 #include "entries/core/MovementFile.h"
@@ -53,7 +54,7 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     movements.FieldByName("PRECIOUNI").SetAsFloat(unitPrice);
     movements.FieldByName("PRECIOTOT").SetAsFloat(total);
     movements.Post();
-    movements.SaveTextFile(fileName);
+    SaveTextFile(movements, fileName);
     transaction.commit();
     return SaleResult::Recorded;
 }

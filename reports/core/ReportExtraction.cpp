@@ -7,6 +7,7 @@
 #include "data/FileKinds.h"
 #include "data/RecordLayouts.h"
 #include "data/TableMessages.h"
+#include "data/TableTextFile.h"
 #include "data/ValueText.h"
 #include "reports/core/ReportMessages.h"
 
@@ -59,7 +60,7 @@ void emptyExtract(TMemTable& extract) {
 void reloadTable(TMemTable& table, const std::string& fileName) {
     table.Close();
     if (dataFileExists(fileName))
-        table.LoadTextFile(fileName);
+        LoadTextFile(table, fileName);
     table.Open();
 }
 

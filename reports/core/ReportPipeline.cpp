@@ -4,6 +4,7 @@
 
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
+#include "data/TableTextFile.h"
 #include "reports/core/ReportExtraction.h"
 
 void runReportPipeline(ReportKind kind, const ReportParameters& parameters, ReportDialogTables tables,
@@ -33,10 +34,10 @@ void runReportPipeline(ReportKind kind, const ReportParameters& parameters, Repo
         break;
     }
     // The extract is the report's own output: a link named movtemp.DATA is replaced, never followed.
-    tables.extract.SaveTextOutput(extractFile, folder.empty() ? "." : folder.string());
+    SaveTextOutput(tables.extract, extractFile, folder.empty() ? "." : folder.string());
 
     reportTable.Close();
-    reportTable.LoadTextFile(extractFile);
+    LoadTextFile(reportTable, extractFile);
 
     if (preview)
         preview();

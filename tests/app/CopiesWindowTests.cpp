@@ -3,6 +3,7 @@
 #include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "runtime/FolderLock.h"
 #include "tests/widgets/MessageRecorder.h"
 #include "widgets/Question.h"
@@ -63,7 +64,7 @@ protected:
             movements.FieldByName("TIPO").SetAsString("G");
             movements.Post();
         }
-        movements.SaveTextFile(path.toStdString());
+        SaveTextFile(movements, path.toStdString());
         now += std::chrono::hours(1);
     }
 };
@@ -222,11 +223,11 @@ TEST_F(CopiesWindowTest, ZalvoCopiasWorksInAFolderWhoseNameIsNotUtf8) {
         TMemTable movements("TablaMovimientos");
         movements.addFields(RecordLayouts::movement());
         movements.Open();
-        movements.SaveTextFile((odd / "copias" / "Movimientos-2026-12-14T09-00-00.DATA").string());
+        SaveTextFile(movements, (odd / "copias" / "Movimientos-2026-12-14T09-00-00.DATA").string());
         movements.Append();
         movements.FieldByName("TIPO").SetAsString("G");
         movements.Post();
-        movements.SaveTextFile((odd / "Movimientos.DATA").string());
+        SaveTextFile(movements, (odd / "Movimientos.DATA").string());
     }
     {
         const auto program = CopiesProgram::start(odd);

@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "runtime/FolderLock.h"
 #include "tests/common/LockHolder.h"
 #include "tests/widgets/MessageRecorder.h"
@@ -267,7 +268,7 @@ TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave) {
         movements.Append();
         movements.FieldByName("TIPO").SetAsString("G");
         movements.Post();
-        movements.SaveTextFile(data);
+        SaveTextFile(movements, data);
         // The box waits until the save is over (the first save replaced nothing).
         EXPECT_EQ(messages.messages.size(), save < 2 ? 0u : 1u);
         QCoreApplication::processEvents();
@@ -277,6 +278,6 @@ TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave) {
     EXPECT_TRUE(messages.messages[0].text.startsWith(
         QStringLiteral("No se ha podido guardar una copia de Movimientos.DATA en la carpeta copias")));
     TMemTable saved("TablaMovimientos");
-    saved.LoadTextFile(data);
+    LoadTextFile(saved, data);
     EXPECT_EQ(saved.RecordCount(), 3);
 }

@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "entries/core/MovementFile.h"
 #include "startup/Pictures.h"
 #include "tests/app/OpenerRecorder.h"
@@ -416,7 +417,7 @@ TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined) 
     {
         TMemTable movements("TablaMovimientos");
         reloadMovements(movements, DataFiles::Movements);
-        movements.SaveTextFile(DataFiles::Movements);
+        SaveTextFile(movements, DataFiles::Movements);
     }
 
     QStringList opened;

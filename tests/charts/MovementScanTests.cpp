@@ -11,6 +11,7 @@
 #include "charts/core/YearlyTotals.h"
 #include "data/Errors.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
 
 // The straight scan of the movement file against the table's reader: on every file, tricky or broken,
@@ -379,12 +380,12 @@ TEST(YearlyTotalsReading, TheMovementTableWorksAfterAScan) {
     movements.RollbackTransaction();
     movements.First();
     const std::string copy = folder.file("copia.DATA");
-    movements.SaveTextFile(copy);
+    SaveTextFile(movements, copy);
     TMemTable reloaded("TablaMovimientos");
-    reloaded.LoadTextFile(copy);
+    LoadTextFile(reloaded, copy);
     EXPECT_TRUE(movementDump(movements) == movementDump(reloaded)) << "the saved copy differs";
     TMemTable original("TablaMovimientos");
-    original.LoadTextFile(file);
+    LoadTextFile(original, file);
     EXPECT_EQ(movements.valueAt(0, 6).number, original.valueAt(0, 6).number);
 }
 

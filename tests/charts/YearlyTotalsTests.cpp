@@ -12,6 +12,7 @@
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
             source.FieldByName("PRECIOTOT").SetAsFloat(static_cast<double>(random() % 100000) / 1000.0);
             source.Post();
         }
-        source.SaveTextFile(file);
+        SaveTextFile(source, file);
     }
     ChartTables tables;
     for (const ChartSelection& selection : {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"),

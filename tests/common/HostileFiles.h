@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
 
 namespace hostile_files {
@@ -140,7 +141,7 @@ inline Outcome loadInChild(const fs::path& path) {
         std::string report;
         try {
             TMemTable table("Tabla", RegionalSettings::fileConventions());
-            table.LoadTextFile(path.string());
+            LoadTextFile(table, path.string());
             report = "loaded: " + std::to_string(table.RecordCount()) + " records, " +
                      std::to_string(table.FieldCount()) + " fields";
             if (table.RecordCount() > 0 && table.FieldCount() > 0) {

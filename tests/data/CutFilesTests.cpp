@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "data/CutFiles.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
 
 namespace {
@@ -19,7 +20,7 @@ const std::string smallFile = data_file_headers::movements + records;
 std::unique_ptr<TMemTable> loaded(const TempFolder& folder, const std::string& bytes) {
     writeBytes(folder.file("Movimientos.DATA"), bytes);
     auto table = std::make_unique<TMemTable>("Movimientos");
-    table->LoadTextFile(folder.file("Movimientos.DATA"));
+    LoadTextFile(*table, folder.file("Movimientos.DATA"));
     return table;
 }
 

@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "data/DataFileGuard.h"
 #include "data/Errors.h"
+#include "data/TableTextFile.h"
 #include "tests/common/ForeignFiles.h"
 
 using ::testing::HasSubstr;
@@ -94,7 +95,7 @@ TEST_F(DataFileGuard, LayoutMustBeTheProgramsOneAndTheFirstDifferenceIsNamed) {
     for (const auto& layout : foreign_files::foreignMovementLayouts()) {
         writeBytes(path, layout.bytes);
         TMemTable table("TablaMovimientos");
-        table.LoadTextFile(path);
+        LoadTextFile(table, path);
         EXPECT_EQ(refusal([&] { requireLayout(table, RecordLayouts::movement(), "Movimientos.DATA"); }),
                   std::string("El archivo Movimientos.DATA no tiene los campos de Zalvo: ") + layout.differs +
                       ". No se ha guardado nada.")
@@ -104,7 +105,7 @@ TEST_F(DataFileGuard, LayoutMustBeTheProgramsOneAndTheFirstDifferenceIsNamed) {
     writeBytes(path, foreign_files::movementsWithDefinition("\"\"DESC\"\",\"\"\"\",40\"",
                                                             "\"\"Concepto\"\",\"\"!aaa\"\",25,REQ\""));
     TMemTable relabelled("TablaMovimientos");
-    relabelled.LoadTextFile(path);
+    LoadTextFile(relabelled, path);
     EXPECT_EQ(refusal([&] { requireLayout(relabelled, RecordLayouts::movement(), "Movimientos.DATA"); }),
               "(accepted)");
     auto products = openTable(RecordLayouts::product());

@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "data/KeptCopies.h"
 #include "data/SafeFile.h"
+#include "data/TableTextFile.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -70,7 +71,7 @@ void saveVersion(const std::string& path, int version, FileOps& ops = FileOps::s
     char name[16];
     std::snprintf(name, sizeof name, "P%06d", version);
     appendProduct(*table, name);
-    table->SaveTextFile(path, ops);
+    SaveTextFile(*table, path, ops);
 }
 
 std::string versionBytes(int version) {

@@ -7,6 +7,7 @@
 #include "data/FileBytes.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
 
 // LoadTextFile in steps (the whole file in memory, then its record lines at once or when a record is
@@ -44,18 +45,18 @@ TEST(LoadInSteps, AtOnceAndDeferredGiveWhatLoadTextFileGives) {
     std::ofstream(file, std::ios::binary) << oddFile(3000);
 
     TMemTable whole("TablaMovimientos");
-    whole.LoadTextFile(file);
+    LoadTextFile(whole, file);
     ASSERT_EQ(whole.RecordCount(), 3000);
 
     TMemTable atOnce("TablaMovimientos");
     std::size_t start = 0;
-    auto text = atOnce.loadTextHeader(file, start);
-    atOnce.loadTextRecords(text, start);
+    auto text = loadTextHeader(atOnce, file, start);
+    loadTextRecords(atOnce, text, start);
     EXPECT_EQ(everything(atOnce), everything(whole));
 
     TMemTable deferred("TablaMovimientos");
-    text = deferred.loadTextHeader(file, start);
-    deferred.deferTextRecords(text, start, 3000);
+    text = loadTextHeader(deferred, file, start);
+    deferTextRecords(deferred, text, start, 3000);
     text.reset(); // the table keeps what it needs
     EXPECT_EQ(deferred.RecordCount(), 3000);
     EXPECT_EQ(everything(deferred), everything(whole));
@@ -67,8 +68,8 @@ TEST(LoadInSteps, DeferredRecordsComeBeforeAnAppendedOne) {
     std::ofstream(file, std::ios::binary) << oddFile(10);
     TMemTable table("TablaMovimientos");
     std::size_t start = 0;
-    auto text = table.loadTextHeader(file, start);
-    table.deferTextRecords(text, start, 10);
+    auto text = loadTextHeader(table, file, start);
+    deferTextRecords(table, text, start, 10);
     table.Append();
     table.FieldByName("TIPO").SetAsString(FileText("G"));
     table.Post();
@@ -76,11 +77,34 @@ TEST(LoadInSteps, DeferredRecordsComeBeforeAnAppendedOne) {
     EXPECT_EQ(table.textAt(0, 3).bytes(), "0");
     EXPECT_EQ(table.textAt(10, 1).bytes(), "G");
     const std::string saved = folder.file("copia.DATA");
-    table.SaveTextFile(saved);
+    SaveTextFile(table, saved);
     TMemTable reloaded("TablaMovimientos");
-    reloaded.LoadTextFile(saved);
+    LoadTextFile(reloaded, saved);
     const auto records = [](const std::string& all) { return all.substr(all.find('\n')); };
     EXPECT_EQ(records(everything(reloaded)), records(everything(table)));
+}
+
+TEST(LoadInSteps, RecordsAreReadAtOnceWhereVacatedPlacesWouldTakeThem) {
+    // A file without definitions leaves the table's fields, records and vacated places as they are.
+    TempFolder folder;
+    const std::string file = folder.file("Movimientos.DATA");
+    std::ofstream(file, std::ios::binary)
+        << "\"FECHA\",\"TIPO\",\r\n\"01/03/2005\",\"V\"\r\n\"02/03/2005\",\"G\"\r\n";
+    TMemTable table("TablaMovimientos");
+    table.addFields(RecordLayouts::movement());
+    table.Open();
+    table.Append();
+    table.FieldByName("TIPO").SetAsString(FileText("X"));
+    table.Post();
+    table.Delete();
+
+    std::size_t start = 0;
+    auto text = loadTextHeader(table, file, start);
+    ASSERT_EQ(table.FieldCount(), 7);
+    deferTextRecords(table, text, start, 2);
+    ASSERT_EQ(table.RecordCount(), 2);
+    ASSERT_EQ(table.textAt(0, 1).bytes(), "V");
+    ASSERT_EQ(table.textAt(1, 1).bytes(), "G");
 }
 
 TEST(LoadInSteps, ErrorsAreThoseOfLoadTextFile) {
@@ -92,15 +116,15 @@ TEST(LoadInSteps, ErrorsAreThoseOfLoadTextFile) {
     TMemTable whole("TablaMovimientos");
     std::string expected;
     try {
-        whole.LoadTextFile(file);
+        LoadTextFile(whole, file);
     } catch (const ZalvoError& error) {
         expected = error.what();
     }
     TMemTable steps("TablaMovimientos");
     std::size_t start = 0;
-    auto text = steps.loadTextHeader(file, start);
+    auto text = loadTextHeader(steps, file, start);
     try {
-        steps.loadTextRecords(text, start);
+        loadTextRecords(steps, text, start);
         ADD_FAILURE() << "no error";
     } catch (const ZalvoError& error) {
         EXPECT_EQ(error.what(), expected);
@@ -109,7 +133,7 @@ TEST(LoadInSteps, ErrorsAreThoseOfLoadTextFile) {
     EXPECT_TRUE(steps.loadIncomplete());
 
     TMemTable missing("TablaMovimientos");
-    EXPECT_THROW(missing.loadTextHeader(folder.file("nada.DATA"), start), EFileError);
+    EXPECT_THROW(loadTextHeader(missing, folder.file("nada.DATA"), start), EFileError);
     EXPECT_TRUE(missing.loadIncomplete());
 }
 

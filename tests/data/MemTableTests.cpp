@@ -206,6 +206,20 @@ TEST(RecordTableOrder, SortKeepsNullFirstAndHonoursDescending) {
     EXPECT_THAT(columnValues(*table), ElementsAre("b", "\xC1guila", "A", ""));
 }
 
+TEST(RecordTableOrder, OptionsSetAfterASortWaitForTheNextSort) {
+    auto table = openTable(RecordLayouts::product());
+    table->setSortFields("NOMBRE");
+    for (const char* name : {"Avena", "Trigo"})
+        appendProduct(*table, name);
+    table->SortDefault(mtcoCaseInsensitive);
+    // Only a sort takes new options; until then records keep going where the built one puts them.
+    table->setSortOptions(mtcoCaseInsensitive | mtcoDescending);
+    appendProduct(*table, "Cebada");
+    EXPECT_THAT(columnValues(*table), ElementsAre("Avena", "Cebada", "Trigo"));
+    table->SortDefault(table->SortOptions());
+    EXPECT_THAT(columnValues(*table), ElementsAre("Trigo", "Cebada", "Avena"));
+}
+
 TEST(RecordTableOrder, EditedRecordMovesToItsNewPlaceInTheSort) {
     auto table = openTable(RecordLayouts::product());
     table->setSortFields("NOMBRE");

@@ -11,6 +11,7 @@
 #include "data/FileKinds.h"
 #include "data/OutputFile.h"
 #include "data/SafeFile.h"
+#include "data/TableTextFile.h"
 
 namespace {
 
@@ -53,20 +54,20 @@ int filesIn(const TempFolder& folder) {
 TEST(SafeSave, AFailedWriteAtAnyByteLeavesTheOldFileIntact) {
     TempFolder folder;
     const std::string path = folder.file("Productos.DATA");
-    productsTable(3)->SaveTextFile(path);
+    SaveTextFile(*productsTable(3), path);
     const std::string old = readBytes(path);
     auto bigger = productsTable(5);
     std::string fresh;
     {
         TempFolder other;
-        bigger->SaveTextFile(other.file("x"));
+        SaveTextFile(*bigger, other.file("x"));
         fresh = readBytes(other.file("x"));
     }
     for (std::size_t k = 0; k < fresh.size(); ++k) {
         FailingOps ops;
         ops.failAt = k;
         try {
-            bigger->SaveTextFile(path, ops);
+            SaveTextFile(*bigger, path, ops);
             FAIL() << "no error at byte " << k;
         } catch (const EFileError& error) {
             EXPECT_STREQ(error.what(), "Error de escritura");
@@ -75,25 +76,25 @@ TEST(SafeSave, AFailedWriteAtAnyByteLeavesTheOldFileIntact) {
         ASSERT_EQ(filesIn(folder), 1) << "a temporary file was left at byte " << k;
     }
     FailingOps ops;
-    bigger->SaveTextFile(path, ops);
+    SaveTextFile(*bigger, path, ops);
     EXPECT_EQ(readBytes(path), fresh);
 }
 
 TEST(SafeSave, AFailedFsyncKeepsTheOldFile) {
     TempFolder folder;
     const std::string path = folder.file("Productos.DATA");
-    productsTable(1)->SaveTextFile(path);
+    SaveTextFile(*productsTable(1), path);
     const std::string old = readBytes(path);
     FailingOps ops;
     ops.failFsync = true;
-    EXPECT_THROW(productsTable(4)->SaveTextFile(path, ops), EFileError);
+    EXPECT_THROW(SaveTextFile(*productsTable(4), path, ops), EFileError);
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(filesIn(folder), 1);
 }
 
 TEST(SafeSave, AFileThatCannotBeCreatedNamesIt) {
     try {
-        productsTable(1)->SaveTextFile("/nonexistent-folder/Productos.DATA");
+        SaveTextFile(*productsTable(1), "/nonexistent-folder/Productos.DATA");
         FAIL();
     } catch (const EFileError& error) {
         EXPECT_STREQ(error.what(), "No se puede crear el archivo /nonexistent-folder/Productos.DATA");
@@ -104,16 +105,16 @@ TEST(SafeSave, KeepsPermissionBitsAndSymbolicLinks) {
     TempFolder folder;
     const std::string real = folder.file("real.DATA");
     const std::string link = folder.file("Movimientos.DATA");
-    productsTable(1)->SaveTextFile(real);
+    SaveTextFile(*productsTable(1), real);
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink("real.DATA", link);
-    productsTable(2)->SaveTextFile(link);
+    SaveTextFile(*productsTable(2), link);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     TMemTable loaded("T");
-    loaded.LoadTextFile(link);
+    LoadTextFile(loaded, link);
     EXPECT_EQ(loaded.RecordCount(), 2);
 }
 
@@ -174,14 +175,17 @@ TEST(DataFiles, OnlyRegularFilesAreReadAndNoneBlocks) {
             }
         };
         says([&] { dataFileExists(folder.file(c.name)); });
-        says([&] { TMemTable("T").LoadTextFile(folder.file(c.name)); });
-        says([&] { productsTable(1)->SaveTextFile(folder.file(c.name)); });
+        says([&] {
+            TMemTable table("T");
+            LoadTextFile(table, folder.file(c.name));
+        });
+        says([&] { SaveTextFile(*productsTable(1), folder.file(c.name)); });
     }
     EXPECT_FALSE(dataFileExists(folder.file("falta.DATA")));
     std::filesystem::create_symlink("falta.DATA", folder.file("colgando.DATA"));
     EXPECT_FALSE(dataFileExists(folder.file("colgando.DATA")));
     // A save through a dangling link creates its target and keeps the link.
-    productsTable(1)->SaveTextFile(folder.file("colgando.DATA"));
+    SaveTextFile(*productsTable(1), folder.file("colgando.DATA"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("colgando.DATA")));
     EXPECT_TRUE(dataFileExists(folder.file("falta.DATA")));
     EXPECT_EQ(std::filesystem::symlink_status(folder.file("fifo.DATA")).type(),
@@ -198,11 +202,11 @@ TEST(OutputFiles, ReplaceALinkAtTheirNameAndNeverADataFile) {
     std::filesystem::create_directory(folder.file("carpeta"));
     const std::string working = folder.path().string();
 
-    productsTable(2)->SaveTextOutput(folder.file("movtemp.DATA"), working);
+    SaveTextOutput(*productsTable(2), folder.file("movtemp.DATA"), working);
     EXPECT_FALSE(std::filesystem::is_symlink(folder.file("movtemp.DATA")));
     EXPECT_EQ(readBytes(folder.file("Movimientos.DATA")), "movimientos");
     TMemTable loaded("T");
-    loaded.LoadTextFile(folder.file("movtemp.DATA"));
+    LoadTextFile(loaded, folder.file("movtemp.DATA"));
     EXPECT_EQ(loaded.RecordCount(), 2);
 
     struct Case {

@@ -4,6 +4,7 @@
 #include "TableFixtures.h"
 #include "TempFolder.h"
 #include "data/Errors.h"
+#include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
 #include "tests/common/ForeignFiles.h"
 
@@ -43,7 +44,7 @@ void appendMovement(TMemTable& table, const Movement& m) {
 
 std::string loadError(const std::string& path, TMemTable& table) {
     try {
-        table.LoadTextFile(path);
+        LoadTextFile(table, path);
     } catch (const ZalvoError& error) {
         return error.what();
     }
@@ -60,7 +61,7 @@ TEST_F(TableTextFile, WorkedExampleIsWrittenByteForByte) {
     auto table = openTable(RecordLayouts::movement());
     appendMovement(*table, {Day{2001y / March / 5}, "I", "Trigo", 1500, 200, 0, 2400});
     appendMovement(*table, {Day{2001y / March / 10}, "V", "Trigo", 0, 200, 12, 200 * 12.0});
-    table->SaveTextFile(path);
+    SaveTextFile(*table, path);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.size(), 492u);
     EXPECT_EQ(bytes, workedExample);
@@ -68,23 +69,23 @@ TEST_F(TableTextFile, WorkedExampleIsWrittenByteForByte) {
 
 TEST_F(TableTextFile, HeadersOfTheProductAndReportLayouts) {
     auto products = openTable(RecordLayouts::product());
-    products->SaveTextFile(path);
+    SaveTextFile(*products, path);
     EXPECT_EQ(readBytes(path), "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n"
                                "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
                                "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
                                "\"@@TABLEDEF END@@\"\r\n\"NOMBRE\",\"TIPO\",\r\n");
     auto report = openTable(RecordLayouts::productReport());
-    report->SaveTextFile(path);
+    SaveTextFile(*report, path);
     EXPECT_EQ(readBytes(path), "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n"
                                "\"PRODUCTO=String,40,\"\"PRODUCTO\"\",\"\"\"\",40\"\r\n"
                                "\"UNIKG=Float,0,\"\"UNIKG\"\",\"\"\"\",10\"\r\n"
                                "\"TIPOUNIDAD=String,20,\"\"TIPOUNIDAD\"\",\"\"\"\",20\"\r\n"
                                "\"@@TABLEDEF END@@\"\r\n\"PRODUCTO\",\"UNIKG\",\"TIPOUNIDAD\",\r\n");
     auto empty = openTable(RecordLayouts::movement());
-    empty->SaveTextFile(path);
+    SaveTextFile(*empty, path);
     EXPECT_EQ(readBytes(path), movementHeader);
     TMemTable loaded("T");
-    loaded.LoadTextFile(path);
+    LoadTextFile(loaded, path);
     EXPECT_TRUE(loaded.Active());
     EXPECT_EQ(loaded.RecordCount(), 0);
     EXPECT_EQ(loaded.FieldDefs(), RecordLayouts::movement());
@@ -94,7 +95,7 @@ TEST_F(TableTextFile, RecordLinesQuoteEscapeAndDropTheLastComma) {
     auto table = openTable(RecordLayouts::movement());
     appendMovement(*table, {Day{2001y / March / 5}, "O", "Alquiler \"nave\", 50%", 0, 0, 0, 350.75});
     appendMovement(*table, {Day{2001y / March / 6}, "G", "", 0.1 + 0.2, 0.00005, std::nullopt, std::nullopt});
-    table->SaveTextFile(path);
+    SaveTextFile(*table, path);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.substr(movementHeader.size()),
               "\"05/03/2001\",\"O\",\"Alquiler \"\"nave\"\", 50%%\",\"0\",\"0\",\"0\",\"350.75\",\r\n"
@@ -108,12 +109,12 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     appendMovement(*table,
                    {std::nullopt, "G", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     appendMovement(*table, {Day{9999y / December / 31}, "", "", 0, 0, 0, 0});
-    table->SaveTextFile(path);
+    SaveTextFile(*table, path);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14); // every record stays on one line
 
     TMemTable loaded("T");
-    loaded.LoadTextFile(path);
+    LoadTextFile(loaded, path);
     ASSERT_EQ(loaded.RecordCount(), 3);
     EXPECT_EQ(loaded.valueAt(0, 2).text, tricky);
     EXPECT_EQ(loaded.valueAt(0, 3).number, std::stod("0.333333333333333"));
@@ -123,7 +124,7 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     EXPECT_FALSE(loaded.valueAt(2, 2).isNull); // empty text stays an empty text
     EXPECT_EQ(loaded.valueAt(2, 2).text, "");
     EXPECT_EQ(loaded.textAt(2, 0).bytes(), "31/12/9999");
-    loaded.SaveTextFile(folder.file("again.DATA"));
+    SaveTextFile(loaded, folder.file("again.DATA"));
     EXPECT_EQ(readBytes(folder.file("again.DATA")), bytes);
 }
 
@@ -135,12 +136,12 @@ TEST_F(TableTextFile, SavingIgnoresRegionalSettingsAndPendingEdits) {
     appendMovement(table, {Day{2001y / March / 10}, "V", "Trigo", 0, 200, 12, 2400});
     table.Append();
     table.FieldByName("DESC").SetAsString("pendiente");
-    table.SaveTextFile(path);
+    SaveTextFile(table, path);
     EXPECT_EQ(readBytes(path), workedExample);
     EXPECT_EQ(table.State(), TDataSetState::dsInsert);
 
     TMemTable loaded("T", RegionalSettings{',', '.', '-'});
-    loaded.LoadTextFile(path);
+    LoadTextFile(loaded, path);
     EXPECT_EQ(loaded.FieldByName("FECHA").AsString().bytes(), "05-03-2001");
 }
 
@@ -154,9 +155,9 @@ TEST_F(TableTextFile, LineEndsAndEmptyLinesDoNotMatter) {
     for (const std::string& bytes : {lfOnly, withBlanks, "\r\n" + workedExample}) {
         writeBytes(path, bytes);
         TMemTable table("T");
-        table.LoadTextFile(path);
+        LoadTextFile(table, path);
         EXPECT_EQ(table.RecordCount(), 2);
-        table.SaveTextFile(folder.file("out.DATA"));
+        SaveTextFile(table, folder.file("out.DATA"));
         EXPECT_EQ(readBytes(folder.file("out.DATA")), workedExample);
     }
 }
@@ -166,7 +167,7 @@ TEST_F(TableTextFile, RecordLinesWithFewerOrMoreValues) {
                                       "\"05/03/2001\",\"I\",\"Trigo\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\"\r\n"
                                       "\"05/03/2001\",\"I\",\"x\",,,,\"4\",\r\n");
     TMemTable table("T");
-    table.LoadTextFile(path);
+    LoadTextFile(table, path);
     ASSERT_EQ(table.RecordCount(), 3);
     EXPECT_TRUE(table.valueAt(0, 2).isNull);
     EXPECT_TRUE(table.valueAt(0, 6).isNull);
@@ -179,7 +180,7 @@ TEST_F(TableTextFile, LenientReadingOfUnclosedQuotesUnknownEscapesAndTextOutside
     writeBytes(path, movementHeader + "\"05/03/2001\",\"I\",\"50%x y %\",\"1\"junk,\"2\"\r\n"
                                       "\"05/03/2001\",\"I\",\"sin cierre, \"\"sigue\r\n");
     TMemTable table("T");
-    table.LoadTextFile(path);
+    LoadTextFile(table, path);
     ASSERT_EQ(table.RecordCount(), 2);
     EXPECT_EQ(table.valueAt(0, 2).text, "50%x y %");
     EXPECT_EQ(table.valueAt(0, 3).number, 1);
@@ -201,7 +202,7 @@ TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {
         bytes += "\"06/03/2001\",\"V\",\"fin\",\"0\",\"1\",\"2\",\"2\"";
         writeBytes(path, bytes);
         TMemTable table("T");
-        table.LoadTextFile(path);
+        LoadTextFile(table, path);
         table.Last();
         EXPECT_EQ(table.FieldByName("DESC").AsString().bytes(), "fin");
         table.Prior();
@@ -216,7 +217,7 @@ TEST_F(TableTextFile, LoadReplacesFieldsAndRecordsAndMakesTheFirstRecordCurrent)
     appendProduct(*table, "otro");
     table->setSortFields("NOMBRE");
     table->SortDefault(mtcoCaseInsensitive);
-    table->LoadTextFile(path);
+    LoadTextFile(*table, path);
     EXPECT_FALSE(table->hasDefaultSort());
     EXPECT_EQ(table->FieldCount(), 7);
     EXPECT_EQ(table->RecordCount(), 2);
@@ -229,7 +230,7 @@ TEST_F(TableTextFile, FileWithoutDefinitionsAppendsToAnOpenTableAndFailsOnAClose
     writeBytes(path, noDefinitions);
     auto table = openTable(RecordLayouts::product());
     appendProduct(*table, "Cebada");
-    table->LoadTextFile(path);
+    LoadTextFile(*table, path);
     EXPECT_THAT(columnValues(*table), ElementsAre("Cebada", "Trigo", "Avena"));
 
     TMemTable closed("TablaProductos");
@@ -254,11 +255,11 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     table.FieldByName("N").SetAsString("-9000000000");
     table.FieldByName("NOTA").SetAsString(FileText::fromBytes(std::string(300, 'm') + '\0' + "fin"));
     table.Post();
-    table.SaveTextFile(path);
+    SaveTextFile(table, path);
     EXPECT_NE(readBytes(path).find("\"HORA=DateTime,0,\"\"HORA\"\",\"\"\"\",10,REQ\""), std::string::npos);
 
     TMemTable loaded("L");
-    loaded.LoadTextFile(path);
+    LoadTextFile(loaded, path);
     EXPECT_EQ(loaded.FieldDefs(), table.FieldDefs());
     for (int f = 0; f < 4; ++f)
         EXPECT_EQ(loaded.valueAt(0, f).text, table.valueAt(0, f).text) << f;
@@ -280,10 +281,10 @@ TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
     for (const auto& [name, bytes] : cases) {
         writeBytes(path, bytes);
         TMemTable table("T");
-        table.LoadTextFile(path);
+        LoadTextFile(table, path);
         ASSERT_FALSE(table.loadIncomplete()) << name;
         const std::string saved = folder.file("saved.DATA");
-        table.SaveTextFile(saved);
+        SaveTextFile(table, saved);
         EXPECT_EQ(readBytes(saved), bytes) << name;
     }
 }
@@ -303,9 +304,9 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
             table.Fields(f).SetAsString(FileText::fromBytes(std::to_string(f)));
         table.Post();
     }
-    table.SaveTextFile(path);
+    SaveTextFile(table, path);
     TMemTable loaded("L");
-    loaded.LoadTextFile(path);
+    LoadTextFile(loaded, path);
     ASSERT_EQ(loaded.RecordCount(), static_cast<int>(filled.size()));
     for (int r = 0; r < loaded.RecordCount(); ++r)
         for (int f = 0; f < 300; ++f) {
@@ -315,7 +316,7 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
             EXPECT_EQ(loaded.valueAt(r, f).isNull, !set) << r << " " << f;
         }
     const std::string saved = folder.file("saved.DATA");
-    loaded.SaveTextFile(saved);
+    SaveTextFile(loaded, saved);
     EXPECT_EQ(readBytes(saved), readBytes(path));
 }
 
@@ -324,7 +325,7 @@ TEST_F(TableTextFile, DefinitionFlagsLabelsAndWidthsAreRead) {
                      "\"A=String,5,\"\"Etiqueta\"\",\"\"!99;1; \"\",12,REQ,RO,INV\"\r\n"
                      "\"@@TABLEDEF END@@\"\r\n\"Etiqueta\",\r\n\"abcdefgh\"\r\n");
     TMemTable table("T");
-    table.LoadTextFile(path);
+    LoadTextFile(table, path);
     const TField& field = table.Fields(0);
     EXPECT_EQ(field.DisplayName(), "Etiqueta");
     EXPECT_EQ(field.EditMask(), "!99;1; ");
@@ -383,7 +384,7 @@ TEST_F(TableTextFile, FailureInsideDefinitionsKeepsTheFieldsDefinedSoFar) {
                "\"@@TABLEDEF "
                "START@@\"\r\n\"A=String,2,\"\"A\"\",\"\"\"\",2\"\r\n\"B=Bogus,0,\"\"B\"\",\"\"\"\",10\"\r\n");
     TMemTable table("T");
-    EXPECT_THROW(table.LoadTextFile(path), EMemTableError);
+    EXPECT_THROW(LoadTextFile(table, path), EMemTableError);
     EXPECT_FALSE(table.Active());
     ASSERT_EQ(table.FieldCount(), 1);
     EXPECT_EQ(table.Fields(0).FieldName(), "A");
@@ -397,18 +398,18 @@ TEST_F(TableTextFile, MissingFileCannotBeOpenedAndAWholeLoadClearsTheIncompleteM
     EXPECT_NE(loadError(path, table), "(loaded)");
     EXPECT_TRUE(table.loadIncomplete());
     writeBytes(path, workedExample);
-    table.LoadTextFile(path);
+    LoadTextFile(table, path);
     EXPECT_FALSE(table.loadIncomplete());
 }
 
 TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
     writeBytes(path, "\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n\"a\"\r\n\"b\"\r\n");
     TMemTable table("T");
-    table.LoadTextFile(path);
+    LoadTextFile(table, path);
     EXPECT_EQ(table.FieldCount(), 0);
     const std::string header =
         "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n";
-    table.SaveTextFile(path);
+    SaveTextFile(table, path);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.substr(0, header.size()), header);
     EXPECT_EQ(bytes.size() % 2, 0u); // nothing cut from a line end
@@ -421,7 +422,7 @@ TEST_F(TableTextFile, LinesOfAnyLengthAreRead) {
     bytes += big + "\"";
     writeBytes(path, bytes);
     TMemTable table("T");
-    table.LoadTextFile(path);
+    LoadTextFile(table, path);
     EXPECT_EQ(table.valueAt(0, 0).text, big);
 }
 

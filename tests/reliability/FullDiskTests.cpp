@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ SaveOutcome saveUnderLimit(const TMemTable& table, const std::string& path, long
         limitFileSize(limit);
         std::string report;
         try {
-            table.SaveTextFile(path);
+            SaveTextFile(table, path);
             report = "saved";
         } catch (const std::exception& error) {
             report = error.what();
@@ -72,7 +73,7 @@ protected:
     void prepare(const std::string& bytes) {
         writeBytes(path, bytes);
         oldFile = bytes;
-        table.LoadTextFile(path);
+        LoadTextFile(table, path);
         table.Append();
         table.FieldByName("FECHA").SetAsString("15/12/2026");
         table.FieldByName("TIPO").SetAsString("G");
@@ -80,7 +81,7 @@ protected:
         table.FieldByName("PRECIOTOT").SetAsString("35.75");
         table.Post();
         ScratchFolder side;
-        table.SaveTextFile(side.file("nuevo.DATA"));
+        SaveTextFile(table, side.file("nuevo.DATA"));
         newFile = readBytes(side.file("nuevo.DATA"));
     }
 
@@ -132,7 +133,7 @@ TEST_F(FullDisk, AFailingFsyncKeepsTheOldFile) {
     prepare(movementFileOf(50));
     FailingFsync ops;
     try {
-        table.SaveTextFile(path, ops);
+        SaveTextFile(table, path, ops);
         ADD_FAILURE() << "the save went through";
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "Error de escritura");

@@ -12,6 +12,7 @@
 #include "data/CutFiles.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "data/TableTextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -133,7 +134,7 @@ std::optional<std::string> readerError(const fs::path& path, const std::string& 
         table.Open();
     }
     try {
-        table.LoadTextFile(path.string());
+        LoadTextFile(table, path.string());
     } catch (const std::exception& error) {
         return std::string(error.what());
     }

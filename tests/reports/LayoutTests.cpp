@@ -3,6 +3,7 @@
 
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
+#include "data/TableTextFile.h"
 #include "reports/core/ReportLayout.h"
 #include "reports/core/ReportTables.h"
 #include "reports/core/ReportTemplates.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::unique_ptr<TMemTable> loadFixture(const std::string& name) {
     auto table = std::make_unique<TMemTable>("TablaMovTemp");
-    table->LoadTextFile((reportFixtures() / "layout" / name).string());
+    LoadTextFile(*table, (reportFixtures() / "layout" / name).string());
     return table;
 }
 
