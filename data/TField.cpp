@@ -128,7 +128,10 @@ void TField::SetAsString(const FileText& text) {
 }
 
 double TField::AsFloat() const {
-    const FieldValue value = Value();
+    return floatOf(Value());
+}
+
+double TField::floatOf(const FieldValue& value) const {
     if (value.isNull)
         return 0;
     switch (kind_) {
@@ -206,10 +209,14 @@ void TField::SetAsInteger(std::int64_t number) {
 }
 
 Day TField::AsDate() const {
-    const FieldValue value = Value();
+    return dateOf(Value());
+}
+
+Day TField::dateOf(const FieldValue& value) const {
     if (value.isNull)
         return Day{};
-    if (kind_ == ValueKind::Date)
+    // An integer field holds a day number, as SetAsDate stores it.
+    if (kind_ == ValueKind::Date || kind_ == ValueKind::Integer)
         return Day{std::chrono::days{value.integer}};
     if (kind_ == ValueKind::Float)
         return Day{std::chrono::days{static_cast<int>(std::floor(value.number))}};

@@ -60,6 +60,10 @@ public:
 
     // The text of a value of this field under the given conventions; the file uses fixed ones.
     FileText textOf(const FieldValue& value, const RegionalSettings& settings) const;
+    // A value of this field read as AsDate and AsFloat read the current one (NULL gives day 0 and 0);
+    // a text that is no date or number throws the field's conversion error.
+    Day dateOf(const FieldValue& value) const;
+    double floatOf(const FieldValue& value) const;
 
 private:
     std::string displayLabel_;
