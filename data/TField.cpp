@@ -1,5 +1,6 @@
 #include "data/TField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/Errors.h"
@@ -54,9 +55,10 @@ void TField::storeText(std::string_view text, FieldValue& out) const {
     out.isNull = false;
     if (kind_ == ValueKind::Text && isSizedText(def_.type)) {
         // A stored text ends at its first byte 0 and holds at most Size characters.
-        const std::size_t zero = text.find('\0');
-        if (zero != std::string_view::npos)
-            text = text.substr(0, zero);
+        // Texts are a few bytes long: a plain loop beats a call to memchr.
+        const std::size_t zero =
+            static_cast<std::size_t>(std::find(text.begin(), text.end(), '\0') - text.begin());
+        text = text.substr(0, zero);
         if (text.size() > static_cast<std::size_t>(def_.size))
             text = text.substr(0, def_.size);
     }

@@ -73,6 +73,7 @@ private:
     bool visible_ = true;
     friend class TMemTable;
     friend class TableTextReader;
+    friend class FieldTextReader;
     // The parsing of a text under the given conventions (the reader's file bytes, or a FileText's);
     // throws the field's conversion error when the text is not a value of this type.
     void parseText(std::string_view text, const RegionalSettings& settings, FieldValue& out) const;

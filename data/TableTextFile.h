@@ -4,14 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/RecordValues.h"
+
 // Pieces of the table text file format that other code needs on its own.
-
-// One value of a line as the reader sees it.
-enum class LineValueKind { None, Null, Text };
-
-// Reads the value at `position` of a line and moves past it; `text` receives a quoted value's text
-// with doubled quotes undone. A quote with no closing quote runs to the end of the line.
-LineValueKind readLineValue(std::string_view line, std::size_t& position, std::string& text);
 
 // Splits a definition's comma list: commas and blanks separate items, quoted items may hold both.
 std::vector<std::string> splitCommaText(std::string_view text);
