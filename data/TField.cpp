@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/Errors.h"
 #include "data/SixBitText.h"
@@ -220,8 +221,13 @@ Day TField::dateOf(const FieldValue& value) const {
     // An integer field holds a day number, as SetAsDate stores it.
     if (kind_ == ValueKind::Date || kind_ == ValueKind::Integer)
         return Day{std::chrono::days{value.integer}};
-    if (kind_ == ValueKind::Float)
-        return Day{std::chrono::days{static_cast<int>(std::floor(value.number))}};
+    if (kind_ == ValueKind::Float) {
+        // A number far beyond any date stays beyond every date rather than overflowing.
+        constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr double highest = std::numeric_limits<std::int32_t>::max();
+        const double day = std::clamp(std::floor(value.number), lowest, highest);
+        return Day{std::chrono::days{static_cast<std::int32_t>(day)}};
+    }
     const auto day = parseDate(value.text, table_.Settings().dateSeparator);
     if (!day)
         throw EConvertError(formatMessage(msgInvalidDate, {windows1252ToUtf8(value.text)}));

@@ -304,6 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
         OtherTypeCase{"DayNumbers", "FECHA=Integer,0", "PRECIOTOT=Float,0",
                       "\"12847\",\"G\",,,,,\"2.5\"\r\n\"12847\",\"G\",,,,,\"1\"\r\n", "(no error)",
                       "2004;0\n2005;3.5\n2006;0\n"},
+        OtherTypeCase{"DayNumbersFarBeyondAnyDate", "FECHA=Float,0", "PRECIOTOT=Float,0",
+                      "\"1e300\",\"G\",,,,,\"1\"\r\n\"-1e300\",\"G\",,,,,\"1\"\r\n"
+                      "\"12847.5\",\"G\",,,,,\"2\"\r\n",
+                      "(no error)", "2004;0\n2005;2\n2006;0\n"},
         OtherTypeCase{"DateTexts", "FECHA=String,10", "PRECIOTOT=String,10",
                       "\"05/03/2005\",\"G\",,,,,\"2,5\"\r\n", "(no error)", "2004;0\n2005;2.5\n2006;0\n"},
         OtherTypeCase{"NoDateText", "FECHA=String,10", "PRECIOTOT=Float,0",
