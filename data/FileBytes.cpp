@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "data/SideBySide.h"
 
 namespace {
 
@@ -61,33 +61,11 @@ std::shared_ptr<const FileBytes> FileBytes::readAll(int fd) {
 
     if (expected >= splitThreshold) {
         const std::size_t half = expected / 2;
-        std::size_t secondDone = 0;
-        std::exception_ptr secondError;
-        std::thread second;
-        try {
-            second = std::thread([&] {
-                try {
-                    secondDone = readAt(fd, bytes->data_ + half, expected - half, static_cast<off_t>(half));
-                } catch (...) {
-                    secondError = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            secondDone = readAt(fd, bytes->data_ + half, expected - half, static_cast<off_t>(half));
-        }
         std::size_t firstDone = 0;
-        std::exception_ptr firstError;
-        try {
-            firstDone = readAt(fd, bytes->data_, half, 0);
-        } catch (...) {
-            firstError = std::current_exception();
-        }
-        if (second.joinable())
-            second.join();
-        if (firstError)
-            std::rethrow_exception(firstError);
-        if (secondError)
-            std::rethrow_exception(secondError);
+        std::size_t secondDone = 0;
+        runSideBySide(
+            [&] { firstDone = readAt(fd, bytes->data_, half, 0); },
+            [&] { secondDone = readAt(fd, bytes->data_ + half, expected - half, static_cast<off_t>(half)); });
         // A file that shrank meanwhile ends where its first half ended.
         bytes->size_ = firstDone < half ? firstDone : half + secondDone;
     }

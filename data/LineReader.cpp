@@ -6,14 +6,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-inline bool isLineEnd(char c) {
-    return c == '\r' || c == '\n' || c == '\0';
-}
-
-} // namespace
-
 LineReader::LineReader(int fd, std::size_t blockSize)
     : fd_(fd), blockSize_(blockSize == 0 ? 1 : blockSize), buffer_(blockSize_ * 2) {}
 
@@ -46,24 +38,21 @@ bool LineReader::fill() {
 bool LineReader::next(std::string_view& line) {
     // Line ends left over from the previous line (possibly in the next block) are consumed first.
     for (;;) {
-        while (begin_ < end_ && isLineEnd(buffer_[begin_]))
+        while (begin_ < end_ && TextLines::isLineEnd(buffer_[begin_]))
             ++begin_;
         if (begin_ < end_)
             break;
         if (!fill())
             return false;
     }
+    // A line that runs to the end of the buffer may go on in the next block; only the new bytes are
+    // searched again.
     std::size_t scanned = begin_;
     for (;;) {
-        const char* start = buffer_.data() + scanned;
-        const char* stop = buffer_.data() + end_;
-        const char* found = start;
-        while (found < stop && !isLineEnd(*found))
-            ++found;
-        if (found < stop) {
-            const std::size_t lineEnd = static_cast<std::size_t>(found - buffer_.data());
-            line = std::string_view(buffer_.data() + begin_, lineEnd - begin_);
-            begin_ = lineEnd + 1;
+        const std::size_t found = TextLines::lineEnd(std::string_view(buffer_.data(), end_), scanned);
+        if (found < end_) {
+            line = std::string_view(buffer_.data() + begin_, found - begin_);
+            begin_ = found + 1;
             return true;
         }
         const std::size_t offset = end_ - begin_;

@@ -11,7 +11,8 @@
 
 // Splits a file into lines the way the table text file reader wants them: a line ends at the first
 // CR, LF or byte 0, and every such byte right after it is consumed too, so empty lines never appear.
-// The file is read in blocks; a line's content never depends on where the blocks end.
+// The file is read in blocks; a line's content never depends on where the blocks end. The lines are cut
+// by TextLines' own rule.
 class LineReader {
 public:
     // Takes ownership of an open file descriptor.
@@ -33,7 +34,7 @@ private:
     bool atEnd_ = false;
 };
 
-// The same splitting over text already in memory, from `position` on.
+// The table text file's line splitting, over text already in memory, from `position` on.
 class TextLines {
 public:
     explicit TextLines(std::string_view text, std::size_t position = 0) : text_(text), position_(position) {}
@@ -45,7 +46,7 @@ public:
         if (position_ >= text_.size())
             return false;
         const std::size_t start = position_;
-        position_ = findLineEnd(position_);
+        position_ = lineEnd(text_, position_);
         line = text_.substr(start, position_ - start);
         return true;
     }
@@ -54,17 +55,16 @@ public:
 
     static bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
-private:
-    // The first CR, LF or byte 0 from `from` on (the text's end if none), eight bytes at a time: a byte
-    // of a word is flagged when it is zero after XOR with CR, LF or 0; the lowest flag is the first
-    // such byte (the flags above it may be false).
-    std::size_t findLineEnd(std::size_t from) const {
+    // The first CR, LF or byte 0 of `text` from `from` on (the text's end if none), eight bytes at a
+    // time: a byte of a word is flagged when it is zero after XOR with CR, LF or 0; the lowest flag is
+    // the first such byte (the flags above it may be false).
+    static std::size_t lineEnd(std::string_view text, std::size_t from) {
         constexpr std::uint64_t ones = 0x0101010101010101u;
         constexpr std::uint64_t highs = 0x8080808080808080u;
         const auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
-        while (from + 8 <= text_.size()) {
+        while (from + 8 <= text.size()) {
             std::uint64_t word;
-            std::memcpy(&word, text_.data() + from, 8);
+            std::memcpy(&word, text.data() + from, 8);
             const std::uint64_t found =
                 zeroBytes(word) | zeroBytes(word ^ (ones * '\r')) | zeroBytes(word ^ (ones * '\n'));
             if (found != 0) {
@@ -74,11 +74,12 @@ private:
             }
             from += 8;
         }
-        while (from < text_.size() && !isLineEnd(text_[from]))
+        while (from < text.size() && !isLineEnd(text[from]))
             ++from;
         return from;
     }
 
+private:
     std::string_view text_;
     std::size_t position_;
 };

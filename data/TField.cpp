@@ -1,6 +1,8 @@
 #include "data/TField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/Errors.h"
 #include "data/SixBitText.h"
@@ -54,9 +56,10 @@ void TField::storeText(std::string_view text, FieldValue& out) const {
     out.isNull = false;
     if (kind_ == ValueKind::Text && isSizedText(def_.type)) {
         // A stored text ends at its first byte 0 and holds at most Size characters.
-        const std::size_t zero = text.find('\0');
-        if (zero != std::string_view::npos)
-            text = text.substr(0, zero);
+        // Texts are a few bytes long: a plain loop beats a call to memchr.
+        const std::size_t zero =
+            static_cast<std::size_t>(std::find(text.begin(), text.end(), '\0') - text.begin());
+        text = text.substr(0, zero);
         if (text.size() > static_cast<std::size_t>(def_.size))
             text = text.substr(0, def_.size);
     }
@@ -128,7 +131,10 @@ void TField::SetAsString(const FileText& text) {
 }
 
 double TField::AsFloat() const {
-    const FieldValue value = Value();
+    return floatOf(Value());
+}
+
+double TField::floatOf(const FieldValue& value) const {
     if (value.isNull)
         return 0;
     switch (kind_) {
@@ -206,13 +212,22 @@ void TField::SetAsInteger(std::int64_t number) {
 }
 
 Day TField::AsDate() const {
-    const FieldValue value = Value();
+    return dateOf(Value());
+}
+
+Day TField::dateOf(const FieldValue& value) const {
     if (value.isNull)
         return Day{};
-    if (kind_ == ValueKind::Date)
+    // An integer field holds a day number, as SetAsDate stores it.
+    if (kind_ == ValueKind::Date || kind_ == ValueKind::Integer)
         return Day{std::chrono::days{value.integer}};
-    if (kind_ == ValueKind::Float)
-        return Day{std::chrono::days{static_cast<int>(std::floor(value.number))}};
+    if (kind_ == ValueKind::Float) {
+        // A number far beyond any date stays beyond every date rather than overflowing.
+        constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr double highest = std::numeric_limits<std::int32_t>::max();
+        const double day = std::clamp(std::floor(value.number), lowest, highest);
+        return Day{std::chrono::days{static_cast<std::int32_t>(day)}};
+    }
     const auto day = parseDate(value.text, table_.Settings().dateSeparator);
     if (!day)
         throw EConvertError(formatMessage(msgInvalidDate, {windows1252ToUtf8(value.text)}));

@@ -60,6 +60,10 @@ public:
 
     // The text of a value of this field under the given conventions; the file uses fixed ones.
     FileText textOf(const FieldValue& value, const RegionalSettings& settings) const;
+    // A value of this field read as AsDate and AsFloat read the current one (NULL gives day 0 and 0);
+    // a text that is no date or number throws the field's conversion error.
+    Day dateOf(const FieldValue& value) const;
+    double floatOf(const FieldValue& value) const;
 
 private:
     std::string displayLabel_;
@@ -69,6 +73,7 @@ private:
     bool visible_ = true;
     friend class TMemTable;
     friend class TableTextReader;
+    friend class FieldTextReader;
     // The parsing of a text under the given conventions (the reader's file bytes, or a FileText's);
     // throws the field's conversion error when the text is not a value of this type.
     void parseText(std::string_view text, const RegionalSettings& settings, FieldValue& out) const;

@@ -29,39 +29,6 @@ constexpr std::size_t flushThreshold = 1 << 20;
 
 } // namespace
 
-LineValueKind readLineValue(std::string_view line, std::size_t& position, std::string& text) {
-    std::size_t p = position;
-    while (p < line.size() && line[p] != '"' && line[p] != ',')
-        ++p;
-    if (p >= line.size()) {
-        position = p;
-        return LineValueKind::None;
-    }
-    if (line[p] == ',') {
-        position = p + 1;
-        return LineValueKind::Null;
-    }
-    text.clear();
-    ++p;
-    for (;;) {
-        const std::size_t quote = line.find('"', p);
-        if (quote == std::string_view::npos) {
-            text.append(line.substr(p));
-            position = line.size();
-            return LineValueKind::Text;
-        }
-        text.append(line.substr(p, quote - p));
-        if (quote + 1 < line.size() && line[quote + 1] == '"') {
-            text += '"';
-            p = quote + 2;
-            continue;
-        }
-        // Past the closing quote and the one character (the comma) that follows it.
-        position = std::min(quote + 2, line.size());
-        return LineValueKind::Text;
-    }
-}
-
 std::vector<std::string> splitCommaText(std::string_view text) {
     std::vector<std::string> items;
     const auto blank = [](char c) { return c >= 1 && c <= ' '; };
@@ -184,13 +151,14 @@ namespace {
 
 template <class Lines> TableHeaderShape scanHeader(Lines& lines) {
     std::string_view line;
-    std::string value;
+    std::string_view value;
+    std::string scratch;
     bool inDefinitions = false;
     TableHeaderShape shape;
     while (lines.next(line)) {
         std::size_t position = 0;
-        if (readLineValue(line, position, value) != LineValueKind::Text)
-            value.clear();
+        if (readLineValue(line, position, value, scratch) != LineValueKind::Text)
+            value = {};
         if (value == versionMarker)
             continue;
         if (value == defStartMarker) {
@@ -429,14 +397,15 @@ private:
     template <class Lines> bool readHeader(Lines& lines) {
         std::string_view line;
         bool inDefinitions = false;
-        std::string value;
+        std::string_view value;
+        std::string scratch;
         for (;;) {
             if (!readLine(lines, line))
                 return false;
             std::size_t position = 0;
-            const LineValueKind kind = readLineValue(line, position, value);
+            const LineValueKind kind = readLineValue(line, position, value, scratch);
             if (kind != LineValueKind::Text)
-                value.clear();
+                value = {};
             if (value == versionMarker)
                 continue;
             if (value == defStartMarker) {
@@ -452,7 +421,7 @@ private:
                 continue;
             }
             if (inDefinitions) {
-                addDefinition(value);
+                addDefinition(std::string(value));
                 continue;
             }
             return true; // the field-name line
@@ -462,11 +431,11 @@ private:
     // Data part; returns the number of records stored. `inRowOrder`: also put them in the row order.
     template <class Lines> std::size_t readRecords(Lines& lines, bool inRowOrder) {
         std::string_view line;
-        std::string value;
         const int fieldCount = table_.FieldCount();
         std::vector<FieldValue> values(static_cast<std::size_t>(fieldCount));
-        const RegionalSettings conventions = RegionalSettings::fileConventions();
-        std::string raw;
+        FieldTextReader reader;
+        std::string_view raw;
+        std::string scratch;
         std::size_t stored = 0;
         // Only the values a line has are touched, so a line costs its own length even in a table of
         // many thousands of fields.
@@ -478,26 +447,12 @@ private:
             used = 0;
             std::size_t position = 0;
             for (int f = 0; f < fieldCount; ++f) {
-                const LineValueKind kind = readLineValue(line, position, raw);
+                const LineValueKind kind = readLineValue(line, position, raw, scratch);
                 if (kind == LineValueKind::None)
                     break;
                 used = f + 1;
-                if (kind == LineValueKind::Null)
-                    continue;
-                const TField& field = table_.Fields(f);
-                FieldValue& target = values[static_cast<std::size_t>(f)];
-                switch (field.Kind()) {
-                case ValueKind::Text:
-                    unescapeText(raw, value);
-                    field.storeText(value, target);
-                    break;
-                case ValueKind::Binary:
-                    field.storeText(raw, target); // kept as written, so a save gives the same bytes back
-                    break;
-                default:
-                    field.parseText(raw, conventions, target);
-                    break;
-                }
+                if (kind == LineValueKind::Text)
+                    reader.read(table_.Fields(f), raw, values[static_cast<std::size_t>(f)]);
             }
             const std::uint32_t place = table_.storeRecord(values, static_cast<std::size_t>(used));
             if (inRowOrder)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/RecordValues.h"
+
 class FileBytes;
 class FileOps;
 class TMemTable;
@@ -40,13 +42,6 @@ void deferTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, s
                       std::size_t count);
 
 // Pieces of the format that other code needs on its own.
-
-// One value of a line as the reader sees it.
-enum class LineValueKind { None, Null, Text };
-
-// Reads the value at `position` of a line and moves past it; `text` receives a quoted value's text
-// with doubled quotes undone. A quote with no closing quote runs to the end of the line.
-LineValueKind readLineValue(std::string_view line, std::size_t& position, std::string& text);
 
 // Splits a definition's comma list: commas and blanks separate items, quoted items may hold both.
 std::vector<std::string> splitCommaText(std::string_view text);

@@ -10,7 +10,7 @@
 namespace {
 
 [[noreturn]] void disagree(const std::string& what) {
-    std::fprintf(stderr, "The tables differ after a save and a load: %s\n", what.c_str());
+    std::fprintf(stderr, "The tables differ: %s\n", what.c_str());
     std::abort();
 }
 

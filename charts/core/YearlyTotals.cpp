@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
-enum class Failure { None, NoDate, NoAddedValue, NoAddedField };
+enum class Failure { None, NoAddedValue, NoAddedField };
 
 struct YearSum {
     double total = 0;
@@ -34,41 +34,20 @@ struct YearSum {
     Failure failure = Failure::None;
 };
 
-std::optional<std::int64_t> dayNumberOf(const TField& field, const FieldValue& value,
-                                        const RegionalSettings& settings) {
-    if (value.isNull)
-        return std::nullopt;
-    switch (field.Kind()) {
-    case ValueKind::Date:
-    case ValueKind::Integer:
-        return value.integer;
-    case ValueKind::Float:
-        return static_cast<std::int64_t>(std::floor(value.number));
-    default: {
-        const auto day = parseDate(value.text, settings.dateSeparator);
-        if (!day)
-            throw EConvertError(msgInvalidVariantConversion);
-        return day->time_since_epoch().count();
-    }
-    }
-}
+// The writable years of the range, each with its sum; what every year's row is made from.
+struct Sums {
+    std::int64_t firstSlot = 0;
+    std::vector<YearSum> years;
+    std::size_t firstWithoutDate = none; // the first movement without FECHA
+    bool firstHasDate = true;            // whether the first movement has its FECHA
+};
 
-std::optional<double> numberOf(const TField& field, const FieldValue& value,
-                               const RegionalSettings& settings) {
-    if (value.isNull)
-        return std::nullopt;
-    switch (field.Kind()) {
-    case ValueKind::Float:
-        return value.number;
-    case ValueKind::Integer:
-    case ValueKind::Date:
-        return static_cast<double>(value.integer);
-    default: {
-        const auto number = parseDecimal(value.text, settings.decimalSeparator);
-        if (!number)
-            throw EConvertError(msgInvalidVariantConversion);
-        return number;
-    }
+// The table's own reading of a value; a text that is none fails as a variant conversion does.
+template <class Read> auto readAsVariant(Read read) {
+    try {
+        return read();
+    } catch (const EConvertError&) {
+        throw EConvertError(msgInvalidVariantConversion);
     }
 }
 
@@ -87,6 +66,141 @@ bool isWritableYear(std::int64_t year) {
     return year >= 1 && year <= 9999;
 }
 
+// Empties the movement table and fills it from the file when there is one. The scan is taken when it
+// is wanted and the file defines the movement layout; it returns the counted amounts, nothing when the
+// totals need the walk over the table.
+std::optional<std::vector<CountedAmount>> readMovements(const std::string& movementsFile,
+                                                        TMemTable& movements, const ChartSelection& selection,
+                                                        const Sums& sums, MovementReading wanted) {
+    emptyTable(movements);
+    if (!dataFileExists(movementsFile))
+        return std::nullopt;
+    if (wanted == MovementReading::Load) {
+        LoadTextFile(movements, movementsFile);
+        return std::nullopt;
+    }
+    std::size_t recordStart = 0;
+    auto text = loadTextHeader(movements, movementsFile, recordStart);
+    MovementScan scan;
+    try {
+        const auto firstSlot = static_cast<int>(sums.firstSlot);
+        scan = scanMovementLines(text->text(), recordStart, movements, selection, firstSlot,
+                                 firstSlot + static_cast<int>(sums.years.size()) - 1);
+    } catch (...) {
+        // The table keeps what a load keeps, and the load fails with the scan's own error.
+        loadTextRecords(movements, text, recordStart);
+        throw;
+    }
+    if (scan.verdict != MovementScan::Verdict::Counted) {
+        loadTextRecords(movements, std::move(text), recordStart);
+        return std::nullopt;
+    }
+    deferTextRecords(movements, std::move(text), recordStart, scan.records);
+    return std::move(scan.amounts);
+}
+
+// Every movement has its date and every counted one its amount: the sums, in file order.
+void addCountedAmounts(const std::vector<CountedAmount>& amounts, Sums& sums) {
+    for (const CountedAmount& amount : amounts)
+        sums.years[amount.yearSlot].total += amount.value;
+}
+
+// One walk over the movement table sorts each movement into its year and keeps that year's sum in file
+// order, and the first offending movement of each year and of the whole table.
+void walkMovementTable(TMemTable& movements, const ChartSelection& selection, Sums& sums) {
+    const int count = movements.RecordCount();
+    if (count == 0)
+        return;
+    const TField& fecha = movements.FieldByName("FECHA");
+    if (sums.years.empty()) {
+        // No writable year in the range: only the first movement is ever examined.
+        sums.firstHasDate = !movements.valueAt(0, fecha.Index()).isNull;
+        return;
+    }
+    const RegionalSettings& settings = movements.Settings();
+    const TField* tipo = selection.tipo ? &movements.FieldByName("TIPO") : nullptr;
+    const TField* desc = selection.tipo && selection.matchDesc ? &movements.FieldByName("DESC") : nullptr;
+    TField* added = selection.tipo ? movements.FindField(selection.addedField) : nullptr;
+    const auto lastSlot = static_cast<int>(sums.firstSlot + static_cast<std::int64_t>(sums.years.size()) - 1);
+    const std::int64_t lowest = makeDay(static_cast<int>(sums.firstSlot), 1, 1)->time_since_epoch().count();
+    const std::int64_t highest = makeDay(lastSlot, 12, 31)->time_since_epoch().count();
+
+    for (int row = 0; row < count; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        const FieldValue date = movements.valueAt(row, fecha.Index());
+        if (date.isNull) {
+            sums.firstHasDate = row != 0;
+            sums.firstWithoutDate = index;
+            return; // every year fails at this movement at the latest
+        }
+        const Day day = readAsVariant([&] { return fecha.dateOf(date); });
+        const std::int64_t dayNumber = day.time_since_epoch().count();
+        if (!tipo || dayNumber < lowest || dayNumber > highest)
+            continue;
+        const auto code = textOf(*tipo, movements.valueAt(row, tipo->Index()), settings);
+        if (!code || *code != *selection.tipo)
+            continue;
+        if (desc && textOf(*desc, movements.valueAt(row, desc->Index()), settings) != selection.desc)
+            continue;
+        YearSum& sum = sums.years[static_cast<std::size_t>(yearOf(day) - sums.firstSlot)];
+        if (sum.failureAt != none)
+            continue;
+        if (!added) {
+            sum.failureAt = index;
+            sum.failure = Failure::NoAddedField;
+            continue;
+        }
+        const FieldValue value = movements.valueAt(row, added->Index());
+        if (value.isNull) {
+            sum.failureAt = index;
+            sum.failure = Failure::NoAddedValue;
+            continue;
+        }
+        sum.total += readAsVariant([&] { return added->floatOf(value); });
+    }
+}
+
+// The row of one year; a failure cancels it and throws what a walk per year would have met first.
+void writeYearRow(std::int64_t year, const Sums& sums, bool anyMovement, const ChartSelection& selection,
+                  TMemTable& movements, TMemTable& years) {
+    TField& anio = years.FieldByName("ANIO");
+    TField& valor = years.FieldByName("VALOR");
+    years.Append();
+    anio.SetAsInteger(year);
+    valor.SetAsFloat(0);
+    double total = 0;
+    if (anyMovement) {
+        if (!isWritableYear(year)) {
+            years.Cancel();
+            if (!sums.firstHasDate)
+                throw ZalvoError(msgInvalidVariantConversion);
+            std::string firstDay = "01/01/";
+            firstDay.append(std::to_string(year));
+            throw EConvertError(formatMessage(msgInvalidDate, {firstDay}));
+        }
+        const YearSum& sum = sums.years[static_cast<std::size_t>(year - sums.firstSlot)];
+        if (sums.firstWithoutDate != none && sums.firstWithoutDate < sum.failureAt) {
+            years.Cancel();
+            throw ZalvoError(msgInvalidVariantConversion);
+        }
+        if (sum.failure == Failure::NoAddedValue) {
+            years.Cancel();
+            throw ZalvoError(msgInvalidVariantConversion);
+        }
+        if (sum.failure == Failure::NoAddedField) {
+            years.Cancel();
+            movements.FieldByName(selection.addedField); // raises the table's field-not-found error
+        }
+        if (!std::isfinite(sum.total)) {
+            years.Cancel();
+            throw ZalvoError(formatMessage(msgYearTotalTooLarge, {std::to_string(year)}));
+        }
+        total = sum.total;
+    }
+    valor.SetAsFloat(total);
+    years.Post();
+}
+
 } // namespace
 
 MovementReading computeYearlyTotals(std::string_view desdeText, std::string_view hastaText,
@@ -96,122 +210,21 @@ MovementReading computeYearlyTotals(std::string_view desdeText, std::string_view
     const std::int64_t lastYear = readYear(hastaText);
 
     // Only writable years inside the range collect sums.
-    const std::int64_t slotFirst = std::max<std::int64_t>(firstYear, 1);
-    const std::int64_t slotLast = std::min<std::int64_t>(lastYear, 9999);
-    std::vector<YearSum> sums(slotLast >= slotFirst ? static_cast<std::size_t>(slotLast - slotFirst + 1) : 0);
+    Sums sums;
+    sums.firstSlot = std::max<std::int64_t>(firstYear, 1);
+    const std::int64_t lastSlot = std::min<std::int64_t>(lastYear, 9999);
+    sums.years.resize(lastSlot >= sums.firstSlot ? static_cast<std::size_t>(lastSlot - sums.firstSlot + 1)
+                                                 : 0);
 
     emptyTable(years);
-    emptyTable(movements);
-    MovementReading reading = MovementReading::Load;
-    std::optional<MovementScan> scan;
-    if (dataFileExists(movementsFile)) {
-        if (wanted == MovementReading::Scan) {
-            std::size_t recordStart = 0;
-            auto text = loadTextHeader(movements, movementsFile, recordStart);
-            MovementScan scanned = scanMovementLines(text->text(), recordStart, movements, selection,
-                                                     static_cast<int>(slotFirst), static_cast<int>(slotLast));
-            if (scanned.clean) {
-                deferTextRecords(movements, std::move(text), recordStart, scanned.records);
-                scan = std::move(scanned);
-                reading = MovementReading::Scan;
-            } else {
-                loadTextRecords(movements, std::move(text), recordStart);
-            }
-        } else {
-            LoadTextFile(movements, movementsFile);
-        }
-    }
+    const auto counted = readMovements(movementsFile, movements, selection, sums, wanted);
+    if (counted)
+        addCountedAmounts(*counted, sums);
+    else
+        walkMovementTable(movements, selection, sums);
 
-    const int count = movements.RecordCount();
-    std::size_t firstWithoutDate = none;
-    bool firstHasDate = true;
-    if (scan) {
-        // Every movement has its date and every counted one its amount: the sums, in file order.
-        for (const CountedAmount& amount : scan->amounts)
-            sums[amount.yearSlot].total += amount.value;
-    } else if (count > 0 && !sums.empty()) {
-        const RegionalSettings& settings = movements.Settings();
-        const TField& fecha = movements.FieldByName("FECHA");
-        const TField* tipo = selection.tipo ? &movements.FieldByName("TIPO") : nullptr;
-        const TField* desc = selection.tipo && selection.matchDesc ? &movements.FieldByName("DESC") : nullptr;
-        TField* added = selection.tipo ? movements.FindField(selection.addedField) : nullptr;
-        const Day dayOne = *makeDay(static_cast<int>(slotFirst), 1, 1);
-        const Day dayLast = *makeDay(static_cast<int>(slotLast), 12, 31);
-        const std::int64_t lowest = dayOne.time_since_epoch().count();
-        const std::int64_t highest = dayLast.time_since_epoch().count();
-
-        for (int row = 0; row < count; ++row) {
-            const auto index = static_cast<std::size_t>(row);
-            const auto day = dayNumberOf(fecha, movements.valueAt(row, fecha.Index()), settings);
-            if (!day) {
-                firstHasDate = firstHasDate && row != 0;
-                firstWithoutDate = index;
-                break; // every year fails at this movement at the latest
-            }
-            if (!tipo || *day < lowest || *day > highest)
-                continue;
-            const auto code = textOf(*tipo, movements.valueAt(row, tipo->Index()), settings);
-            if (!code || *code != *selection.tipo)
-                continue;
-            if (desc && textOf(*desc, movements.valueAt(row, desc->Index()), settings) != selection.desc)
-                continue;
-            const int year = yearOf(Day{std::chrono::days{*day}});
-            YearSum& sum = sums[static_cast<std::size_t>(year - slotFirst)];
-            if (sum.failureAt != none)
-                continue;
-            if (!added) {
-                sum.failureAt = index;
-                sum.failure = Failure::NoAddedField;
-                continue;
-            }
-            const auto value = numberOf(*added, movements.valueAt(row, added->Index()), settings);
-            if (!value) {
-                sum.failureAt = index;
-                sum.failure = Failure::NoAddedValue;
-                continue;
-            }
-            sum.total += *value;
-        }
-    } else if (count > 0) {
-        // No writable year in the range: only the first movement is ever examined.
-        firstHasDate = !movements.valueAt(0, movements.FieldByName("FECHA").Index()).isNull;
-    }
-
-    TField& anio = years.FieldByName("ANIO");
-    TField& valor = years.FieldByName("VALOR");
-    for (std::int64_t year = firstYear; year <= lastYear; ++year) {
-        years.Append();
-        anio.SetAsInteger(year);
-        valor.SetAsFloat(0);
-        double total = 0;
-        if (count > 0) {
-            if (!isWritableYear(year)) {
-                years.Cancel();
-                if (!firstHasDate)
-                    throw ZalvoError(msgInvalidVariantConversion);
-                throw EConvertError(formatMessage(msgInvalidDate, {"01/01/" + std::to_string(year)}));
-            }
-            const YearSum& sum = sums[static_cast<std::size_t>(year - slotFirst)];
-            if (firstWithoutDate != none && firstWithoutDate < sum.failureAt) {
-                years.Cancel();
-                throw ZalvoError(msgInvalidVariantConversion);
-            }
-            if (sum.failure == Failure::NoAddedValue) {
-                years.Cancel();
-                throw ZalvoError(msgInvalidVariantConversion);
-            }
-            if (sum.failure == Failure::NoAddedField) {
-                years.Cancel();
-                movements.FieldByName(selection.addedField); // raises the table's field-not-found error
-            }
-            if (!std::isfinite(sum.total)) {
-                years.Cancel();
-                throw ZalvoError(formatMessage(msgYearTotalTooLarge, {std::to_string(year)}));
-            }
-            total = sum.total;
-        }
-        valor.SetAsFloat(total);
-        years.Post();
-    }
-    return reading;
+    const bool anyMovement = movements.RecordCount() > 0;
+    for (std::int64_t year = firstYear; year <= lastYear; ++year)
+        writeYearRow(year, sums, anyMovement, selection, movements, years);
+    return counted ? MovementReading::Scan : MovementReading::Load;
 }

@@ -8,8 +8,10 @@
 #include "ChartTestSupport.h"
 #include "charts/core/ChartSelection.h"
 #include "charts/core/ChartTables.h"
+#include "charts/core/MovementScan.h"
 #include "charts/core/YearlyTotals.h"
 #include "data/Errors.h"
+#include "data/FileBytes.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                      text.replace(text.find("\"TIPO=String,2,"), 15, "\"TIPO=String,3,");
                      return text;
                  },
-                 sales, "2000", "2009", "scan"},
+                 sales, "2000", "2009", "load"},
         ScanCase{"ExtraField",
                  [] {
                      std::string text = withHeader(twoSales);
@@ -331,6 +333,80 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  intakes, "2000", "2009", "throws"}),
     [](const testing::TestParamInfo<ScanCase>& testInfo) { return std::string(testInfo.param.name); });
+
+// The scan itself, on files a load refuses: it throws the load's own message, that of the first bad
+// value in the file, wherever the two halves are split; and it reads no header of another layout.
+struct BrokenCase {
+    const char* name;
+    std::function<std::string()> records;
+};
+
+class ScanErrors : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(ScanErrors, ThrowTheLoadsMessageForTheFirstBadValue) {
+    ScratchFolder folder;
+    const std::string file = folder.file("Movimientos.DATA");
+    std::ofstream(file, std::ios::binary) << withHeader(GetParam().records());
+    TMemTable loaded("TablaMovimientos");
+    std::string expected = "(no error)";
+    try {
+        LoadTextFile(loaded, file);
+    } catch (const ZalvoError& error) {
+        expected = error.what();
+    }
+    ASSERT_NE(expected, "(no error)");
+
+    for (const ChartSelection& selection : {sales(), intakes(), incomeSelection("nada")}) {
+        Tables tables;
+        std::size_t start = 0;
+        const auto text = loadTextHeader(tables.movements, file, start);
+        std::string message = "(no error)";
+        try {
+            scanMovementLines(text->text(), start, tables.movements, selection, 2000, 2009);
+        } catch (const ZalvoError& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScanErrors,
+    testing::Values(
+        BrokenCase{"BadDateFirst", [] { return "\"31/02/2005\",\"V\"\r\n" + twoSales; }},
+        BrokenCase{"BadNumberInAnUnusedField",
+                   [] { return twoSales + "\"06/03/2006\",\"G\",\"x\",\"1\",\"abc\",\"0\",\"1\"\r\n"; }},
+        BrokenCase{"FirstBadValueOfTheLineWins",
+                   [] { return "\"05/03/2005\",\"V\",\"x\",\"1x\",\"2x\",\"3x\",\"4x\"\r\n"; }},
+        BrokenCase{"AfterAMovementWithoutDate",
+                   [] {
+                       return ",\"V\"\r\n" + twoSales +
+                              "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"1e\"\r\n";
+                   }},
+        BrokenCase{
+            "AfterACountedMovementWithoutAmount",
+            [] { return "\"05/03/2005\",\"I\",\"x\"\r\n" + filler(20000, 2003) + "\"0/1/2005\"\r\n"; }},
+        BrokenCase{"InTheSecondHalf", [] { return filler(20000, 2003) + "\"05/03/2005\",,,\"--1\"\r\n"; }},
+        BrokenCase{"InBothHalvesTheFirstWins",
+                   [] {
+                       return filler(100, 2003) + "\"05/03/2005\",,,\"first\"\r\n" + filler(20000, 2003) +
+                              "\"05/03/2005\",,,\"second\"\r\n";
+                   }}),
+    [](const testing::TestParamInfo<BrokenCase>& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(MovementScanLayout, AnotherLayoutIsNotScanned) {
+    ScratchFolder folder;
+    const std::string file = folder.file("Movimientos.DATA");
+    std::string text = withHeader(twoSales + "\"bad\"\r\n");
+    text.replace(text.find("\"DESC=String,40,"), 16, "\"DESC=String,41,");
+    std::ofstream(file, std::ios::binary) << text;
+    Tables tables;
+    std::size_t start = 0;
+    const auto bytes = loadTextHeader(tables.movements, file, start);
+    const MovementScan scan = scanMovementLines(bytes->text(), start, tables.movements, sales(), 2000, 2009);
+    EXPECT_EQ(scan.verdict, MovementScan::Verdict::NotScanned);
+    EXPECT_EQ(scan.records, 0u);
+}
 
 // The file is read at every computation: a file changed between two keystrokes, same size and same
 // modification time, gives the new totals and the new movements.

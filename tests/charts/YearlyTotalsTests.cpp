@@ -13,6 +13,7 @@
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
+#include "tests/common/DataFileHeaders.h"
 
 namespace {
 
@@ -266,6 +267,57 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
         }
     }
 }
+
+// A file whose FECHA or amount is stored in another type is read by the table's own date and number
+// reading; a text that is no date or number fails as a variant conversion.
+struct OtherTypeCase {
+    const char* name;
+    const char* fechaDefinition;
+    const char* amountDefinition;
+    const char* records;
+    const char* message;
+    const char* rows;
+};
+
+class OtherFieldTypes : public testing::TestWithParam<OtherTypeCase> {};
+
+TEST_P(OtherFieldTypes, AreReadAsTheTableReadsThem) {
+    const OtherTypeCase& c = GetParam();
+    std::string header = data_file_headers::movements;
+    header.replace(header.find("FECHA=Date,0"), 12, c.fechaDefinition);
+    header.replace(header.find("PRECIOTOT=Float,0"), 17, c.amountDefinition);
+    ScratchFolder folder;
+    const std::string file = folder.file("Movimientos.DATA");
+    std::ofstream(file, std::ios::binary) << header << c.records;
+    ChartTables tables;
+    EXPECT_EQ(messageOf([&] {
+                  computeYearlyTotals("2004", "2006", expenseSelection(), tables.movements, tables.years,
+                                      file);
+              }),
+              c.message);
+    EXPECT_EQ(yearTableText(tables.years), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherFieldTypes,
+    testing::Values(
+        // 12847 is 5 March 2005.
+        OtherTypeCase{"DayNumbers", "FECHA=Integer,0", "PRECIOTOT=Float,0",
+                      "\"12847\",\"G\",,,,,\"2.5\"\r\n\"12847\",\"G\",,,,,\"1\"\r\n", "(no error)",
+                      "2004;0\n2005;3.5\n2006;0\n"},
+        OtherTypeCase{"DayNumbersFarBeyondAnyDate", "FECHA=Float,0", "PRECIOTOT=Float,0",
+                      "\"1e300\",\"G\",,,,,\"1\"\r\n\"-1e300\",\"G\",,,,,\"1\"\r\n"
+                      "\"12847.5\",\"G\",,,,,\"2\"\r\n",
+                      "(no error)", "2004;0\n2005;2\n2006;0\n"},
+        OtherTypeCase{"DateTexts", "FECHA=String,10", "PRECIOTOT=String,10",
+                      "\"05/03/2005\",\"G\",,,,,\"2,5\"\r\n", "(no error)", "2004;0\n2005;2.5\n2006;0\n"},
+        OtherTypeCase{"NoDateText", "FECHA=String,10", "PRECIOTOT=Float,0",
+                      "\"05/03/2005\",\"G\",,,,,\"2\"\r\n\"mañana\",\"G\",,,,,\"2\"\r\n",
+                      "Conversión de variante inválida", ""},
+        OtherTypeCase{"NoNumberText", "FECHA=Date,0", "PRECIOTOT=String,10",
+                      "\"05/03/2004\",\"G\",,,,,\"2\"\r\n\"05/03/2005\",\"G\",,,,,\"mucho\"\r\n",
+                      "Conversión de variante inválida", ""}),
+    [](const testing::TestParamInfo<OtherTypeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ChartSelection, UnitLabel) {
     EXPECT_EQ(unitLabelText(FileText("K")), "Kilógramos");

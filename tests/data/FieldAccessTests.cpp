@@ -95,6 +95,16 @@ TEST_F(MovementFields, DatesKeepOnlyTheDay) {
     EXPECT_EQ(field("FECHA").AsString().bytes(), "29/02/2024");
 }
 
+// SetAsDate stores a day number in an integer field; AsDate must give that day back.
+TEST(IntegerFields, HoldADayAsItsNumber) {
+    auto table = openTable(RecordLayouts::chartYear(), "TablaTemporal");
+    table->Append();
+    table->FieldByName("ANIO").SetAsDate(Day{2005y / March / 5});
+    table->Post();
+    EXPECT_EQ(table->FieldByName("ANIO").AsDate(), Day{2005y / March / 5});
+    EXPECT_EQ(table->FieldByName("ANIO").dateOf(table->valueAt(0, 0)), Day{2005y / March / 5});
+}
+
 TEST(IntegerFields, ReadAndSetAsTextAndNumbers) {
     auto table = openTable(RecordLayouts::chartYear(), "TablaTemporal");
     table->Append();

@@ -18,16 +18,48 @@ TEST(CommaText, SplitsLikeTheDefinitionReaderExpects) {
     EXPECT_THAT(splitCommaText("  "), ElementsAre());
 }
 
-TEST(LineValues, NullQuotedAndEndOfLine) {
-    const std::string line = "\"a\"\"b\",,x\"c\"";
-    std::size_t position = 0;
+struct LineValue {
+    LineValueKind kind;
     std::string text;
-    EXPECT_EQ(readLineValue(line, position, text), LineValueKind::Text);
-    EXPECT_EQ(text, "a\"b");
-    EXPECT_EQ(readLineValue(line, position, text), LineValueKind::Null);
-    EXPECT_EQ(readLineValue(line, position, text), LineValueKind::Text);
-    EXPECT_EQ(text, "c");
-    EXPECT_EQ(readLineValue(line, position, text), LineValueKind::None);
+};
+
+std::vector<LineValue> lineValues(std::string_view line) {
+    std::vector<LineValue> values;
+    std::size_t position = 0;
+    std::string_view text;
+    std::string scratch;
+    for (;;) {
+        const LineValueKind kind = readLineValue(line, position, text, scratch);
+        if (kind == LineValueKind::None)
+            return values;
+        values.push_back({kind, kind == LineValueKind::Text ? std::string(text) : "<null>"});
+    }
+}
+
+struct LineCase {
+    const char* line;
+    std::vector<std::string> values; // "<null>" for a value without text
+};
+
+TEST(LineValues, QuotedNullAndUnclosedValues) {
+    const LineCase cases[] = {
+        {"\"a\"\"b\",,x\"c\"", {"a\"b", "<null>", "c"}},
+        {"\"a\",\"b\"", {"a", "b"}},
+        {"\"a\"x\"b\"", {"a", "b"}}, // one character after a closing quote is skipped, whatever it is
+        {"\"unclosed,\"0\"", {"unclosed,", ""}}, // the quote after the 0 opens a value
+        {"\"open", {"open"}},
+        {"\"\"\"\"\"\"", {"\"\""}},
+        {"\"x\"\"", {"x\""}}, // a doubled quote at the end: the value runs to the end of the line
+        {"\"a\"\"b\"\"c", {"a\"b\"c"}},
+        {"\"\",,,", {"", "<null>", "<null>"}},
+        {"no quotes at all", {}},
+    };
+    for (const LineCase& c : cases) {
+        std::vector<std::string> texts;
+        for (const LineValue& value : lineValues(c.line))
+            texts.push_back(value.text);
+        EXPECT_EQ(texts, c.values) << c.line;
+    }
 }
 
 TEST(Escapes, RoundTripAndUnknownEscapesStay) {
