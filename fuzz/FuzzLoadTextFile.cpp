@@ -11,32 +11,10 @@
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
 #include "data/ValueText.h"
+#include "fuzz/ScratchFolder.h"
 #include "fuzz/TableComparison.h"
 
 namespace {
-
-// One scratch folder per fuzzing process, so parallel jobs never share files.
-const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path folder = [] {
-        // Memory-backed when the system has it: the fuzzer writes three files per input.
-        const std::filesystem::path parent =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (parent / "zalvo-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    // Registered after the path exists, so it runs before the path is destroyed.
-    static const bool removedAtExit = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        return true;
-    }();
-    (void)removedAtExit;
-    return folder;
-}
 
 void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

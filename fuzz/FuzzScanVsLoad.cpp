@@ -15,6 +15,7 @@
 #include "data/FileBytes.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
+#include "fuzz/ScratchFolder.h"
 #include "fuzz/TableComparison.h"
 
 // The chart's straight scan of the movement file against a normal load of it: on every input both give
@@ -25,28 +26,6 @@ namespace {
 
 constexpr int firstYear = 2000;
 constexpr int lastYear = 2009;
-
-// One scratch folder per fuzzing process, so parallel jobs never share files.
-const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path parent =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (parent / "zalvo-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    // Registered after the path exists, so it runs before the path is destroyed.
-    static const bool removedAtExit = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        return true;
-    }();
-    (void)removedAtExit;
-    return folder;
-}
 
 [[noreturn]] void disagree(const std::string& what) {
     std::fprintf(stderr, "The scan and the load disagree: %s\n", what.c_str());
