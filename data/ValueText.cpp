@@ -175,57 +175,52 @@ std::string formatGeneral15(double value, char decimalSeparator) {
     return out;
 }
 
-std::optional<double> parseDecimal(std::string_view text, char decimalSeparator) {
-    text = trimBlanks(text);
-    // Fast path for the common texts of the files: no exponent and at most 15 significant digits.
-    // The digits and the power of ten (up to 10^22) are exact doubles, so one division is
-    // correctly rounded.
-    {
-        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const std::size_t n = text.size();
-        std::size_t i = 0;
-        const bool negative = n > 0 && text[0] == '-';
-        if (n > 0 && (text[0] == '-' || text[0] == '+'))
-            ++i;
-        std::uint64_t mantissa = 0;
-        int significant = 0;
-        int decimals = 0;
-        bool digitsSeen = false;
-        const auto digit = [&](char c) {
-            digitsSeen = true;
-            if (mantissa != 0 || c != '0') {
-                ++significant;
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            }
-        };
-        while (i < n && text[i] >= '0' && text[i] <= '9')
-            digit(text[i++]);
-        if (i < n && text[i] == decimalSeparator) {
-            ++i;
-            while (i < n && text[i] >= '0' && text[i] <= '9') {
-                digit(text[i++]);
-                ++decimals;
-            }
-        }
-        if (i == n && digitsSeen && significant <= 15 && decimals <= 22) {
-            const double value = static_cast<double>(mantissa) / powers[decimals];
-            return negative ? -value : value;
-        }
-    }
-    // Check the shape ourselves (sign, digits, one separator, exponent) and let from_chars do the
-    // correctly rounded conversion on a copy that uses '.'.
-    char buffer[512];
-    std::string big;
-    char* out = buffer;
-    if (text.size() >= sizeof buffer) {
-        big.resize(text.size() + 1);
-        out = big.data();
-    }
-    char* const start = out;
+namespace {
+
+// The common texts of the files: no exponent and at most 15 significant digits. The digits and the power
+// of ten (up to 10^22) are exact doubles, so one division is correctly rounded. Nothing when the text
+// needs the general conversion below (or is no number at all).
+std::optional<double> exactShortDecimal(std::string_view text, char decimalSeparator) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    bool negative = false;
+    const bool negative = n > 0 && text[0] == '-';
+    if (n > 0 && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool digitsSeen = false;
+    const auto digit = [&](char c) {
+        digitsSeen = true;
+        if (mantissa != 0 || c != '0') {
+            ++significant;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    };
+    while (i < n && text[i] >= '0' && text[i] <= '9')
+        digit(text[i++]);
+    if (i < n && text[i] == decimalSeparator) {
+        ++i;
+        while (i < n && text[i] >= '0' && text[i] <= '9') {
+            digit(text[i++]);
+            ++decimals;
+        }
+    }
+    if (i != n || !digitsSeen || significant > 15 || decimals > 22)
+        return std::nullopt;
+    const double value = static_cast<double>(mantissa) / powers[decimals];
+    return negative ? -value : value;
+}
+
+// Checks the general shape (sign, digits, one separator, exponent) and copies the text without its sign
+// and with '.' as its separator to `out`, which has room for text.size() + 1 bytes; `out` is left past
+// the copy. False when the text has another shape.
+bool copyDecimalShape(std::string_view text, char decimalSeparator, char*& out, bool& negative) {
+    std::size_t i = 0;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
@@ -244,7 +239,7 @@ std::optional<double> parseDecimal(std::string_view text, char decimalSeparator)
         }
     }
     if (!digitsSeen)
-        return std::nullopt;
+        return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         *out++ = 'e';
         ++i;
@@ -256,27 +251,50 @@ std::optional<double> parseDecimal(std::string_view text, char decimalSeparator)
             expDigits = true;
         }
         if (!expDigits)
-            return std::nullopt;
+            return false;
     }
-    if (i != text.size())
-        return std::nullopt;
+    return i == text.size();
+}
+
+// The correctly rounded value of an unsigned copy made by copyDecimalShape ([start, end), with room for
+// one more byte). Underflow is a zero; overflow is not a number we can hold, except the largest doubles
+// as we write them rounded up to 15 digits ("1.79769313486232E308"): a file we wrote must read back.
+std::optional<double> convertDecimalCopy(char* start, char* end, bool negative) {
     double value = 0;
-    auto result = std::from_chars(start, out, value);
+    const auto result = std::from_chars(start, end, value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Underflow is a zero; overflow is not a number we can hold.
-        const char* e = std::find(start, out, 'e');
-        if (e != out && e + 1 != out && e[1] == '-')
+        const char* e = std::find(start, end, 'e');
+        if (e != end && e + 1 != end && e[1] == '-')
             return negative ? -0.0 : 0.0;
-        // The largest doubles are written rounded up to 15 digits ("1.79769313486232E308"): a file we
-        // wrote must read back, so that text means the largest double rather than an overflow.
-        *out = '\0';
+        *end = '\0';
         if (std::strtold(start, nullptr) <= 1.79769313486232e308L)
             return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
         return std::nullopt;
     }
-    if (result.ec != std::errc() || result.ptr != out)
+    if (result.ec != std::errc() || result.ptr != end)
         return std::nullopt;
     return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<double> parseDecimal(std::string_view text, char decimalSeparator) {
+    text = trimBlanks(text);
+    if (const auto value = exactShortDecimal(text, decimalSeparator))
+        return value;
+    // from_chars does the correctly rounded conversion, on a checked copy that uses '.'.
+    char buffer[512];
+    std::string big;
+    char* start = buffer;
+    if (text.size() >= sizeof buffer) {
+        big.resize(text.size() + 1);
+        start = big.data();
+    }
+    char* end = start;
+    bool negative = false;
+    if (!copyDecimalShape(text, decimalSeparator, end, negative))
+        return std::nullopt;
+    return convertDecimalCopy(start, end, negative);
 }
 
 std::optional<std::int64_t> parseInt64(std::string_view text) {
