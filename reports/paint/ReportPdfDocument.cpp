@@ -38,10 +38,10 @@ const char* standardFontName(const FontFace& face) {
     return fixedPitch ? mono[style] : sans[style];
 }
 
-void appendNumber(std::string& out, double value) {
+void appendNumber(std::string& out, double value, int decimals = 3) {
     std::array<char, 32> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 3);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
     out.append(buffer.data(), result.ptr);
 }
 
@@ -108,6 +108,8 @@ struct ReportPdfDocument::Document {
     std::string title;     // UTF-8
     double pageWidth = 0;  // points
     double pageHeight = 0; // points
+    double drawHeight = 0; // points: the report's page height, which the scale brings to the paper's
+    double scale = 1;
     std::uint64_t written = 0;
     std::vector<std::uint64_t> offsets{0, 0, 0, 0}; // by object number; 0 is the free list's head
     std::vector<int> pages;                         // the page objects, in order
@@ -218,6 +220,7 @@ ReportPdfDocument::ReportPdfDocument(const std::string& fileName, const std::str
     d.title = title;
     d.pageWidth = pageWidth * pointsPerMm;
     d.pageHeight = pageHeight * pointsPerMm;
+    d.drawHeight = d.pageHeight;
     d.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
@@ -232,7 +235,7 @@ void ReportPdfDocument::Document::appendFrames(std::string& content, const LaidO
     const auto point = [&](double xMm, double yMm, const char* op) {
         appendNumber(content, xMm * pointsPerMm);
         content += ' ';
-        appendNumber(content, pageHeight - yMm * pointsPerMm);
+        appendNumber(content, drawHeight - yMm * pointsPerMm);
         content += op;
     };
     const auto line = [&](double x1, double y1, double x2, double y2) {
@@ -290,7 +293,7 @@ std::vector<bool> ReportPdfDocument::Document::appendTexts(std::string& content,
             content += "1 0 0 1 ";
             appendNumber(content, left);
             content += ' ';
-            appendNumber(content, pageHeight - element.y * pointsPerMm - font.ascent * font.face.pointSize);
+            appendNumber(content, drawHeight - element.y * pointsPerMm - font.ascent * font.face.pointSize);
             content += " Tm ";
             appendKernedText(content, font, text);
         }
@@ -340,9 +343,24 @@ void ReportPdfDocument::addPage(const LaidOutPage& laidOut) {
     Document& d = *document_;
     std::string& content = d.buffer;
     content.clear();
+    if (d.scale != 1) {
+        content += "q ";
+        appendNumber(content, d.scale, 6);
+        content += " 0 0 ";
+        appendNumber(content, d.scale, 6);
+        content += " 0 0 cm\n";
+    }
     d.appendFrames(content, laidOut);
     const std::vector<bool> usedFonts = d.appendTexts(content, laidOut);
+    if (d.scale != 1)
+        content += "Q\n";
     d.writePage(d.writeContentStream(content), usedFonts);
+}
+
+void ReportPdfDocument::setScale(double scale) {
+    Document& d = *document_;
+    d.scale = scale;
+    d.drawHeight = d.pageHeight / scale;
 }
 
 void ReportPdfDocument::finish() {

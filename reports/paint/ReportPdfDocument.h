@@ -24,6 +24,9 @@ public:
     ReportPdfDocument(const ReportPdfDocument&) = delete;
     ReportPdfDocument& operator=(const ReportPdfDocument&) = delete;
 
+    // Pages added after this are drawn `scale` times their size (0 < scale <= 1), from the paper's
+    // top-left corner: for a report laid out on a page 1/scale times the paper's size.
+    void setScale(double scale);
     void addPage(const LaidOutPage& page);
     void finish();
 

@@ -3,8 +3,10 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -12,11 +14,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "data/Errors.h"
 #include "reports/core/ReportFile.h"
 #include "reports/core/ReportMessages.h"
+#include "reports/core/ReportReflow.h"
 #include "reports/paint/ReportPainter.h"
 #include "reports/paint/ReportPdfDocument.h"
 #include "widgets/FailureBoundary.h"
@@ -55,17 +60,102 @@ const QString pdfFileFilter = QStringLiteral("PDF (*.pdf)");
 
 constexpr double millimetresPerInch = 25.4;
 
+// The printer setup keeps the choice only: the file a print will write is asked for (and its replacing
+// confirmed) at the print. Qt's dialog would ask here too, and open the file to try it.
+class PrinterSetupDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+    void accept() override {
+        auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
+        const bool checked = fileName && fileName->isEnabled();
+        if (checked)
+            fileName->setEnabled(false); // Qt checks the file only while its box is enabled
+        QPrintDialog::accept();
+        if (checked)
+            fileName->setEnabled(true);
+    }
+};
+
+// Qt's own save dialog, adding the extension of the kind to any name that does not end in it (also to
+// "cierre 31.12.2026", where Qt takes "2026" for an extension), before Qt asks about replacing a file.
+class SaveFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString suffix = QLatin1Char('.') + defaultSuffix();
+        if (name && !defaultSuffix().isEmpty()) {
+            const QString typed = name->text();
+            if (!typed.isEmpty() && !typed.endsWith(suffix, Qt::CaseInsensitive) &&
+                !QFileInfo(directory().filePath(typed)).isDir())
+                name->setText(typed + suffix);
+        }
+        QFileDialog::accept();
+    }
+};
+
+bool samePage(const PageSetup& a, const PageSetup& b) {
+    constexpr double tolerance = 0.01; // mm: a paper size read back through points
+    return std::abs(a.width - b.width) < tolerance && std::abs(a.height - b.height) < tolerance &&
+           std::abs(a.marginLeft - b.marginLeft) < tolerance &&
+           std::abs(a.marginRight - b.marginRight) < tolerance &&
+           std::abs(a.marginTop - b.marginTop) < tolerance &&
+           std::abs(a.marginBottom - b.marginBottom) < tolerance;
+}
+
+// The report's pages broken for a paper (mm, as oriented); `designed` must outlive them.
+struct PagesOnPaper {
+    std::shared_ptr<ReportPages> pages;
+    double scale = 1;
+};
+
+PagesOnPaper onPaper(const std::shared_ptr<ReportPages>& designed, const QSizeF& paper) {
+    const PageSetup& page = designed->layoutTemplate()->page;
+    const PaperFit fit = fitToPaper(page, paper.width(), paper.height());
+    if (samePage(fit.page, page))
+        return {designed, fit.scale};
+    return {std::shared_ptr<ReportPages>(reflowReport(*designed, fit.page)), fit.scale};
+}
+
+QSizeF paperOf(const QPageLayout& layout) {
+    return layout.fullRect(QPageLayout::Millimeter).size();
+}
+
+// The pages a print gives, in order: the chosen ones (or all), each copy whole after the other when
+// collated, else each page as many times as copies.
+std::vector<int> printedPages(int pageCount, const QPageRanges& chosen, int copies, bool collate,
+                              bool lastPageFirst) {
+    std::vector<int> pages;
+    for (int page = 1; page <= pageCount; ++page)
+        if (chosen.isEmpty() || chosen.contains(page))
+            pages.push_back(page);
+    if (lastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+    std::vector<int> printed;
+    copies = std::max(1, copies);
+    printed.reserve(pages.size() * static_cast<std::size_t>(copies));
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            printed.insert(printed.end(), pages.begin(), pages.end());
+    } else {
+        for (const int page : pages)
+            printed.insert(printed.end(), static_cast<std::size_t>(copies), page);
+    }
+    return printed;
+}
+
 // A printer whose output is a PDF file gets the report's own PDF, drawn as the painter draws the pages:
 // Qt's PDF engine takes several times as long over a long report (each glyph placed on its own).
-void printToPdfFile(ReportPages& pages, int pageCount, const QPrinter& printer, const QPageRanges& chosen) {
+void printToPdfFile(ReportPages& pages, double scale, const QPrinter& printer,
+                    const std::vector<int>& order) {
     const QString fileName = printer.outputFileName();
     try {
-        const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+        const QSizeF paper = paperOf(printer.pageLayout());
         ReportPdfDocument document(QFile::encodeName(fileName).toStdString(), printer.docName().toStdString(),
                                    paper.width(), paper.height());
-        for (int page = 1; page <= pageCount; ++page)
-            if (chosen.isEmpty() || chosen.contains(page))
-                document.addPage(pages.page(page - 1));
+        document.setScale(scale);
+        for (const int page : order)
+            document.addPage(pages.page(page - 1));
         document.finish();
     } catch (const EFileError&) {
         throw ZalvoError(formatMessage(msgCannotPrintToFile, {fileName.toStdString()}));
@@ -154,9 +244,19 @@ ReportPreview::ReportPreview(std::shared_ptr<ReportPages> pages, QWidget* parent
 }
 
 void ReportPreview::showPages(std::shared_ptr<ReportPages> pages) {
-    pageCount_ = pages->pageCount();
-    pages_ = std::move(pages);
-    setWindowTitle(QString::fromStdString(pages_->layoutTemplate()->reportTitle));
+    pages->pageCount();
+    pages_.reset(); // it may refer to the report it replaces
+    designed_ = std::move(pages);
+    setWindowTitle(QString::fromStdString(designed_->layoutTemplate()->reportTitle));
+    followPaper();
+}
+
+void ReportPreview::followPaper() {
+    // Shown as the chosen paper will print it, so the page count and a chosen range mean the printed pages.
+    std::shared_ptr<ReportPages> shown =
+        printerChoice_ ? onPaper(designed_, paperOf(printerChoice_->pageLayout)).pages : designed_;
+    pageCount_ = shown->pageCount();
+    pages_ = std::move(shown);
     showPage(0);
 }
 
@@ -201,6 +301,8 @@ ReportPreview::FileDialogHook ReportPreview::replaceFileDialogHook(FileDialogHoo
 void ReportPreview::keepPrinterChoiceIn(std::optional<PrinterChoice>& kept) {
     keptChoice_ = &kept;
     printerChoice_ = kept;
+    if (printerChoice_)
+        followPaper();
 }
 
 double ReportPreview::zoom() const {
@@ -273,7 +375,7 @@ void ReportPreview::printerSetup() {
     // The choices (printer or file, copies, orientation, range) stay for the later prints of this preview.
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
-    QPrintDialog dialog(&printer, this);
+    PrinterSetupDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Configurar impresora"));
     dialog.setMinMax(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -285,6 +387,7 @@ void ReportPreview::printerSetup() {
     if (dialog.result() != QDialog::Accepted)
         return;
     printerChoice_ = PrinterChoice::of(printer);
+    followPaper();
     if (keptChoice_) {
         // A range fits this report only: a later report prints whole unless a range is chosen for it.
         PrinterChoice kept = *printerChoice_;
@@ -315,18 +418,28 @@ void ReportPreview::print() {
     runShowingFailure([this] {
         QPrinter printer(QPrinter::HighResolution);
         preparePrinter(printer);
-        printReport(*pages_, printer);
+        printReport(designed_, printer);
     });
 }
 
-void ReportPreview::printReport(ReportPages& pages, QPrinter& printer) {
-    const int pageCount = pages.pageCount(); // before the job starts: a report that cannot print stops here
+void ReportPreview::printReport(const std::shared_ptr<ReportPages>& designed, QPrinter& printer) {
+    designed->pageCount(); // before the job starts: a report that cannot print stops here
+    const PagesOnPaper laidOut = onPaper(designed, paperOf(printer.pageLayout()));
+    ReportPages& pages = *laidOut.pages;
+    const int pageCount = pages.pageCount();
     const QPageRanges chosen =
         printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const bool lastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        printToPdfFile(pages, pageCount, printer, chosen);
+        printToPdfFile(
+            pages, laidOut.scale, printer,
+            printedPages(pageCount, chosen, printer.copyCount(), printer.collateCopies(), lastFirst));
         return;
     }
+    // A printer that makes the copies itself gets each page once.
+    const bool copiesHere = !printer.supportsMultipleCopies();
+    const std::vector<int> order = printedPages(pageCount, chosen, copiesHere ? printer.copyCount() : 1,
+                                                printer.collateCopies(), lastFirst);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -335,11 +448,9 @@ void ReportPreview::printReport(ReportPages& pages, QPrinter& printer) {
             throw ZalvoError(msgNoPrinter);
         throw ZalvoError(formatMessage(msgCannotPrint, {printer.printerName().toStdString()}));
     }
-    ReportPagePainter pagePainter(painter, printer.resolution() / millimetresPerInch);
+    ReportPagePainter pagePainter(painter, printer.resolution() / millimetresPerInch * laidOut.scale);
     bool first = true;
-    for (int page = 1; page <= pageCount; ++page) {
-        if (!chosen.isEmpty() && !chosen.contains(page))
-            continue;
+    for (const int page : order) {
         if (!std::exchange(first, false))
             printer.newPage();
         pagePainter.paint(pages.page(page - 1));
@@ -348,7 +459,7 @@ void ReportPreview::printReport(ReportPages& pages, QPrinter& printer) {
 }
 
 void ReportPreview::printReport(const LaidOutReport& report, QPrinter& printer) {
-    printReport(*pagesOf(report), printer);
+    printReport(std::shared_ptr<ReportPages>(pagesOf(report)), printer);
 }
 
 QString ReportPreview::askFileName(const FileQuestion& question) {
@@ -358,7 +469,7 @@ QString ReportPreview::askFileName(const FileQuestion& question) {
         return QFileDialog::getOpenFileName(this, question.title, question.suggested, question.filter);
     // Qt's own dialog: it adds the extension before it asks about replacing a file, which the desktop's
     // dialogs do not promise.
-    QFileDialog dialog(this, question.title, question.suggested, question.filter);
+    SaveFileDialog dialog(this, question.title, question.suggested, question.filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -377,7 +488,7 @@ void ReportPreview::saveReport() {
         askFileName({true, QStringLiteral("Guardar informe"), windowTitle() + QStringLiteral(".zinf"),
                      reportFileFilter, QStringLiteral("zinf")});
     if (!fileName.isEmpty())
-        runShowingFailure([&] { saveReportFile(*pages_, fileName.toStdString()); });
+        runShowingFailure([&] { saveReportFile(*designed_, fileName.toStdString()); });
 }
 
 void ReportPreview::loadReport() {
@@ -393,5 +504,5 @@ void ReportPreview::saveAsPdf() {
         askFileName({true, QStringLiteral("Guardar como PDF"), windowTitle() + QStringLiteral(".pdf"),
                      pdfFileFilter, QStringLiteral("pdf")});
     if (!fileName.isEmpty())
-        runShowingFailure([&] { writeReportPdf(*pages_, fileName); });
+        runShowingFailure([&] { writeReportPdf(*designed_, fileName); });
 }

@@ -19,10 +19,11 @@ class PreviewPage;
 // The print preview: maximised, captioned with the report title, zoom to fit / 100 % / to width,
 // first / prior / next / last page, printer setup, print, save report, load report, save as PDF and
 // close. Printing prints every page unless a range was chosen in the printer setup; a print that cannot
-// start says so and leaves the preview as it was. Pages are laid out as they are shown or printed; only
-// their count is known beforehand. The printer setup can be kept beyond the preview (see
-// keepPrinterChoiceIn); a print to a file asks for the file name every time, so nothing is overwritten
-// unasked. Saved files get the extension of their kind when none is typed.
+// start says so and leaves the preview as it was. The pages shown and printed are laid out for the paper
+// and orientation of the printer chosen; the saved report and PDF keep the report's own page. Pages are laid
+// out as they are shown or printed; only their count is known beforehand. The printer setup can be kept
+// beyond the preview (see keepPrinterChoiceIn); a print to a file asks for the file name every time, so
+// nothing is overwritten unasked. Saved files get the extension of their kind when none is typed.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -78,9 +79,10 @@ public:
     void loadReport();
     void saveAsPdf();
 
-    // Prints onto the printer as it is set up: the chosen range, or every page. Throws ZalvoError with
-    // the program's message when the print cannot start.
-    static void printReport(ReportPages& pages, QPrinter& printer);
+    // Prints onto the printer as it is set up: the report laid out again for its paper and orientation
+    // (see fitToPaper), the chosen range of those pages or every page, as many copies as set. Throws
+    // ZalvoError with the program's message when the print cannot start.
+    static void printReport(const std::shared_ptr<ReportPages>& designed, QPrinter& printer);
     static void printReport(const LaidOutReport& report, QPrinter& printer);
 
 protected:
@@ -96,8 +98,11 @@ private:
     QString askFileName(const FileQuestion& question);
 
     void showPages(std::shared_ptr<ReportPages> pages);
+    // Shows the report laid out for the paper of the printer chosen (as designed when none is).
+    void followPaper();
 
-    std::shared_ptr<ReportPages> pages_;
+    std::shared_ptr<ReportPages> designed_; // the report as laid out for its own page
+    std::shared_ptr<ReportPages> pages_;    // the pages shown: designed_, or designed_ on the chosen paper
     int pageCount_ = 0;
     int page_ = 0;
     ZoomMode zoomMode_ = ZoomMode::Width;

@@ -215,7 +215,7 @@ TEST_F(Preview, PrinterSetupIsKeptForTheReportsLaterPreviews) {
     });
     holder.Preview(nullptr);
     EXPECT_EQ(confirmation, QStringLiteral("Aceptar"));
-    EXPECT_EQ(pdfPages(first), 2);
+    EXPECT_EQ(pdfPages(first), 4); // two copies of pages 2 and 3
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("Imprimir a archivo"));
     EXPECT_EQ(asked[0].defaultSuffix, QStringLiteral("pdf"));
@@ -247,7 +247,7 @@ TEST_F(Preview, PrinterSetupIsKeptForTheReportsLaterPreviews) {
     });
     holder.Preview(nullptr);
     EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
-    EXPECT_EQ(pdfPages(second), 3);
+    EXPECT_EQ(pdfPages(second), 6); // two copies of the three pages
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[1].suggested, QString::fromStdString(first));
     EXPECT_EQ(asked[2].suggested, QString::fromStdString(second));
