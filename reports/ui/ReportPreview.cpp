@@ -61,18 +61,16 @@ const QString pdfFileFilter = QStringLiteral("PDF (*.pdf)");
 constexpr double millimetresPerInch = 25.4;
 
 // The printer setup keeps the choice only: the file a print will write is asked for (and its replacing
-// confirmed) at the print. Qt's dialog would ask here too, and open the file to try it.
+// confirmed) at the print. Qt's dialog checks the file at its OK button (asking about replacing it, and
+// creating it to try), so that button only accepts here.
 class PrinterSetupDialog : public QPrintDialog {
 public:
-    using QPrintDialog::QPrintDialog;
-    void accept() override {
-        auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
-        const bool checked = fileName && fileName->isEnabled();
-        if (checked)
-            fileName->setEnabled(false); // Qt checks the file only while its box is enabled
-        QPrintDialog::accept();
-        if (checked)
-            fileName->setEnabled(true);
+    PrinterSetupDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+        for (QDialogButtonBox* buttons :
+             findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+            disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+            connect(buttons, &QDialogButtonBox::accepted, this, &QPrintDialog::accept);
+        }
     }
 };
 
@@ -88,7 +86,7 @@ public:
             const QString typed = name->text();
             if (!typed.isEmpty() && !typed.endsWith(suffix, Qt::CaseInsensitive) &&
                 !QFileInfo(directory().filePath(typed)).isDir())
-                name->setText(typed + suffix);
+                selectFile(typed + suffix); // the name and the list's selection, which Qt takes first
         }
         QFileDialog::accept();
     }

@@ -59,7 +59,7 @@ std::shared_ptr<const LaidOutReport> report(int rows, const char* description) {
 
 int pdfPages(const std::string& file) {
     std::string output;
-    if (FILE* pipe = popen(("pdfinfo " + file + " 2>/dev/null").c_str(), "r")) {
+    if (FILE* pipe = popen(("pdfinfo '" + file + "' 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
         while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
             output.append(buffer, read);
@@ -67,6 +67,13 @@ int pdfPages(const std::string& file) {
     }
     const std::size_t at = output.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 6);
+}
+
+// The setup confirmed as the user does, with its OK button (Qt checks the file there, not in accept()).
+void pressOk(QPrintDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
 }
 
 // The user's choice in the printer setup: print to a file, optionally pages `from` to `to`, or the
@@ -93,7 +100,7 @@ ReportPreview::SetupHook printToFile(const std::string& file, int from = 0, int 
                 ->setText(QString::fromLatin1(pages));
         }
         dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
-        dialog.accept();
+        pressOk(dialog);
     };
 }
 
@@ -299,6 +306,86 @@ TEST_F(Preview, SavedFilesGetTheirExtensionBeforeTheReplaceQuestion) {
     EXPECT_TRUE(questions[0].contains(QStringLiteral("mov2025.zinf"))) << questions[0].toStdString();
     EXPECT_EQ(readBytes(folder.file("mov2025.zinf")), "anterior");
     EXPECT_FALSE(std::filesystem::exists(folder.file("mov2025")));
+}
+
+// Answers every message box of Qt's dialogs (the replace questions) while it lives, noting its text.
+class MessageBoxAnswerer {
+public:
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                questions << box->text();
+                if (QAbstractButton* button = box->button(answer))
+                    button->click(); // Qt reads the button clicked, not the dialog's result
+                else
+                    box->reject();
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList questions;
+
+private:
+    QTimer timer_;
+};
+
+// Whatever the name typed, a saved report or PDF ends in its extension, also where Qt would take the
+// end of the name for one ("cierre 31.12.2026"), so "Cargar informe" lists it.
+TEST_F(Preview, SavedNamesEndInTheirExtension) {
+    struct Case {
+        const char* typed;
+        const char* report;
+        const char* pdf;
+    } const cases[] = {
+        {"cierre 31.12.2026", "cierre 31.12.2026.zinf", "cierre 31.12.2026.pdf"},
+        {"informe.ZINF", "informe.ZINF", "informe.ZINF.pdf"},
+        {"junio.pdf", "junio.pdf.zinf", "junio.pdf"},
+    };
+    ReportPreview preview(report(3, "Trigo"));
+    MessageBoxAnswerer answerNo(QMessageBox::No); // no file is there to replace
+    for (const Case& c : cases) {
+        ReportPreview::replaceFileDialogHook([&](QFileDialog& dialog) {
+            dialog.setDirectory(QString::fromStdString(folder.path().string()));
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        preview.saveReport();
+        preview.saveAsPdf();
+        EXPECT_TRUE(std::filesystem::exists(folder.file(c.report))) << c.typed;
+        EXPECT_EQ(pdfPages(folder.file(c.pdf)), 1) << c.typed;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cierre 31.12.2026")));
+    EXPECT_TRUE(answerNo.questions.isEmpty()) << answerNo.questions.join(u' ').toStdString();
+    EXPECT_TRUE(messages.empty());
+}
+
+// The printer setup only keeps the choice: naming an existing file there asks nothing and leaves the file
+// as it was; the print asks once whether to replace it, and replaces it.
+TEST_F(Preview, OnlyThePrintAsksAboutReplacingItsFile) {
+    const std::string existing = folder.file("informe.pdf");
+    writeBytes(existing, "anterior");
+    ReportPreview preview(report(3, "Trigo"));
+    {
+        MessageBoxAnswerer answerNo(QMessageBox::No);
+        ReportPreview::replaceSetupHook(printToFile(existing));
+        preview.printerSetup();
+        EXPECT_TRUE(answerNo.questions.isEmpty()) << answerNo.questions.join(u' ').toStdString();
+    }
+    EXPECT_EQ(readBytes(existing), "anterior");
+
+    bool asked = false;
+    ReportPreview::replaceFileDialogHook([&](QFileDialog& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.selectedFiles().value(0), QString::fromStdString(existing)) << "the setup's file";
+        static_cast<QDialog&>(dialog).accept();
+    });
+    MessageBoxAnswerer answerYes(QMessageBox::Yes);
+    preview.print();
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(answerYes.questions.size(), 1) << answerYes.questions.join(u' ').toStdString();
+    EXPECT_TRUE(answerYes.questions[0].contains(QStringLiteral("informe.pdf")));
+    EXPECT_EQ(pdfPages(existing), 1);
+    EXPECT_TRUE(messages.empty());
 }
 
 // "Guardar informe" writes the pages shown; "Cargar informe" shows a saved report in place of the one

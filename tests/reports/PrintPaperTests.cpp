@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -112,7 +113,10 @@ ReportPreview::SetupHook choosePaper(const std::string& file, const Paper& paper
         propertiesButton->click();
         ASSERT_TRUE(chosen);
         dialog.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(copies);
-        dialog.accept();
+        // Confirmed with its OK button, as the user does.
+        dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)
+            ->button(QDialogButtonBox::Ok)
+            ->click();
     };
 }
 
