@@ -315,7 +315,8 @@ void CopyKeeper::replaceForProcess(CopyKeeper* keeper) {
     replacedKeeper = keeper;
 }
 
-void CopyKeeper::warnOnce(const std::string& dataFileName, const std::string& reason) {
+void CopyKeeper::warnOnce(const std::string& dataFileName, const std::string& reason,
+                          const std::string& remedy) {
     if (warned_)
         return;
     warned_ = true;
@@ -323,32 +324,42 @@ void CopyKeeper::warnOnce(const std::string& dataFileName, const std::string& re
         warning_(
             formatMessage("No se ha podido guardar una copia de %s en la carpeta %s (%s). Los datos sí se "
                           "han guardado, pero sin copia de la versión anterior.",
-                          {dataFileName, KeptCopies::folderName, reason}));
+                          {dataFileName, KeptCopies::folderName, reason}) +
+            (remedy.empty() ? std::string() : " Para volver a tener copias, " + remedy + "."));
 }
 
 namespace {
 
+struct FolderProblem {
+    std::string reason;
+    std::string remedy; // what the user can do about it, when there is something
+};
+
 // Why `folder` cannot hold copies, or nothing when it is a real folder (made here when missing). A link
 // is refused even to a folder: the copies would mix with another folder's, and each folder's thinning
-// would remove the other's.
-std::optional<std::string> copiesFolderProblem(const fs::path& folder) {
+// would remove the other's. Removing the link mends it, as the next save makes the folder.
+std::optional<FolderProblem> copiesFolderProblem(const fs::path& folder) {
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0) {
         if (errno != ENOENT)
-            return reasonOf(errno);
+            return FolderProblem{reasonOf(errno), {}};
         if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-            return reasonOf(errno);
+            return FolderProblem{reasonOf(errno), {}};
         if (::lstat(folder.c_str(), &info) != 0)
-            return reasonOf(errno);
+            return FolderProblem{reasonOf(errno), {}};
     }
     if (S_ISLNK(info.st_mode)) {
+        const std::string remedy =
+            formatMessage("borre el enlace %s; se creará una carpeta propia en el siguiente guardado",
+                          {KeptCopies::folderName});
         struct stat target {};
         if (::stat(folder.c_str(), &target) != 0)
-            return std::string("es un enlace simbólico roto, que no lleva a ninguna carpeta");
-        return std::string("es un enlace simbólico y no una carpeta propia de esta carpeta de datos");
+            return FolderProblem{"es un enlace simbólico roto, que no lleva a ninguna carpeta", remedy};
+        return FolderProblem{"es un enlace simbólico y no una carpeta propia de esta carpeta de datos",
+                             remedy};
     }
     if (!S_ISDIR(info.st_mode))
-        return reasonOf(ENOTDIR);
+        return FolderProblem{reasonOf(ENOTDIR), {}};
     return std::nullopt;
 }
 
@@ -365,7 +376,7 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
         return std::nullopt; // nothing to keep yet (the first save), or nothing a save would replace
     const fs::path folder = data.parent_path() / KeptCopies::folderName;
     if (const auto problem = copiesFolderProblem(folder)) {
-        warnOnce(dataFileName, *problem);
+        warnOnce(dataFileName, problem->reason, problem->remedy);
         return std::nullopt;
     }
     removeLeftoverTempFiles(folder.string()); // a copy killed half-way; we hold the folder

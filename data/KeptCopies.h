@@ -85,7 +85,8 @@ public:
     static void replaceForProcess(CopyKeeper* keeper);
 
 private:
-    void warnOnce(const std::string& dataFileName, const std::string& reason);
+    // `remedy`, when given, tells the user what to do, as a sentence's end.
+    void warnOnce(const std::string& dataFileName, const std::string& reason, const std::string& remedy = {});
 
     Clock clock_;
     Warning warning_;

@@ -303,6 +303,7 @@ TEST(KeptCopies, ACopyThatCannotBeKeptLetsTheSaveHappenAndWarnsOnce) {
         std::function<void(const TempFolder&)> spoil;
         const char* reason;
         bool diskFull = false;
+        bool link = false; // the warning says to remove it, and removing it mends the copies
     } cases[] = {
         {"copias is a file", [](const TempFolder& f) { writeBytes(f.file("copias"), "x"); },
          "hay un archivo con ese nombre"},
@@ -312,10 +313,10 @@ TEST(KeptCopies, ACopyThatCannotBeKeptLetsTheSaveHappenAndWarnsOnce) {
              fs::create_directory(f.file("otra"));
              fs::create_directory_symlink(f.file("otra"), f.file("copias"));
          },
-         "es un enlace simbólico y no una carpeta propia"},
+         "es un enlace simbólico y no una carpeta propia", false, true},
         {"copias is a dangling link",
          [](const TempFolder& f) { fs::create_directory_symlink(f.file("ninguna"), f.file("copias")); },
-         "es un enlace simbólico roto"},
+         "es un enlace simbólico roto", false, true},
         {"read-only copias",
          [](const TempFolder& f) {
              fs::create_directory(f.file("copias"));
@@ -345,7 +346,17 @@ TEST(KeptCopies, ACopyThatCannotBeKeptLetsTheSaveHappenAndWarnsOnce) {
         ASSERT_EQ(scope.warnings.size(), 1u) << c.what;
         EXPECT_NE(scope.warnings[0].find("Productos.DATA"), std::string::npos) << scope.warnings[0];
         EXPECT_NE(scope.warnings[0].find(c.reason), std::string::npos) << scope.warnings[0];
+        const std::string remedy =
+            "borre el enlace copias; se creará una carpeta propia en el siguiente guardado";
+        EXPECT_EQ(scope.warnings[0].find(remedy) != std::string::npos, c.link) << scope.warnings[0];
         EXPECT_TRUE(KeptCopies::listCopies(folder.file("copias")).empty()) << c.what;
+        if (c.link) {
+            fs::remove(folder.file("copias"));
+            saveVersion(data, 4);
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder.file("copias")))) << c.what;
+            EXPECT_EQ(KeptCopies::listCopies(folder.file("copias")).size(), 1u) << c.what;
+            continue;
+        }
         if (fs::is_directory(folder.file("copias"))) {
             for (const auto& entry : fs::directory_iterator(folder.file("copias")))
                 ADD_FAILURE() << c.what << ": left " << entry.path();
