@@ -79,6 +79,7 @@ screenshots: build
 	@[ -f "$(DEMO_DIR)/Movimientos.DATA" ] || bash scripts/make-demo "$(ZALVO_CLI)" "$(DEMO_DIR)"
 	mkdir -p screenshots
 	QT_QPA_PLATFORM=offscreen "build/$(PRESET)/app/zalvo-screenshots" screenshots "$(DEMO_DIR)"
+	QT_QPA_PLATFORM=offscreen "build/$(PRESET)/copies/zalvo-copias-screenshot" screenshots "$(DEMO_DIR)"
 
 # The pictures of the manual (docs/manual/img), taken again from the windows and reports of the sample farm.
 manual-images: build

@@ -19,6 +19,7 @@
 #include "entries/ui/UnidadIngresoProductos.h"
 #include "reports/ui/ReportPreview.h"
 #include "reports/ui/UInformeMovi.h"
+#include "startup/WindowImage.h"
 #include "startup/ZalvoApplication.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
@@ -37,16 +38,6 @@
 #include <vector>
 
 namespace {
-
-bool save(QWidget& window, const QDir& folder) {
-    window.show();
-    QCoreApplication::processEvents();
-    const QString file = folder.filePath(window.objectName() + QStringLiteral(".png"));
-    const QImage image = window.grab().toImage();
-    QTextStream(stdout) << window.objectName() << " \"" << window.windowTitle() << "\" " << image.width()
-                        << "x" << image.height() << " -> " << file << Qt::endl;
-    return image.save(file);
-}
 
 // A few movements and products, recorded through the entry steps, so the lists and grids show rows.
 void recordSampleFarm() {
@@ -113,7 +104,7 @@ bool saveLargestFigures(const WindowRegistry& windows, const QDir& folder) {
             if (auto* edit = window->findChild<TCurrencyEdit*>(QString::fromLatin1(box)))
                 edit->setValue(figure);
         window->setObjectName(QString::fromLatin1(shown.window) + QStringLiteral("-cifras"));
-        saved = save(*window, folder) && saved;
+        saved = saveWindowImage(*window, folder) && saved;
         window->setObjectName(QString::fromLatin1(shown.window));
         window->hide();
     }
@@ -157,17 +148,17 @@ int main(int argc, char* argv[]) {
             chart->findChild<QLineEdit*>(QStringLiteral("AnioDesde"))->setText(firstChartYear);
     if (TModificar* editing = windows.Modificar()) // as its command does before showing it
         editing->reloadFromFile();
-    bool saved = save(session->mainWindow(), output);
+    bool saved = saveWindowImage(session->mainWindow(), output);
     for (const QString& name : windows.objectNames())
         if (QWidget* window = windows.window(name)) {
-            saved = save(*window, output) && saved;
+            saved = saveWindowImage(*window, output) && saved;
             window->hide();
         }
     if (TIngresoProductos* intake = windows.IngresoProductos()) {
         // The intake window widened by "Nuevo Producto", with its catalogue editor.
         intake->BotonNuevoProductoClick();
         intake->setObjectName(QStringLiteral("IngresoProductos-ancho"));
-        saved = save(*intake, output) && saved;
+        saved = saveWindowImage(*intake, output) && saved;
         intake->hide();
     }
     if (TInformeMovi* movements = windows.InformeMovi()) {
@@ -183,7 +174,7 @@ int main(int argc, char* argv[]) {
             preview.loadReport();
             preview.resize(1000, 760);
             preview.setObjectName(QStringLiteral("ReportPreview-cargado"));
-            saved = save(preview, output) && saved;
+            saved = saveWindowImage(preview, output) && saved;
         });
         year->setText(QStringLiteral("2019"));
         movements->BotonAceptarClick();

@@ -13,8 +13,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +73,9 @@ CopiesWindow::CopiesWindow(const std::filesystem::path& folder, QWidget* parent)
                                    QStringLiteral("Registros"), QStringLiteral("Diferencia"),
                                    QStringLiteral("Bytes"), QStringLiteral("Copia")});
     parts_->list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every column as wide as its texts, the copy's name too (copies of one minute differ only at its
+    // end): the list scrolls sideways rather than cut the last column to the window.
+    parts_->list->header()->setStretchLastSection(false);
 
     parts_->restore = new QPushButton(QStringLiteral("&Restaurar..."), this);
     parts_->restore->setObjectName(QStringLiteral("BotonRestaurar"));
@@ -95,6 +102,21 @@ CopiesWindow::CopiesWindow(const std::filesystem::path& folder, QWidget* parent)
     });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     refresh();
+    widenToTheList();
+}
+
+void CopiesWindow::widenToTheList() {
+    // As wide as the whole list where the screen allows, so no scrolling is needed to read a name.
+    QTreeWidget& list = *parts_->list;
+    layout()->activate(); // the list's place in the window, before it is shown
+    list.header()->resizeSections(QHeaderView::ResizeToContents);
+    const int columns = list.header()->length();
+    const int chrome = width() - list.viewport()->width();
+    int wanted = std::max(width(), columns + chrome + list.verticalScrollBar()->sizeHint().width());
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 CopiesWindow::~CopiesWindow() = default;

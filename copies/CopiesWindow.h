@@ -25,6 +25,7 @@ protected:
 
 private:
     void restoreChosen();
+    void widenToTheList();
 
     struct Parts;
     std::unique_ptr<Parts> parts_;

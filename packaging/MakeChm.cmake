@@ -21,6 +21,24 @@ list(SORT pages)
 list(REMOVE_ITEM pages index.html)
 list(PREPEND pages index.html)
 
+# The pages are UTF-8. CHM viewers (xchm) read a page's encoding only from the older http-equiv form of
+# the declaration and otherwise take the project's code page (1252), showing "Ã±" for "ñ": each page
+# says "utf-8" in that form, and a page that is not UTF-8, or declares no encoding, stops the build.
+set(utf8Declaration "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">")
+foreach(page ${pages})
+    execute_process(COMMAND iconv -f UTF-8 -t UTF-8 -o /dev/null ${WORK_DIR}/${page} RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "MakeChm.cmake: ${page} is not UTF-8")
+    endif()
+    file(READ ${WORK_DIR}/${page} html)
+    string(REGEX REPLACE "<meta charset=\"?[uU][tT][fF]-8\"?>" "${utf8Declaration}" declared "${html}")
+    string(FIND "${declared}" "${utf8Declaration}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "MakeChm.cmake: ${page} does not declare <meta charset=\"utf-8\">")
+    endif()
+    file(WRITE ${WORK_DIR}/${page} "${declared}")
+endforeach()
+
 # chmcmd reads the project in the Windows code page of its [OPTIONS] language (1252 for Spanish).
 set(contents "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\n<html><body>\n<ul>\n")
 foreach(page ${pages})

@@ -13,7 +13,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -245,4 +247,38 @@ TEST_F(CopiesWindowTest, ZalvoCopiasWorksInAFolderWhoseNameIsNotUtf8) {
     }
     EXPECT_FALSE(std::filesystem::exists(odd / ".zalvo.lock"));
     std::filesystem::remove_all(odd); // QTemporaryDir cannot spell its name
+}
+
+// Copies of one minute differ only at the end of their names: the Copia column shows each whole name,
+// in the window or by scrolling sideways, never cut to the window's width.
+TEST_F(CopiesWindowTest, TheCopyColumnShowsTheWholeName) {
+    saveWith(1);
+    saveWith(2);
+    const QDir copies(QDir(folder.path()).filePath(QStringLiteral("copias")));
+    const QStringList kept = copies.entryList({QStringLiteral("*.DATA")}, QDir::Files);
+    ASSERT_FALSE(kept.isEmpty());
+    // The longest kind of name: the version a restore replaced.
+    const QString longest = QStringLiteral("Movimientos-2026-12-15T09-30-00-antes-de-restaurar.DATA");
+    ASSERT_TRUE(QFile::copy(copies.filePath(kept[0]), copies.filePath(longest)));
+
+    CopiesWindow window(folder.path());
+    window.show();
+    QApplication::processEvents();
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
+    ASSERT_NE(list, nullptr);
+    constexpr int copyColumn = 5;
+    ASSERT_EQ(list->headerItem()->text(copyColumn), QStringLiteral("Copia"));
+    bool longestShown = false;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        longestShown = longestShown || item->text(copyColumn) == longest;
+        const int needed = list->fontMetrics().horizontalAdvance(item->text(copyColumn));
+        EXPECT_GE(list->header()->sectionSize(copyColumn), needed) << item->text(copyColumn).toStdString();
+    }
+    EXPECT_TRUE(longestShown);
+    // The column's end is in the window, or reached by the horizontal scroll bar.
+    const int end = list->header()->sectionPosition(copyColumn) + list->header()->sectionSize(copyColumn);
+    EXPECT_TRUE(end <= list->viewport()->width() ||
+                list->horizontalScrollBar()->maximum() >= end - list->viewport()->width())
+        << end << " " << list->viewport()->width();
 }

@@ -1,15 +1,49 @@
 // The manual page of zalvo-cli against the program's own --help, and the programs' --version.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RunProgram.h"
+#include "tests/data/TempFolder.h"
 
 namespace {
+
+// Environment variables set (or, given null, removed) for the object's life.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name);
+            saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 // The page's text as man shows it, roughly: "\-" is "-" and the font changes are gone.
 std::string manPageText() {
@@ -81,6 +115,8 @@ TEST(CliManualPage, ListsEveryCommandAndOptionOfHelp) {
         EXPECT_EQ(pageOptions.count(option), 1u) << option << " is missing from zalvo-cli.1";
 }
 
+// Answered before any window or lock: with no display to open a window on (where a window program would
+// stop at once) each program prints its version, succeeds and leaves no lock in the folder.
 TEST(CliVersion, ProgramsPrintTheirVersion) {
     struct Case {
         const char* program;
@@ -91,11 +127,18 @@ TEST(CliVersion, ProgramsPrintTheirVersion) {
 #ifdef ZALVO_COPIAS_PATH
         {ZALVO_COPIAS_PATH, "zalvo-copias " ZALVO_VERSION "\n"},
 #endif
+#ifdef ZALVO_PATH
+        {ZALVO_PATH, "zalvo " ZALVO_VERSION "\n"},
+#endif
     };
+    const ScopedEnvironment noDisplay(
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
     for (const Case& c : cases) {
-        const ProgramResult result = runProgram(c.program, {"--version"}, ".");
+        const TempFolder folder;
+        const ProgramResult result = runProgram(c.program, {"--version"}, folder.path().string());
         EXPECT_EQ(result.status, 0) << c.program;
         EXPECT_EQ(result.out, c.expected) << c.program;
         EXPECT_EQ(result.err, "") << c.program;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << c.program;
     }
 }

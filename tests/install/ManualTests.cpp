@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <map>
@@ -94,4 +97,35 @@ TEST(Manual, EveryPictureIsShown) {
     for (const QString& picture : pictures)
         EXPECT_TRUE(shown.contains(QStringLiteral("img/") + picture))
             << picture.toStdString() << " is shown nowhere";
+}
+
+// The help file's pages, taken out of the installed Zalvo.chm, declare their encoding in the form CHM
+// viewers read (the http-equiv meta; xchm passes over <meta charset>, falls back to the Spanish code page
+// 1252 and shows "pequeÃ±a"), and their bytes are in that encoding.
+TEST(Manual, HelpFilePagesDeclareTheEncodingOfTheirBytes) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ProgramRun extract = runToEnd(QStringLiteral("extract_chmLib"),
+                                        {installed(QStringLiteral("share/zalvo/Zalvo.chm")), out.path()});
+    ASSERT_TRUE(extract.finished && extract.exitCode == 0) << extract.err.toStdString();
+    static const QRegularExpression declaration(
+        QStringLiteral(
+            "<meta\\s+http-equiv=\"Content-Type\"\\s+content=\"text/html;\\s*charset=([^\"]+)\"\\s*/?>"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QStringList pages = QDir(out.path()).entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_GE(pages.size(), 5);
+    bool accents = false;
+    for (const QString& name : pages) {
+        QFile page(QDir(out.path()).filePath(name));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray bytes = page.readAll();
+        const auto match = declaration.match(QString::fromLatin1(bytes));
+        ASSERT_TRUE(match.hasMatch()) << name.toStdString() << " declares no encoding in the http-equiv form";
+        EXPECT_EQ(match.captured(1).toLower(), QStringLiteral("utf-8")) << name.toStdString();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        EXPECT_FALSE(utf8.hasError()) << name.toStdString() << " is not UTF-8";
+        accents = accents || text.contains(QStringLiteral("ñ")) || text.contains(QStringLiteral("á"));
+    }
+    EXPECT_TRUE(accents) << "no page has an accent to show";
 }
