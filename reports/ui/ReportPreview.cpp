@@ -62,7 +62,7 @@ constexpr double millimetresPerInch = 25.4;
 
 // The printer setup keeps the choice only: the file a print will write is asked for (and its replacing
 // confirmed) at the print. Qt's dialog checks the file at its OK button (asking about replacing it, and
-// creating it to try), so that button only accepts here.
+// opening it to try), so that button only accepts here.
 class PrinterSetupDialog : public QPrintDialog {
 public:
     PrinterSetupDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {

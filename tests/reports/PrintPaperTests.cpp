@@ -28,22 +28,12 @@
 #include "reports/ui/UInformeProd.h"
 #include "reports/ui/UInformeProductos.h"
 #include "tests/common/PdfCheck.h"
+#include "tests/reports/PaintTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "widgets/MaskedEdit.h"
 #include "widgets/MessageBox.h"
 
 namespace {
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, read);
-        pclose(pipe);
-    }
-    return output;
-}
 
 std::vector<std::string> pdfTextLines(const std::string& file) {
     std::vector<std::string> lines;
