@@ -11,8 +11,7 @@ struct RegionalSettings {
     static RegionalSettings spanish() { return {}; }
     // Fixed conventions of the table text file: "." decimal, "," thousands, "/" dates.
     static RegionalSettings fileConventions() { return {'.', ',', '/'}; }
-    // The decimal and thousands separators of the locale that governs numbers (LC_ALL, LC_NUMERIC, LANG),
-    // read from ICU: "," and "." for es_ES, "." and "," for es_MX, en_US and C.
+    // Decimal separator from the process locale (LC_NUMERIC / LANG): ',' for Spanish, '.' for C or English.
     static RegionalSettings fromSystemLocale();
 
     bool operator==(const RegionalSettings&) const = default;

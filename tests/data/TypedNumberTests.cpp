@@ -59,10 +59,11 @@ TEST_P(SeparatorsOfTheLocale, ComeFromTheLocaleItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SeparatorsOfTheLocale,
-                         ::testing::Values(LocaleCase{"es_ES.UTF-8", ',', '.'}, LocaleCase{"es_MX.UTF-8", '.', ','},
-                                           LocaleCase{"en_US.UTF-8", '.', ','}, LocaleCase{"de_DE.UTF-8", ',', '.'},
-                                           LocaleCase{"C", '.', ','}, LocaleCase{"C.UTF-8", '.', ','},
-                                           LocaleCase{"", '.', ','}));
+                         ::testing::Values(LocaleCase{"es_ES.UTF-8", ',', '.'},
+                                           LocaleCase{"es_MX.UTF-8", '.', ','},
+                                           LocaleCase{"en_US.UTF-8", '.', ','},
+                                           LocaleCase{"de_DE.UTF-8", ',', '.'}, LocaleCase{"C", '.', ','},
+                                           LocaleCase{"C.UTF-8", '.', ','}, LocaleCase{"", '.', ','}));
 
 TEST(SeparatorsOfTheLocale, LcAllWinsOverLang) {
     const LocaleEnvironment environment("en_US.UTF-8");
@@ -100,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1.249,97", &spanish, box, 1249.97}, ReadCase{"1249,97", &spanish, box, 1249.97},
         ReadCase{"2.000,000", &spanish, box, 2000}, ReadCase{"-1.234.567,891", &spanish, box, -1234567.891},
         ReadCase{"1,500.25", &english, box, 1500.25}, ReadCase{"1500.25", &english, box, 1500.25},
-        ReadCase{" 7 ", &spanish, box, 7}, ReadCase{",5", &spanish, box, 0.5}, ReadCase{"5,", &spanish, box, 5},
-        ReadCase{"0", &spanish, box, 0},
+        ReadCase{" 7 ", &spanish, box, 7}, ReadCase{",5", &spanish, box, 0.5},
+        ReadCase{"5,", &spanish, box, 5}, ReadCase{"0", &spanish, box, 0},
         // Groups out of place: never read as a smaller number.
         ReadCase{"12.49,97", &spanish, box, std::nullopt}, ReadCase{"1249.97", &spanish, box, std::nullopt},
         ReadCase{"1.2499", &spanish, box, std::nullopt}, ReadCase{".5", &spanish, box, std::nullopt},
