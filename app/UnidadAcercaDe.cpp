@@ -49,7 +49,7 @@ TFAcercaDe::TFAcercaDe(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(clientWidth, clientHeight);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    keepOpenOnEscape(*this);
+    useWindowKeys(*this);
 
     Label2 = new QLabel(QStringLiteral("Zalvo"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

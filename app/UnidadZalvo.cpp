@@ -1,6 +1,7 @@
 #include "app/UnidadZalvo.h"
 
 #include "app/DesktopOpener.h"
+#include "app/HelpKey.h"
 #include "app/WindowRegistry.h"
 #include "entries/ui/UModificar.h"
 #include "startup/Pictures.h"
@@ -72,6 +73,7 @@ TFZalvo::TFZalvo(WindowRegistry& windows, QWidget* parent) : QMainWindow(parent)
 
     buildPopupMenus();
     buildMenu();
+    answerHelpKey(*this, [this] { BotonAyudaClick(); });
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));

@@ -1,47 +1,58 @@
 #include "widgets/CurrencyEdit.h"
 
 #include "data/Errors.h"
-#include "data/ValueText.h"
+#include "data/TypedNumber.h"
 #include "widgets/DisplayFormat.h"
+#include "widgets/ShownText.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
 
 #include <cmath>
+#include <string>
 
-// Lets only a plain number through while typing; '.' and ',' both stand for the decimal separator.
+namespace {
+
+// The texts the box reads and shows, as readTypedNumber expects them.
+TypedNumberRules rulesFor(int decimalPlaces) {
+    return {decimalPlaces, false};
+}
+
+// Separators are Windows-1252 bytes, like the tables' texts.
+QChar shownSeparator(char separator) {
+    return shownText(FileText::fromBytes(std::string(1, separator))).front();
+}
+
+} // namespace
+
+// Lets through the characters a number is written with, up to the length limit; whether they make a
+// number is judged when the box is left, so a text on its way to "1.249,97" is never cut short.
 class TCurrencyEdit::Validator : public QValidator {
 public:
     explicit Validator(TCurrencyEdit& edit) : QValidator(&edit), edit_(edit) {}
 
     State validate(QString& input, int&) const override {
-        const QChar decimal = QChar::fromLatin1(edit_.regional_.decimalSeparator);
-        for (QChar& c : input)
-            if (c == u'.' || c == u',')
-                c = decimal;
-        if (input.size() > edit_.maxLength_)
+        const QChar decimal = shownSeparator(edit_.regional_.decimalSeparator);
+        const QChar group = shownSeparator(edit_.regional_.thousandSeparator);
+        int length = 0;
+        for (const QChar c : input) {
+            const bool grouping = c == group || (group == QChar(0xA0) && c == u' ');
+            if (!grouping && !c.isDigit() && c != decimal && c != u'-' && c != u'+' && c != u' ')
+                return Invalid;
+            if (c.isDigit() && (c < u'0' || c > u'9'))
+                return Invalid;
+            if (!grouping)
+                ++length;
+        }
+        if (length > edit_.maxLength_)
             return Invalid;
-        QString pattern = QStringLiteral("-?[0-9]*");
-        if (edit_.decimalPlaces_ > 0)
-            pattern += QStringLiteral("(%1[0-9]{0,%2})?")
-                           .arg(QRegularExpression::escape(decimal))
-                           .arg(edit_.decimalPlaces_);
-        const QRegularExpression number(QRegularExpression::anchoredPattern(pattern));
-        if (!number.match(input).hasMatch())
-            return Invalid;
-        // A number past the largest double is refused as it is typed, never taken as the largest.
-        QString digits = input;
-        if (digits.endsWith(decimal))
-            digits.chop(1);
-        const bool hasDigit = digits.contains(QRegularExpression(QStringLiteral("[0-9]")));
-        if (hasDigit && !parseTypedDecimal(digits.toStdString(), edit_.regional_.decimalSeparator))
-            return Invalid;
-        return Acceptable;
+        return edit_.readTyped(input) ? Acceptable : Intermediate;
     }
 
 private:
@@ -52,23 +63,40 @@ TCurrencyEdit::TCurrencyEdit(QWidget* parent, const RegionalSettings& regional)
     : QLineEdit(parent), regional_(regional) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new Validator(*this));
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (wrong_ && typedValue())
+            setShownWrong(false);
+    });
     showValue();
+}
+
+std::optional<double> TCurrencyEdit::readTyped(const QString& text) const {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty() || typed == u"-")
+        return 0.0;
+    return readTypedNumber(fileTextOf(typed).bytes(), regional_, rulesFor(decimalPlaces_));
+}
+
+std::optional<double> TCurrencyEdit::typedValue() const {
+    return readTyped(QLineEdit::text());
 }
 
 double TCurrencyEdit::value() const {
     if (!editing_)
         return value_;
-    QString typed = QLineEdit::text();
-    if (typed.isEmpty() || typed == u"-")
-        return 0;
-    typed.replace(QChar::fromLatin1(regional_.decimalSeparator), u'.');
-    if (typed.endsWith(u'.'))
-        typed.chop(1);
-    return typed == u"-" ? 0 : QLocale::c().toDouble(typed);
+    if (const auto typed = typedValue())
+        return *typed;
+    const QString example = formatWithDisplayFormat(1249.97, QStringLiteral(",0.00"), regional_);
+    const QString plain = formatWithDisplayFormat(1249.97, QStringLiteral("0.00"), regional_);
+    throw EConvertError(
+        formatMessage(msgUnreadableNumber, {boxName_.toStdString(), QLineEdit::text().toStdString(),
+                                            example.toStdString(), plain.toStdString()}));
 }
 
 void TCurrencyEdit::setValue(double value) {
     value_ = value;
+    editing_ = hasFocus();
+    setShownWrong(false);
     showValue();
 }
 
@@ -77,19 +105,26 @@ void TCurrencyEdit::setText(const QString& text) {
 }
 
 double TCurrencyEdit::parse(const QString& text) const {
-    QString plain = text.trimmed();
-    if (plain.isEmpty())
-        return 0;
-    if (regional_.thousandSeparator != regional_.decimalSeparator)
-        plain.remove(QChar::fromLatin1(regional_.thousandSeparator));
-    plain.replace(QChar::fromLatin1(regional_.decimalSeparator), u'.');
-    static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const auto parsed =
-        number.match(plain).hasMatch() ? parseTypedDecimal(plain.toStdString(), '.') : std::nullopt;
-    const double result = parsed.value_or(0);
+    const auto parsed = text.trimmed().isEmpty()
+                            ? std::optional<double>(0)
+                            : readTypedNumber(fileTextOf(text).bytes(), regional_, rulesFor(decimalPlaces_));
     if (!parsed)
         throw EConvertError("'" + text.toStdString() + "' no es un valor de coma flotante válido");
-    return result;
+    return *parsed;
+}
+
+void TCurrencyEdit::setShownWrong(bool wrong) {
+    if (wrong == wrong_)
+        return;
+    wrong_ = wrong;
+    if (!wrong) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette shown = palette();
+    shown.setColor(QPalette::Base, QColor(0xff, 0xd6, 0xd6));
+    shown.setColor(QPalette::Text, QColor(0x9c, 0x00, 0x06));
+    setPalette(shown);
 }
 
 QString TCurrencyEdit::displayText(double value) const {
@@ -110,7 +145,7 @@ QString TCurrencyEdit::editingText(double value) const {
     }
     if (text == u"-0")
         text = QStringLiteral("0");
-    return text.replace(u'.', QChar::fromLatin1(regional_.decimalSeparator));
+    return text.replace(u'.', shownSeparator(regional_.decimalSeparator));
 }
 
 void TCurrencyEdit::showValue() {
@@ -190,6 +225,7 @@ void TCurrencyEdit::setZeroEmpty(bool empty) {
 }
 
 void TCurrencyEdit::focusInEvent(QFocusEvent* event) {
+    // A wrong text stays as typed, for correction.
     if (!editing_) {
         editing_ = true;
         showValue();
@@ -215,7 +251,27 @@ void TCurrencyEdit::focusOutEvent(QFocusEvent* event) {
     // Switching windows keeps the typing form; only leaving the edit ends the entry.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    value_ = value();
+    const auto typed = typedValue();
+    if (!typed) {
+        setShownWrong(true);
+        return;
+    }
+    value_ = *typed;
     editing_ = false;
     showValue();
+}
+
+void TCurrencyEdit::keyPressEvent(QKeyEvent* event) {
+    // The keypad's decimal key means the decimal point whatever the keyboard layout prints on it.
+    const bool keypadDecimal = (event->modifiers() & Qt::KeypadModifier) &&
+                               (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (!keypadDecimal) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent decimal(event->type(), event->key(), event->modifiers(),
+                      QString(shownSeparator(regional_.decimalSeparator)), event->isAutoRepeat(),
+                      ushort(event->count()));
+    QLineEdit::keyPressEvent(&decimal);
+    event->setAccepted(decimal.isAccepted());
 }

@@ -1,6 +1,8 @@
 #include "widgets/MemTableModel.h"
 
 #include "data/Errors.h"
+#include "data/TableMessages.h"
+#include "data/TypedNumber.h"
 #include "data/Windows1252.h"
 #include "widgets/FailureBoundary.h"
 #include "widgets/ShownText.h"
@@ -296,7 +298,19 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         [&] {
             makeCurrent(index.row());
             t.Edit();
-            t.Fields(field).SetAsString(stored);
+            TField& target = t.Fields(field);
+            // A number is read as the numeric boxes read it, grouped as shown or plain; an emptied
+            // cell leaves the field without value.
+            if (target.Kind() == ValueKind::Float && !text.trimmed().isEmpty()) {
+                const auto number = readTypedNumber(stored.bytes(), t.Settings());
+                if (!number)
+                    throw EConvertError(
+                        formatMessage(msgInvalidFloatForField,
+                                      {text.toStdString(), windows1252ToUtf8(target.DisplayName())}));
+                target.SetAsFloat(*number);
+            } else {
+                target.SetAsString(stored);
+            }
             emit valueStored();
         },
         [this](const QString& message) { emit valueRefused(message); });

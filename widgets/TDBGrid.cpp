@@ -36,6 +36,31 @@ public:
         return editor;
     }
 
+    // A cell whose text was refused opens again with that text, for correction.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && grid_->refusedPending_ && index == grid_->refusedIndex_) {
+            line->setText(grid_->refusedText_);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            // One move can write the cell twice (as the focus leaves it, then as the current cell
+            // changes): the text refused a moment ago is not refused, and shown, a second time.
+            if (grid_->refusedJustNow_ && grid_->refusedPending_ && index == grid_->refusedIndex_ &&
+                line->text() == grid_->refusedText_) {
+                grid_->refused_ = true;
+                return;
+            }
+            grid_->writtenIndex_ = index;
+            grid_->writtenText_ = line->text();
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
@@ -46,6 +71,12 @@ protected:
             case Qt::Key_PageUp:
             case Qt::Key_PageDown:
             case Qt::Key_Insert:
+                QCoreApplication::sendEvent(grid_, key);
+                return true;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                if (!(key->modifiers() & Qt::ControlModifier))
+                    break;
                 QCoreApplication::sendEvent(grid_, key);
                 return true;
             case Qt::Key_Delete:
@@ -99,7 +130,14 @@ void TDBGrid::setDataSource(TDataSource* source) {
         model_ = new MemTableModel(source_, this);
         model_->setColumns(columns_);
         connect(model_, &MemTableModel::tableFollowed, this, &TDBGrid::followTable);
-        connect(model_, &MemTableModel::valueRefused, this, [this] { refused_ = refusedPending_ = true; });
+        connect(model_, &MemTableModel::valueRefused, this, [this] {
+            refused_ = refusedPending_ = true;
+            refusedIndex_ = writtenIndex_;
+            refusedText_ = writtenText_;
+            refusedJustNow_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { refusedJustNow_ = false; }, Qt::QueuedConnection);
+        });
         connect(model_, &MemTableModel::valueStored, this, [this] { refusedPending_ = false; });
         connect(source_, &TDataSource::stateChanged, this, [this] {
             if (!source_->Editing())
@@ -271,9 +309,10 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     {
         const QScopedValueRollback moving(moving_, true);
         QTableView::currentChanged(current, previous); // writes what was typed into the cell left
-        if (refusedPending_ && previous.isValid() && current.row() != previous.row() && source_ &&
-            source_->Editing()) {
-            // A text of this record was refused: it stays until corrected or abandoned (Escape).
+        if (refusedPending_ && previous.isValid() && source_ && source_->Editing() &&
+            (current.row() != previous.row() || previous == refusedIndex_)) {
+            // A text of this record was refused: the record, and the refused cell with the text as typed,
+            // stay until corrected or abandoned (Escape).
             {
                 const QScopedValueRollback following(following_, true);
                 setCurrentIndex(previous);
@@ -323,9 +362,30 @@ void TDBGrid::focusMoved(QWidget* old, QWidget* now) {
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab leaves a grid whose Tab walks its cells, as in every control that takes Tab itself.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        leaveByKeyboard(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (!handleRecordKey(event))
         QTableView::keyPressEvent(event);
     selectCurrentCell();
+}
+
+// The next control of the window's tab order outside the grid takes the focus; the open cell editor is
+// written as its focus goes.
+void TDBGrid::leaveByKeyboard(bool forward) {
+    const auto takesTab = [this](QWidget* widget) {
+        return widget->window() == window() && !isAncestorOf(widget) && widget->isVisible() &&
+               widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* next = this;
+    do
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    while (next != this && !takesTab(next));
+    if (next != this)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 bool TDBGrid::handleRecordKey(QKeyEvent* event) {

@@ -30,7 +30,8 @@ inline constexpr TDBGridOptions defaultGridOptions = dgEditing | dgTitles | dgIn
 // Data-bound grid: shows the records of its data source's table in the current ordering and keeps the
 // selected row and the table's current record the same. Edits go through the table (see
 // MemTableModel); moving to another row posts a changed record and abandons an untouched new one.
-// Keys: Ctrl+Delete deletes, Insert inserts, Down past the last row appends, Escape cancels.
+// Keys: Ctrl+Delete deletes, Insert inserts, Down past the last row appends, Escape cancels. Tab walks the
+// cells with dgTabs and leaves the grid without it; Ctrl+Tab and Ctrl+Shift+Tab always leave it.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -74,6 +75,7 @@ private:
     TMemTable* table() const;
     bool canEdit() const;
     bool handleRecordKey(QKeyEvent* event);
+    void leaveByKeyboard(bool forward);
     void deleteCurrentRecord();
     void beginRecordEdit();
     void appendRecord();
@@ -93,10 +95,15 @@ private:
     bool readOnly_ = false;
     bool allowAppend_ = true;
     bool allowInsert_ = true;
-    bool following_ = false;      // repositioning after the table moved: no writes, no moves
-    bool moving_ = false;         // the user is moving: the table catches up afterwards
-    bool refused_ = false;        // the last write was refused
-    bool refusedPending_ = false; // ... and the record has not been corrected or abandoned since
+    bool following_ = false;             // repositioning after the table moved: no writes, no moves
+    bool moving_ = false;                // the user is moving: the table catches up afterwards
+    bool refused_ = false;               // the last write was refused
+    bool refusedPending_ = false;        // ... and the record has not been corrected or abandoned since
+    QPersistentModelIndex refusedIndex_; // the cell of the refused text, and the text
+    QString refusedText_;
+    bool refusedJustNow_ = false;        // the refusal came in the event being handled
+    QPersistentModelIndex writtenIndex_; // the cell editor's last write, and its text
+    QString writtenText_;
     bool closingEditor_ = false;
     bool removingRows_ = false;    // the model is taking rows away: the view's moves are not the user's
     QPointer<QWidget> openEditor_; // the cell editor last opened; see openEditor()

@@ -1,21 +1,38 @@
 #include "widgets/WindowKeys.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
-// Sees the Escape that reaches the window itself, which is one no control used.
-class EscapeStopper : public QObject {
+// Sees the keys that reach the window itself, which are those no control used.
+class WindowKeyFilter : public QObject {
 public:
-    explicit EscapeStopper(QDialog& window) : QObject(&window), window_(window) {}
+    explicit WindowKeyFilter(QDialog& window) : QObject(&window), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &window_ || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        return key->key() == Qt::Key_Escape;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (modifiers != Qt::NoModifier || !button || button->window() != &window_ ||
+                !button->isEnabled())
+                return false;
+            button->click();
+            return true;
+        }
+        default:
+            return false;
+        }
     }
 
 private:
@@ -24,6 +41,6 @@ private:
 
 } // namespace
 
-void keepOpenOnEscape(QDialog& window) {
-    window.installEventFilter(new EscapeStopper(window));
+void useWindowKeys(QDialog& window) {
+    window.installEventFilter(new WindowKeyFilter(window));
 }

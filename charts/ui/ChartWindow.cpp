@@ -53,7 +53,7 @@ ChartWindow::ChartWindow(QWidget* parent, const QString& objectName, const QStri
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientWidth, clientHeight);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    keepOpenOnEscape(*this);
+    useWindowKeys(*this);
 
     designMovementTable(TablaMovimientos);
     designYearTable(TablaTemporal);

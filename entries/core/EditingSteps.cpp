@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "data/CutFiles.h"
+#include "data/Errors.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -12,11 +14,14 @@ std::optional<std::string> reloadForEditing(TMemTable& movements, const std::str
         movements.Close();
         LoadTextFile(movements, fileName);
         movements.Open();
-        return std::nullopt;
     } catch (const std::exception& error) {
         movements.Refresh();
         return std::string(error.what());
     }
+    // A file cut short reads whole but will never be saved over: said now, before any edit is typed.
+    if (tableFileIsCut(fileName))
+        return formatMessage(msgCutFileOpenedForEditing, {fileName});
+    return std::nullopt;
 }
 
 void writeBackEdits(TMemTable& movements, const std::string& fileName) {

@@ -47,10 +47,11 @@ MaskedEdit* dateEdit(QWidget* parent, const QRect& place) {
     return edit;
 }
 
-TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, int maxLength, const QRect& place,
-                          const RegionalSettings& regional) {
+TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, const QString& boxName, int maxLength,
+                          const QRect& place, const RegionalSettings& regional) {
     auto* edit = new TCurrencyEdit(parent, regional);
     edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setBoxName(boxName);
     edit->setDecimalPlaces(3);
     edit->setDisplayFormat(QStringLiteral(",0.000;-,0.000"));
     edit->setMaxLength(maxLength);
@@ -88,12 +89,9 @@ QString todayText() {
 void setUpWindow(QDialog& window, const QString& caption, QSize clientSize, TitleButtons buttons) {
     window.setWindowTitle(caption);
     window.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (buttons == TitleButtons::SystemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    window.setWindowFlags(flags);
+    setTitleButtons(window, buttons);
     window.setFixedSize(clientSize);
-    keepOpenOnEscape(window);
+    useWindowKeys(window);
 }
 
 QSize clientSizeForOuter(QSize outerSize) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RegionalSettings.h"
+#include "widgets/TitleButtons.h"
 
 #include <QDialog>
 #include <QRect>
@@ -23,9 +24,10 @@ QLabel* label(QWidget* parent, const QString& caption, const QRect& place, const
 // The date edit "!99/99/0000;1; " in 10-point "Courier New", design text "  /  /    ".
 MaskedEdit* dateEdit(QWidget* parent, const QRect& place);
 // A numeric edit with 3 decimals, display format ",0.000;-,0.000", zero shown, 10-point "Courier New".
-// Shows and reads numbers with `regional`'s separators, the user's as the window's tables have them.
-TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, int maxLength, const QRect& place,
-                          const RegionalSettings& regional);
+// Shows and reads numbers with `regional`'s separators, the user's as the window's tables have them;
+// its messages call it `boxName`, as its label does.
+TCurrencyEdit* amountEdit(QWidget* parent, const char* objectName, const QString& boxName, int maxLength,
+                          const QRect& place, const RegionalSettings& regional);
 // "Aceptar" in bold; the caller connects it to its handler.
 QPushButton* acceptButton(QWidget* parent, const char* objectName, const QRect& place);
 // "Cancelar": closes the window and writes nothing.
@@ -34,8 +36,6 @@ QPushButton* cancelButton(QDialog* window, const QRect& place);
 // Today's date as the date edit expects it, "dd/mm/yyyy".
 QString todayText();
 
-// Title-bar buttons: the system menu (close) only, or none at all.
-enum class TitleButtons { SystemMenu, None };
 // Caption, window font "MS Sans Serif" 8 and a single fixed border with the given client size.
 void setUpWindow(QDialog& window, const QString& caption, QSize clientSize, TitleButtons buttons);
 // A fixed size given as the outer size of the window, frame and title bar included.

@@ -30,7 +30,8 @@ OtherMovementWindow::OtherMovementWindow(const Design& design, QWidget* parent)
     Windows1252Validator::install(*Descripcion);
     Descripcion->setGeometry(120, 58, 345, 24);
     Label3 = label(this, QStringLiteral("Precio:"), {24, 102, 90, 16}, "Label3");
-    Precio = amountEdit(this, "Precio", 10, {120, 98, 129, 24}, TablaMovimientos.Settings());
+    Precio = amountEdit(this, "Precio", QStringLiteral("Precio"), 10, {120, 98, 129, 24},
+                        TablaMovimientos.Settings());
 
     const int buttonsTop = design.clientSize.height() - 42;
     Button1 = acceptButton(this, "Button1", {design.clientSize.width() - 200, buttonsTop, 85, 27});

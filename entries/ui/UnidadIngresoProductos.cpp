@@ -67,7 +67,8 @@ TIngresoProductos::TIngresoProductos(QWidget* parent) : QDialog(parent) {
     Label1 = label(this, QStringLiteral("Fecha:"), {8, 216, 100, 16}, "Label1");
     Fecha = dateEdit(this, {112, 212, 105, 24});
     TipoUnidad = label(this, QStringLiteral("(Unidades/Kg.):"), {8, 250, 100, 16}, "TipoUnidad");
-    Unidades = amountEdit(this, "Unidades", 9, {112, 246, 110, 24}, TablaMovimientos.Settings());
+    Unidades = amountEdit(this, "Unidades", QStringLiteral("Unidades/Kg."), 9, {112, 246, 110, 24},
+                          TablaMovimientos.Settings());
 
     BotonNuevoProducto = new QPushButton(QStringLiteral("Nuevo Producto"), this);
     BotonNuevoProducto->setObjectName(QStringLiteral("BotonNuevoProducto"));

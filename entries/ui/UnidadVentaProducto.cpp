@@ -37,6 +37,8 @@ TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     // The list only selects the movement sold from: no editing, and no deletion either, which would
     // reach the file unnoticed with the next sale.
     Lista->setReadOnly(true);
+    // Tab goes on to the date, quantity and price rather than walking the list's cells.
+    Lista->setOptions(defaultGridOptions & ~dgTabs);
     Lista->setColumns({
         TColumn("FECHA", QStringLiteral("Fecha"), 0, {}, Qt::AlignLeft, true),
         TColumn("DESC", QStringLiteral("Descripción"), 230, {}, Qt::AlignLeft, true),
@@ -49,9 +51,11 @@ TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     Label1 = label(this, QStringLiteral("Fecha:"), {8, 245, 42, 16}, "Label1");
     Fecha = dateEdit(this, {50, 241, 105, 24});
     Label2 = label(this, QStringLiteral("(Unidades/Kg.):"), {166, 245, 98, 16}, "Label2");
-    Unidades = amountEdit(this, "Unidades", 9, {264, 241, 110, 24}, TablaMovimientos.Settings());
+    Unidades = amountEdit(this, "Unidades", QStringLiteral("Unidades/Kg."), 9, {264, 241, 110, 24},
+                          TablaMovimientos.Settings());
     Label3 = label(this, QStringLiteral("Precio Unidad:"), {385, 245, 90, 16}, "Label3");
-    Precio = amountEdit(this, "Precio", 9, {475, 241, 110, 24}, TablaMovimientos.Settings());
+    Precio = amountEdit(this, "Precio", QStringLiteral("Precio Unidad"), 9, {475, 241, 110, 24},
+                        TablaMovimientos.Settings());
 
     BotonAceptar = acceptButton(this, "BotonAceptar", {408, 279, 85, 27});
     BotonCancelar = cancelButton(this, {500, 279, 85, 27});

@@ -17,13 +17,9 @@ void setUpDialog(QDialog& dialog, const char* objectName, const QString& caption
     dialog.setObjectName(QString::fromLatin1(objectName));
     dialog.setWindowTitle(caption);
     dialog.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    Qt::WindowFlags flags =
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (buttons == TitleButtons::SystemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    dialog.setWindowFlags(flags);
+    setTitleButtons(dialog, buttons);
     dialog.setFixedSize(clientSize);
-    keepOpenOnEscape(dialog);
+    useWindowKeys(dialog);
 }
 
 QLabel* boldLabel(QWidget* parent, const char* objectName, const QString& caption, const QRect& place) {

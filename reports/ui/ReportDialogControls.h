@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "widgets/TitleButtons.h"
+
 class QLabel;
 class QPushButton;
 class MaskedEdit;
@@ -16,7 +18,6 @@ enum class ReportKind;
 // The pieces the four report dialogs share.
 namespace ReportDialogControls {
 
-enum class TitleButtons { SystemMenu, None };
 // Caption, 8-point "MS Sans Serif", single fixed border with this client area.
 void setUpDialog(QDialog& dialog, const char* objectName, const QString& caption, QSize clientSize,
                  TitleButtons buttons);

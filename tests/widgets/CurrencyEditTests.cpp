@@ -4,11 +4,15 @@
 #include "widgets/DisplayFormat.h"
 
 #include <QFontMetricsF>
+#include <QPalette>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -156,7 +160,7 @@ TEST_F(CurrencyEditTyping, ShowsThePlainNumberWhileEditingAndTheFormatAfter) {
     EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1234,5"));
     EXPECT_EQ(amount.selectedText(), QStringLiteral("1234,5"));
 
-    QTest::keyClicks(&amount, QStringLiteral("-12.75"));
+    QTest::keyClicks(&amount, QStringLiteral("-12,75"));
     EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("-12,75"));
     EXPECT_DOUBLE_EQ(amount.value(), -12.75);
 
@@ -166,43 +170,154 @@ TEST_F(CurrencyEditTyping, ShowsThePlainNumberWhileEditingAndTheFormatAfter) {
     EXPECT_DOUBLE_EQ(amount.value(), -12.75);
 }
 
+const RegionalSettings spanishSettings = RegionalSettings::spanish();
+// es_MX writes numbers as en_US does.
+const RegionalSettings mexican{'.', ',', '/'};
+
+// Keys typed into an empty box, then the box left: either the number read, shown in the display form,
+// or the text kept as typed and shown as wrong.
 struct KeysCase {
+    const RegionalSettings* regional;
     const char* keys;
     QString typed;
-    double value;
+    std::optional<double> value;
     QString shown;
 };
 
-class CurrencyEditKeys : public CurrencyEditTyping, public ::testing::WithParamInterface<KeysCase> {};
+// A box with the given settings on an active window, beside another field, the box focused.
+struct ActiveBox {
+    explicit ActiveBox(const RegionalSettings& regional) {
+        auto* layout = new QVBoxLayout(&window);
+        amount = new TCurrencyEdit(&window, regional);
+        next = new QLineEdit(&window);
+        layout->addWidget(amount);
+        layout->addWidget(next);
+        amount->setMaxLength(9);
+        amount->setBoxName(QStringLiteral("Precio"));
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        amount->setFocus(Qt::TabFocusReason);
+    }
+    QWidget window;
+    TCurrencyEdit* amount;
+    QLineEdit* next;
+    bool active = false;
+};
 
-TEST_P(CurrencyEditKeys, LetsOnlyANumberThrough) {
-    enter();
-    QTest::keyClicks(&amount, QString::fromLatin1(GetParam().keys));
-    EXPECT_EQ(amount.QLineEdit::text(), GetParam().typed);
-    leave();
-    EXPECT_DOUBLE_EQ(amount.value(), GetParam().value);
-    EXPECT_EQ(amount.QLineEdit::text(), GetParam().shown);
+class CurrencyEditKeys : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(CurrencyEditKeys, TakeTheNumberAsTypedOrShowItWrong) {
+    const KeysCase& c = GetParam();
+    ActiveBox box(*c.regional);
+    ASSERT_TRUE(box.active);
+    TCurrencyEdit* amount = box.amount;
+    QLineEdit* next = box.next;
+
+    QTest::keyClicks(amount, QString::fromLatin1(c.keys));
+    EXPECT_EQ(amount->QLineEdit::text(), c.typed);
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(amount->QLineEdit::text(), c.shown);
+    EXPECT_EQ(amount->isShownWrong(), !c.value.has_value());
+    if (c.value) {
+        EXPECT_EQ(amount->value(), *c.value);
+    } else {
+        try {
+            amount->value();
+            ADD_FAILURE() << "read " << c.keys;
+        } catch (const EConvertError& error) {
+            EXPECT_THAT(std::string(error.what()), ::testing::HasSubstr("«Precio»")) << c.keys;
+            EXPECT_THAT(std::string(error.what()), ::testing::HasSubstr(c.typed.toStdString()));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CurrencyEditKeys,
-    ::testing::Values(KeysCase{"0", QStringLiteral("0"), 0, QStringLiteral("0,000")},
-                      KeysCase{"1a2b", QStringLiteral("12"), 12, QStringLiteral("12,000")},
-                      KeysCase{"1234567890", QStringLiteral("123456789"), 123456789,
-                               QStringLiteral("123.456.789,000")},
-                      KeysCase{"1,23456", QStringLiteral("1,234"), 1.234, QStringLiteral("1,234")},
-                      KeysCase{"1,2,3", QStringLiteral("1,23"), 1.23, QStringLiteral("1,230")},
-                      KeysCase{"5-", QStringLiteral("5"), 5, QStringLiteral("5,000")},
-                      KeysCase{"-", QStringLiteral("-"), 0, QStringLiteral("0,000")},
-                      KeysCase{",5", QStringLiteral(",5"), 0.5, QStringLiteral("0,500")}));
+    ::testing::Values(
+        // The form the box displays reads back as it is shown, and so does the plain form.
+        KeysCase{&spanishSettings, "1.249,97", QStringLiteral("1.249,97"), 1249.97,
+                 QStringLiteral("1.249,970")},
+        KeysCase{&spanishSettings, "1249,97", QStringLiteral("1249,97"), 1249.97,
+                 QStringLiteral("1.249,970")},
+        KeysCase{&spanishSettings, "2.000,000", QStringLiteral("2.000,000"), 2000,
+                 QStringLiteral("2.000,000")},
+        KeysCase{&english, "1,500.25", QStringLiteral("1,500.25"), 1500.25, QStringLiteral("1,500.250")},
+        KeysCase{&mexican, "1,234.56", QStringLiteral("1,234.56"), 1234.56, QStringLiteral("1,234.560")},
+        KeysCase{&spanishSettings, ",5", QStringLiteral(",5"), 0.5, QStringLiteral("0,500")},
+        KeysCase{&spanishSettings, "-", QStringLiteral("-"), 0, QStringLiteral("0,000")},
+        // Keys that make no number are not taken; the length limit leaves the groups out.
+        KeysCase{&spanishSettings, "1a2b", QStringLiteral("12"), 12, QStringLiteral("12,000")},
+        KeysCase{&spanishSettings, "1234567890", QStringLiteral("123456789"), 123456789,
+                 QStringLiteral("123.456.789,000")},
+        KeysCase{&spanishSettings, "123.456.7890", QStringLiteral("123.456.789"), 123456789,
+                 QStringLiteral("123.456.789,000")},
+        // Groups out of place, the other locale's form, too many decimals: kept as typed, shown wrong.
+        KeysCase{&spanishSettings, "12.49,97", QStringLiteral("12.49,97"), std::nullopt,
+                 QStringLiteral("12.49,97")},
+        KeysCase{&spanishSettings, "1,500.25", QStringLiteral("1,500.25"), std::nullopt,
+                 QStringLiteral("1,500.25")},
+        KeysCase{&english, "1.249,97", QStringLiteral("1.249,97"), std::nullopt, QStringLiteral("1.249,97")},
+        KeysCase{&spanishSettings, "1,23456", QStringLiteral("1,23456"), std::nullopt,
+                 QStringLiteral("1,23456")},
+        KeysCase{&spanishSettings, "1,2,3", QStringLiteral("1,2,3"), std::nullopt, QStringLiteral("1,2,3")},
+        KeysCase{&spanishSettings, "5-", QStringLiteral("5-"), std::nullopt, QStringLiteral("5-")}));
 
-TEST_F(CurrencyEditTyping, TheKeyThatWouldPassTheLargestDoubleIsNotTaken) {
+struct KeypadCase {
+    const RegionalSettings* regional;
+    Qt::Key key;
+    QString typed;
+};
+
+class KeypadDecimalKey : public ::testing::TestWithParam<KeypadCase> {};
+
+TEST_P(KeypadDecimalKey, TypesTheDecimalSeparator) {
+    ActiveBox box(*GetParam().regional);
+    ASSERT_TRUE(box.active);
+    QTest::keyClicks(box.amount, QStringLiteral("12"));
+    QTest::keyClick(box.amount, GetParam().key, Qt::KeypadModifier);
+    QTest::keyClick(box.amount, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(box.amount->QLineEdit::text(), GetParam().typed);
+    EXPECT_EQ(box.amount->value(), 12.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, KeypadDecimalKey,
+    ::testing::Values(KeypadCase{&spanishSettings, Qt::Key_Period, QStringLiteral("12,5")},
+                      KeypadCase{&spanishSettings, Qt::Key_Comma, QStringLiteral("12,5")},
+                      KeypadCase{&english, Qt::Key_Comma, QStringLiteral("12.5")},
+                      KeypadCase{&english, Qt::Key_Period, QStringLiteral("12.5")}));
+
+TEST_F(CurrencyEditTyping, AWrongTextStaysForCorrectionAndIsShownAsWrong) {
+    amount.setValue(7);
+    const QColor usualBase = amount.palette().color(QPalette::Base);
+    enter();
+    QTest::keyClicks(&amount, QStringLiteral("1.24,9"));
+    leave();
+    EXPECT_TRUE(amount.isShownWrong());
+    EXPECT_NE(amount.palette().color(QPalette::Base), usualBase);
+    EXPECT_THROW(amount.value(), EConvertError);
+
+    // Back in the box the text is still there; once it reads, the box is right again.
+    enter();
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1.24,9"));
+    amount.setCursorPosition(4);
+    QTest::keyClick(&amount, Qt::Key_9);
+    EXPECT_FALSE(amount.isShownWrong());
+    EXPECT_EQ(amount.palette().color(QPalette::Base), usualBase);
+    leave();
+    EXPECT_EQ(amount.value(), 1249.9);
+    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1.249,900"));
+}
+
+TEST_F(CurrencyEditTyping, ANumberBeyondTheLargestDoubleIsShownWrongNotClamped) {
     amount.setMaxLength(400);
     enter();
     QTest::keyClicks(&amount, QStringLiteral("1") + QString(330, u'0'));
-    EXPECT_EQ(amount.QLineEdit::text(), QStringLiteral("1") + QString(308, u'0'));
     leave();
-    EXPECT_EQ(amount.value(), 1e308);
+    EXPECT_TRUE(amount.isShownWrong());
+    EXPECT_THROW(amount.value(), EConvertError);
 }
 
 TEST_F(CurrencyEditTyping, AnEmptiedEntryIsZero) {

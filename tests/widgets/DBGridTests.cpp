@@ -469,3 +469,104 @@ TEST_F(GridFixture, TabLeavesTheGridWhenTabsAreOff) {
 }
 
 } // namespace
+
+namespace {
+
+// A refused text, whichever way the cell was left: the message, then the same cell open again with the
+// text as typed, for correction.
+struct RefusedCase {
+    int column;
+    const char* typed;
+    const char* leave; // "down", "click" (another row), "tab" (next cell of the row)
+};
+
+struct RefusedTextStays : GridFixture, ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedTextStays, InTheCellForCorrection) {
+    const RefusedCase& c = GetParam();
+    editingGrid();
+    focusCell(1, c.column);
+    ASSERT_TRUE(editorOpen());
+    type(QString::fromLatin1(c.typed));
+    const std::string leave = c.leave;
+    if (leave == "down")
+        key(Qt::Key_Down);
+    else if (leave == "tab")
+        key(Qt::Key_Tab);
+    else
+        click(2, Desc);
+    QApplication::processEvents();
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, c.column));
+    ASSERT_TRUE(editorOpen());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), QString::fromLatin1(c.typed));
+
+    // Corrected, it is taken; abandoned with Escape, the stored value comes back.
+    type(QStringLiteral("03/02/2024"));
+    if (c.column == Fecha) {
+        key(Qt::Key_Down);
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(table->textAt(1, table->FieldByName("FECHA").Index()).bytes(), "03/02/2024");
+    } else {
+        key(Qt::Key_Escape);
+        EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(table->textAt(1, table->FieldByName("PESO").Index()).bytes(), "2,5");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, RefusedTextStays,
+                         ::testing::Values(RefusedCase{GridFixture::Fecha, "31/02/2024", "down"},
+                                           RefusedCase{GridFixture::Fecha, "31/02/2024", "click"},
+                                           RefusedCase{GridFixture::Fecha, "31/02/2024", "tab"},
+                                           RefusedCase{GridFixture::Peso, "12.49,5", "down"},
+                                           RefusedCase{GridFixture::Peso, "12.49,5", "click"}));
+
+// The grid reads numbers as the numeric boxes do: the grouped form too, groups only in their places.
+TEST_F(GridFixture, ReadsANumberGroupedOrPlainAsTheBoxesDo) {
+    editingGrid();
+    const int peso = table->FieldByName("PESO").Index();
+    struct {
+        const char* typed;
+        const char* stored;
+    } const cases[] = {{"1.249,97", "1249,97"}, {"1249,97", "1249,97"}, {"", ""}};
+    for (const auto& c : cases) {
+        focusCell(0, Peso);
+        type(QString::fromLatin1(c.typed));
+        if (*c.typed == '\0')
+            key(Qt::Key_Delete);
+        key(Qt::Key_Down);
+        ASSERT_TRUE(messages.messages.empty()) << c.typed;
+        EXPECT_EQ(table->textAt(0, peso).bytes(), c.stored) << c.typed;
+        key(Qt::Key_Up);
+    }
+}
+
+// Tab walks the cells only with dgTabs; Ctrl+Tab and Ctrl+Shift+Tab leave the grid either way, from an
+// open cell editor too.
+TEST_F(GridFixture, CtrlTabLeavesTheGridAndTabOnlyWithoutTabs) {
+    auto* before = new QLineEdit(&window);
+    window.layout()->addWidget(before);
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, elsewhere);
+
+    editingGrid();
+    ASSERT_TRUE(editorOpen());
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focused(), elsewhere);
+    focusCell(0, Desc);
+    key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focused(), before);
+
+    grid->setOptions(defaultGridOptions & ~dgTabs);
+    grid->setReadOnly(true);
+    focusCell(0, Fecha);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), elsewhere);
+    focusCell(0, Fecha);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), before);
+    EXPECT_EQ(table->currentIndex(), 0);
+}
+
+} // namespace
