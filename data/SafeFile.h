@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
+#include "data/CopyNames.h"
+#include "data/FieldTypes.h"
 #include "data/TempFile.h"
 
 // The system calls a save goes through; tests replace them to fail at a chosen byte or call.
@@ -40,9 +44,14 @@ public:
 
     // The save puts a kept copy back: the copy of the version it replaces is named as kept before a restore.
     void markAsRestore() { restore_ = true; }
+    // What the bytes written hold, when the writer knows: a table of `fields` with `records` records, or a
+    // version already judged. The copy keeper remembers it, so the next save need not read the file.
+    void describeWritten(const std::vector<FieldDef>& fields, int records);
+    void describeWritten(const KeptCopies::Verdict& verdict) { written_ = verdict; }
 
     void write(std::string_view bytes);
-    void commit();
+    // Returns the name (in "copias") of the copy kept of the version replaced, if one was kept.
+    std::optional<std::string> commit();
 
 private:
     FileOps& ops_;
@@ -50,4 +59,5 @@ private:
     std::string target_;
     std::unique_ptr<TempFile> file_;
     bool restore_ = false;
+    std::optional<KeptCopies::Verdict> written_;
 };
