@@ -53,9 +53,11 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t c
 
 std::optional<Stamp> parseStamp(std::string_view stamp) {
     const auto year = digitsAt(stamp, 0, 4), month = digitsAt(stamp, 5, 2), day = digitsAt(stamp, 8, 2);
-    const auto hour = digitsAt(stamp, 11, 2), minute = digitsAt(stamp, 14, 2), second = digitsAt(stamp, 17, 2);
+    const auto hour = digitsAt(stamp, 11, 2), minute = digitsAt(stamp, 14, 2),
+               second = digitsAt(stamp, 17, 2);
     if (!year || !month || !day || !hour || !minute || !second || stamp[4] != '-' || stamp[7] != '-' ||
-        stamp[10] != 'T' || stamp[13] != '-' || stamp[16] != '-' || *hour > 23 || *minute > 59 || *second > 59)
+        stamp[10] != 'T' || stamp[13] != '-' || stamp[16] != '-' || *hour > 23 || *minute > 59 ||
+        *second > 59)
         return std::nullopt;
     const auto date = makeDay(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
     if (!date)
@@ -64,8 +66,7 @@ std::optional<Stamp> parseStamp(std::string_view stamp) {
 }
 
 // Reads the number at the start of `text` (at most 18 digits), advancing past it.
-template <class Number>
-std::optional<Number> takeNumber(std::string_view& text) {
+template <class Number> std::optional<Number> takeNumber(std::string_view& text) {
     std::size_t length = 0;
     while (length < text.size() && length < 19 && text[length] >= '0' && text[length] <= '9')
         ++length;
@@ -194,10 +195,10 @@ std::optional<Copy> parseCopyFileName(std::string_view fileName) {
         copy.fileName = fileName;
         // One name per copy: a number written with leading zeros, say, is nobody's.
         const std::string canonical =
-            copy.sequence == 0 ? earlierCopyFileName(stem, copy)
-                               : copyFileName(dataFile, {copy.stamp, copy.sequence, *copy.verdict,
-                                                         copy.namedSize, copy.followedByFewer,
-                                                         copy.beforeRestore});
+            copy.sequence == 0
+                ? earlierCopyFileName(stem, copy)
+                : copyFileName(dataFile, {copy.stamp, copy.sequence, *copy.verdict, copy.namedSize,
+                                          copy.followedByFewer, copy.beforeRestore});
         if (canonical != fileName)
             return std::nullopt;
         return copy;

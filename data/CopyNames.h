@@ -48,13 +48,13 @@ struct Copy {
     std::string fileName;     // inside the copies folder
     std::string dataFileName; // e.g. "Movimientos.DATA"
     Stamp stamp;
-    std::uint64_t sequence = 0; // 0: named by an earlier version of the program
-    int earlierNumber = 0;      // the "-N" of such a name
+    std::uint64_t sequence = 0;     // 0: named by an earlier version of the program
+    int earlierNumber = 0;          // the "-N" of such a name
     std::optional<Verdict> verdict; // from the name (believed only when `size` agrees) or judged
     std::uintmax_t namedSize = 0;
-    std::uintmax_t size = 0;        // as on disk
-    bool followedByFewer = false;   // the save that made it wrote fewer records than it holds
-    bool beforeRestore = false;     // the version a restore replaced
+    std::uintmax_t size = 0;      // as on disk
+    bool followedByFewer = false; // the save that made it wrote fewer records than it holds
+    bool beforeRestore = false;   // the version a restore replaced
 };
 
 // The order of copies: by sequence, copies of earlier versions first, among themselves by their time.

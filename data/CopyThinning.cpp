@@ -52,7 +52,8 @@ std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today
     std::vector<bool> kept(count, false);
     std::vector<bool> never(count, false);
 
-    for (std::size_t i = whole.size() > newestWholeKept ? whole.size() - newestWholeKept : 0; i < whole.size(); ++i)
+    for (std::size_t i = whole.size() > newestWholeKept ? whole.size() - newestWholeKept : 0;
+         i < whole.size(); ++i)
         kept[whole[i]] = true;
 
     std::map<Day, std::size_t> newestOfDay;
@@ -113,8 +114,8 @@ std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today
             kept[whole[i]] = never[whole[i]] = true;
             break;
         }
-    for (std::size_t i = notWhole.size() > notWholeKept ? notWhole.size() - notWholeKept : 0; i < notWhole.size();
-         ++i)
+    for (std::size_t i = notWhole.size() > notWholeKept ? notWhole.size() - notWholeKept : 0;
+         i < notWhole.size(); ++i)
         kept[notWhole[i]] = true;
     if (count > 0)
         kept[count - 1] = never[count - 1] = true;
@@ -146,7 +147,8 @@ std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today
         std::map<Day, std::pair<std::size_t, std::size_t>> perDay; // kept copies, oldest extra
         for (std::size_t index : whole)
             if (kept[index]) {
-                auto& [keptOfDay, extra] = perDay.try_emplace(copies[index].stamp.day, 0, count).first->second;
+                auto& [keptOfDay, extra] =
+                    perDay.try_emplace(copies[index].stamp.day, 0, count).first->second;
                 ++keptOfDay;
                 if (extra == count && !never[index] && newestOfDay[copies[index].stamp.day] != index)
                     extra = index;

@@ -21,8 +21,10 @@ public:
     virtual int rename(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
     virtual int unlink(const char* path);
-    // The operations a save uses when it is given none: the real calls unless replaced. Only zalvo-cli's
-    // crash-test hook replaces them; nullptr puts the real calls back. The caller keeps `ops` alive.
+    // The operations a save uses when it is given none: the real calls unless replaced. This is the one
+    // injection point of the save path, and only test programs set it (the reliability tests' build of
+    // the command tool kills itself at a chosen call); nullptr puts the real calls back. The caller keeps
+    // `ops` alive.
     static FileOps& system();
     static void replaceSystem(FileOps* ops);
 };

@@ -90,7 +90,8 @@ TEST(CopyThinning, KeepsTheVersionsThatMatterWhateverRunOfSavesFollows) {
     };
     std::vector<Case> cases;
     {
-        // Ten days with one save each, then a busy day: every earlier day keeps its copy, today its newest 10.
+        // Ten days with one save each, then a busy day: every earlier day keeps its copy, today its
+        // newest 10.
         std::vector<Shape> shapes;
         for (int i = 0; i < 10; ++i)
             shapes.push_back({static_cast<std::uint64_t>(i + 1), today - days(10 - i), 100 + i});
@@ -200,7 +201,8 @@ TEST(CopyThinning, DaysThenMonths) {
         if (index >= 910)
             continue; // the latest 90 days
         const year_month_day date{day};
-        EXPECT_TRUE(months.insert({static_cast<int>(date.year()), static_cast<unsigned>(date.month())}).second)
+        EXPECT_TRUE(
+            months.insert({static_cast<int>(date.year()), static_cast<unsigned>(date.month())}).second)
             << "two copies of one earlier month";
         // The newest of its month.
         EXPECT_NE(year_month_day{day + days(1)}.month(), date.month()) << index;
@@ -306,7 +308,8 @@ TEST(CopyThinningAttacks, NamesThatLieNeverPushRealCopiesOut) {
     const auto real = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA");
     fs::copy_file(data, folder.file("copias/Productos-2030-01-01T00-00-00.DATA"));
     for (int n = 1; n < 20; ++n)
-        fs::copy_file(data, folder.file("copias/Productos-2030-01-01T00-00-00-" + std::to_string(n) + ".DATA"));
+        fs::copy_file(data,
+                      folder.file("copias/Productos-2030-01-01T00-00-00-" + std::to_string(n) + ".DATA"));
     writeBytes(folder.file("copias/Productos-2030-01-01T00-00-00-antes-de-restaurar.DATA"), "");
     for (int i = 0; i < 3; ++i)
         saveRecords(data, 1);
@@ -314,7 +317,8 @@ TEST(CopyThinningAttacks, NamesThatLieNeverPushRealCopiesOut) {
     for (const auto& copy : KeptCopies::listCopies(folder.file("copias"), "Productos.DATA"))
         left.insert(copy.fileName);
     // The restore kept the version with 12 records: it stays, as do the newest real copies before.
-    const auto restoreCopyKept = std::find_if(real.begin(), real.end(), [](const Copy& c) { return c.beforeRestore; });
+    const auto restoreCopyKept =
+        std::find_if(real.begin(), real.end(), [](const Copy& c) { return c.beforeRestore; });
     ASSERT_NE(restoreCopyKept, real.end());
     EXPECT_TRUE(left.count(restoreCopyKept->fileName));
     EXPECT_EQ(restoreCopyKept->verdict, Verdict::wholeWith(12));
