@@ -25,9 +25,9 @@ void saveWithCopies(benchmark::State& state) {
     const auto records = static_cast<std::size_t>(state.range(0));
     const auto copies = static_cast<std::uint64_t>(state.range(1));
     const std::string source = movementFile(records);
-    const fs::path folder = fs::temp_directory_path() / ("zalvo-bench-copias-" + std::to_string(::getpid()) +
-                                                         "-" + std::to_string(records) + "-" +
-                                                         std::to_string(copies));
+    const fs::path folder =
+        fs::temp_directory_path() / ("zalvo-bench-copias-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(records) + "-" + std::to_string(copies));
     fs::remove_all(folder);
     fs::create_directories(folder / KeptCopies::folderName);
     const std::string data = (folder / DataFiles::Movements).string();
