@@ -221,6 +221,24 @@ TEST(Launcher, RefusesWithAMessage) {
     }
 }
 
+namespace {
+
+// A scratch installation of the launcher with a program "zalvo-prueba" that only marks that it started,
+// and a shipped help file with its list of checksums. Returns the launcher's path.
+QString scratchInstallation(const FakeHome& user, const QByteArray& help, const QByteArray& checksums) {
+    const QString prefix = user.root.filePath(QStringLiteral("instalado"));
+    const QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
+    QDir().mkpath(QFileInfo(scratchLauncher).path());
+    EXPECT_TRUE(QFile::copy(launcher(), scratchLauncher));
+    writeFile(prefix + QStringLiteral("/bin/zalvo-prueba"), "#!/bin/sh\necho arrancado > arrancado\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm"), help);
+    writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm.sha256sums"), checksums);
+    return scratchLauncher;
+}
+
+} // namespace
+
 // The help file reaches the data folder from the installation: put there when none is there or when the
 // one there is a help file a package shipped (by its checksum), never over the user's own or through a
 // link, and the program starts whatever happens to the copy. The launcher runs in a scratch installation
@@ -252,16 +270,12 @@ TEST(Launcher, PutsTheShippedHelpFileInTheDataFolder) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         FakeHome user;
-        const QString prefix = user.root.filePath(QStringLiteral("instalado"));
-        const QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
-        QDir().mkpath(QFileInfo(scratchLauncher).path());
-        ASSERT_TRUE(QFile::copy(launcher(), scratchLauncher));
-        writeFile(prefix + QStringLiteral("/bin/zalvo-prueba"), "#!/bin/sh\necho arrancado > arrancado\n",
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm"), shipped);
-        writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm.sha256sums"),
-                  QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex() + "\n" +
-                      QCryptographicHash::hash(shipped, QCryptographicHash::Sha256).toHex() + "\n");
+        QString scratchLauncher;
+        ASSERT_NO_FATAL_FAILURE(
+            scratchLauncher = scratchInstallation(
+                user, shipped,
+                QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex() + "\n" +
+                    QCryptographicHash::hash(shipped, QCryptographicHash::Sha256).toHex() + "\n"));
         const QString folder = user.path(QStringLiteral("Documentos/Zalvo"));
         QDir().mkpath(folder);
         testCase.prepare(folder);
@@ -296,14 +310,8 @@ TEST(Launcher, NeverWritesTheHelpFileThroughAPlantedLink) {
     const QByteArray shipped = "el manual nuevo";
     const QByteArray victimBytes = "un archivo que no es del programa";
     FakeHome user;
-    const QString prefix = user.root.filePath(QStringLiteral("instalado"));
-    const QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
-    QDir().mkpath(QFileInfo(scratchLauncher).path());
-    ASSERT_TRUE(QFile::copy(launcher(), scratchLauncher));
-    writeFile(prefix + QStringLiteral("/bin/zalvo-prueba"), "#!/bin/sh\necho arrancado > arrancado\n",
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm"), shipped);
-    writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm.sha256sums"), "\n");
+    QString scratchLauncher;
+    ASSERT_NO_FATAL_FAILURE(scratchLauncher = scratchInstallation(user, shipped, "\n"));
     const QString folder = user.path(QStringLiteral("Documentos/Zalvo"));
     QDir().mkpath(folder);
     const QString victim = user.root.filePath(QStringLiteral("ajeno.txt"));
