@@ -68,6 +68,11 @@ std::optional<int> currentRecords(const std::string& folder, std::string_view da
     std::error_code error;
     if (!fs::exists(path, error))
         return 0;
+    // The save that wrote it noted what it holds: no need to read it again.
+    if (const auto identity = identityOf(path.string()))
+        if (const auto noted =
+                VerdictIndex::read(copiesFolderOf(folder).string(), dataFileName).current(*identity))
+            return noted->whole() ? std::optional<int>(noted->records) : std::nullopt;
     const VersionCheck check = checkVersion(path.string(), dataFileName);
     if (!check.whole())
         return std::nullopt;

@@ -23,7 +23,7 @@ struct CopyDescription {
 std::vector<CopyDescription> describeCopies(const std::string& folder, std::string_view dataFileName = {});
 
 // The records of the data file `dataFileName` in `folder` as it is now: 0 when missing, nothing when it
-// does not load whole.
+// does not load whole. Read only when the save that wrote it left no note of it.
 std::optional<int> currentRecords(const std::string& folder, std::string_view dataFileName);
 
 // The copy that `name` names: a copy's file name, or a path to it, inside `folder`/copias and nowhere else
