@@ -10,6 +10,7 @@
 #include "data/CutFiles.h"
 #include "data/DataFileGuard.h"
 #include "data/Errors.h"
+#include "data/KeptDataFiles.h"
 #include "data/RecordLayouts.h"
 #include "data/SafeFile.h"
 #include "data/VersionCheck.h"
@@ -34,15 +35,30 @@ fs::path copiesFolderOf(const std::string& folder) {
 
 std::vector<CopyDescription> describeCopies(const std::string& folder, std::string_view dataFileName) {
     std::vector<CopyDescription> described;
-    auto copies = KeptCopies::listCopies(copiesFolderOf(folder).string(), dataFileName);
-    std::reverse(copies.begin(), copies.end());
-    for (auto& copy : copies) {
-        const VersionCheck check =
-            checkVersion((copiesFolderOf(folder) / copy.fileName).string(), copy.dataFileName);
-        CopyDescription description{std::move(copy), std::nullopt, check.cut, check.problem};
-        if (check.whole())
-            description.records = check.records;
-        described.push_back(std::move(description));
+    const std::string copiesFolder = copiesFolderOf(folder).string();
+    for (const KeptDataFile& file : keptDataFiles()) {
+        if (!dataFileName.empty() && dataFileName != file.name)
+            continue;
+        VerdictIndex index = VerdictIndex::read(copiesFolder, file.name);
+        auto copies = KeptCopies::listCopies(copiesFolder, file.name, &index);
+        // Copies of earlier versions are read once; what is learnt is kept for the next look, if the folder
+        // lets us (a lister may not hold the folder, and a lost index costs only another read).
+        if (KeptCopies::judgeCopies(copiesFolder, copies, index))
+            index.write(copiesFolder, file.name, FileOps::system());
+        std::reverse(copies.begin(), copies.end()); // newest first
+        for (auto& copy : copies) {
+            const KeptCopies::Verdict verdict = copy.verdict.value_or(KeptCopies::Verdict{});
+            CopyDescription description{std::move(copy), std::nullopt, false, {}};
+            if (verdict.whole())
+                description.records = verdict.records;
+            else if (verdict.state == KeptCopies::Verdict::State::Cut) {
+                description.cut = true;
+                description.problem = "está cortada: su última línea termina a medias, sin fin de línea";
+            } else
+                description.problem =
+                    "no se puede leer entera o sus campos no son los de " + std::string(file.name);
+            described.push_back(std::move(description));
+        }
     }
     return described;
 }
@@ -52,6 +68,11 @@ std::optional<int> currentRecords(const std::string& folder, std::string_view da
     std::error_code error;
     if (!fs::exists(path, error))
         return 0;
+    // The save that wrote it noted what it holds: no need to read it again.
+    if (const auto identity = identityOf(path.string()))
+        if (const auto noted =
+                VerdictIndex::read(copiesFolderOf(folder).string(), dataFileName).current(*identity))
+            return noted->whole() ? std::optional<int>(noted->records) : std::nullopt;
     const VersionCheck check = checkVersion(path.string(), dataFileName);
     if (!check.whole())
         return std::nullopt;
@@ -92,7 +113,8 @@ KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
 std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy) {
     const std::string path = (copiesFolderOf(folder) / copy.fileName).string();
     const std::string bytes = readBytes(path);
-    std::string problem = checkVersion(path, copy.dataFileName).problem;
+    const VersionCheck checked = checkVersion(path, copy.dataFileName);
+    std::string problem = checked.problem;
     if (problem.empty() && tableTextIsCut(bytes))
         problem = "está cortada: su última línea termina a medias, sin fin de línea";
     if (!problem.empty())
@@ -105,13 +127,9 @@ std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopi
     const std::string target = (fs::path(folder) / copy.dataFileName).string();
     // The same check as every other writer of the data files: never over something that is not ours.
     requireReplaceableFile(target);
-    const auto before = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);
     SafeFileWriter file(target, copy.dataFileName);
     file.markAsRestore();
+    file.describeWritten(KeptCopies::Verdict::wholeWith(checked.records));
     file.write(bytes);
-    file.commit();
-    const auto after = KeptCopies::listCopies(copiesFolderOf(folder).string(), copy.dataFileName);
-    if (!after.empty() && (before.empty() || after.back().stamp != before.back().stamp))
-        return after.back().fileName;
-    return std::nullopt;
+    return file.commit();
 }

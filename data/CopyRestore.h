@@ -17,12 +17,13 @@ struct CopyDescription {
     std::string problem;        // why not, in Spanish
 };
 
-// The copies of `dataFileName` (both data files when empty) in `folder`/copias, newest first, each loaded
-// to count its records.
+// The copies of `dataFileName` (every kept data file when empty, one file after the other) in
+// `folder`/copias, newest first, each with what its name says it holds. Only copies named by earlier
+// versions of the program are read, once: their verdicts are kept beside the copies for the next look.
 std::vector<CopyDescription> describeCopies(const std::string& folder, std::string_view dataFileName = {});
 
 // The records of the data file `dataFileName` in `folder` as it is now: 0 when missing, nothing when it
-// does not load whole.
+// does not load whole. Read only when the save that wrote it left no note of it.
 std::optional<int> currentRecords(const std::string& folder, std::string_view dataFileName);
 
 // The copy that `name` names: a copy's file name, or a path to it, inside `folder`/copias and nowhere else

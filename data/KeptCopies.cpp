@@ -2,230 +2,72 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <ctime>
 #include <filesystem>
-#include <map>
-#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/CopyThinning.h"
 #include "data/Errors.h"
 #include "data/FileDescriptor.h"
-#include "data/RecordLayouts.h"
+#include "data/KeptDataFiles.h"
 #include "data/SafeFile.h"
 #include "data/TempFile.h"
-#include "data/VersionCheck.h"
 
 namespace fs = std::filesystem;
 
 namespace KeptCopies {
 
-namespace {
-
-constexpr std::string_view dataSuffix = ".DATA";
-constexpr std::size_t stampLength = 19; // 2026-12-15T10-31-07
-
-constexpr std::string_view restoreMark = beforeRestoreMark;
-constexpr int copiesKeptByCount = 30;
-constexpr std::size_t copiesNeverOverBudget = 10;
-constexpr int daysKeptDaily = 90;
-constexpr std::uintmax_t sizeFactor = 20;
-
-void appendNumber(std::string& out, int value, int width) {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width)
-        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
-    out += digits;
-}
-
-std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-} // namespace
-
 bool keepsCopiesOf(std::string_view dataFileName) {
-    return dataFileName == DataFiles::Movements || dataFileName == DataFiles::Products;
+    return keptDataFile(dataFileName) != nullptr;
 }
 
-Stamp localStamp(std::chrono::system_clock::time_point when, int sequence) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    const auto day = makeDay(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                             static_cast<unsigned>(local.tm_mday));
-    return {day.value_or(Day{}), local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59),
-            sequence};
-}
-
-std::string copyFileName(std::string_view dataFileName, const Stamp& stamp, bool beforeRestore) {
-    std::string name(dataFileName.substr(0, dataFileName.size() - dataSuffix.size()));
-    const std::chrono::year_month_day date{stamp.day};
-    name += '-';
-    appendNumber(name, static_cast<int>(date.year()), 4);
-    name += '-';
-    appendNumber(name, static_cast<int>(static_cast<unsigned>(date.month())), 2);
-    name += '-';
-    appendNumber(name, static_cast<int>(static_cast<unsigned>(date.day())), 2);
-    name += 'T';
-    appendNumber(name, stamp.secondOfDay / 3600, 2);
-    name += '-';
-    appendNumber(name, stamp.secondOfDay / 60 % 60, 2);
-    name += '-';
-    appendNumber(name, stamp.secondOfDay % 60, 2);
-    if (stamp.sequence > 0) {
-        name += '-';
-        name += std::to_string(stamp.sequence);
-    }
-    if (beforeRestore)
-        name += restoreMark;
-    name += dataSuffix;
-    return name;
-}
-
-std::optional<Copy> parseCopyFileName(std::string_view fileName) {
-    for (std::string_view dataFile :
-         {std::string_view(DataFiles::Movements), std::string_view(DataFiles::Products)}) {
-        const std::string_view stem = dataFile.substr(0, dataFile.size() - dataSuffix.size());
-        if (fileName.size() < stem.size() + 1 + stampLength + dataSuffix.size() ||
-            !fileName.starts_with(stem) || fileName[stem.size()] != '-' || !fileName.ends_with(dataSuffix))
-            continue;
-        const std::string_view stamp = fileName.substr(stem.size() + 1, stampLength);
-        const auto year = digitsAt(stamp, 0, 4), month = digitsAt(stamp, 5, 2), day = digitsAt(stamp, 8, 2);
-        const auto hour = digitsAt(stamp, 11, 2), minute = digitsAt(stamp, 14, 2),
-                   second = digitsAt(stamp, 17, 2);
-        if (!year || !month || !day || !hour || !minute || !second || stamp[4] != '-' || stamp[7] != '-' ||
-            stamp[10] != 'T' || stamp[13] != '-' || stamp[16] != '-' || *hour > 23 || *minute > 59 ||
-            *second > 59)
-            return std::nullopt;
-        const auto date = makeDay(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
-        if (!date)
-            return std::nullopt;
-        std::string_view rest = fileName.substr(stem.size() + 1 + stampLength);
-        rest.remove_suffix(dataSuffix.size());
-        const bool beforeRestore = rest.ends_with(restoreMark);
-        if (beforeRestore)
-            rest.remove_suffix(restoreMark.size());
-        int sequence = 0;
-        if (!rest.empty()) {
-            // "-N" with N from 1, written without leading zeros, so each copy has one name only.
-            if (rest.size() < 2 || rest[0] != '-' || rest[1] == '0' || rest.size() > 7)
-                return std::nullopt;
-            const auto parsed = std::from_chars(rest.data() + 1, rest.data() + rest.size(), sequence);
-            if (parsed.ec != std::errc{} || parsed.ptr != rest.data() + rest.size())
-                return std::nullopt;
-        }
-        return Copy{std::string(fileName),
-                    std::string(dataFile),
-                    {*date, *hour * 3600 + *minute * 60 + *second, sequence},
-                    0,
-                    beforeRestore};
-    }
-    return std::nullopt;
-}
-
-std::vector<Copy> listCopies(const std::string& copiesFolder, std::string_view dataFileName) {
+std::vector<Copy> listCopies(const std::string& copiesFolder, std::string_view dataFileName,
+                             const VerdictIndex* index) {
     std::vector<Copy> copies;
     struct stat folder {};
     if (::lstat(copiesFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return copies;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(copiesFolder, error)) {
-        // A link in the folder is nobody's copy: we neither list nor remove what it points at.
-        if (!entry.is_regular_file(error) || entry.is_symlink(error))
-            continue;
         auto copy = parseCopyFileName(entry.path().filename().string());
         if (!copy || (!dataFileName.empty() && copy->dataFileName != dataFileName))
             continue;
-        copy->size = entry.file_size(error);
-        if (error)
+        // A link in the folder is nobody's copy: we neither list nor remove what it points at.
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
+        copy->size = static_cast<std::uintmax_t>(info.st_size);
+        // A name whose size is not the file's was not given to these bytes: its verdict is not believed.
+        if (copy->sequence == 0 || copy->namedSize != copy->size)
+            copy->verdict = index ? index->copy(copy->fileName, identityOf(info)) : std::nullopt;
         copies.push_back(std::move(*copy));
     }
     std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return std::tie(a.stamp, a.dataFileName) < std::tie(b.stamp, b.dataFileName);
+        return a.dataFileName != b.dataFileName ? a.dataFileName < b.dataFileName : olderThan(a, b);
     });
     return copies;
 }
 
-namespace {
-
-// Marks in `kept` the copies among `group` (indexes, oldest first) that age alone keeps: the newest 30,
-// the newest of each of the last 90 days and the newest of each month.
-void keepByAge(const std::vector<Copy>& copies, const std::vector<std::size_t>& group, Day today,
-               std::vector<bool>& kept) {
-    const std::size_t count = group.size();
-    for (std::size_t i = count > copiesKeptByCount ? count - copiesKeptByCount : 0; i < count; ++i)
-        kept[group[i]] = true;
-    // Oldest first, so the last copy seen of a day or a month is its newest.
-    std::map<Day, std::size_t> newestOfDay;
-    std::map<std::pair<int, unsigned>, std::size_t> newestOfMonth;
-    for (std::size_t index : group) {
-        const Day day = copies[index].stamp.day;
-        const std::chrono::year_month_day date{day};
-        newestOfDay[day] = index;
-        newestOfMonth[{static_cast<int>(date.year()), static_cast<unsigned>(date.month())}] = index;
+bool judgeCopies(const std::string& copiesFolder, std::vector<Copy>& copies, VerdictIndex& index) {
+    bool judged = false;
+    for (Copy& copy : copies) {
+        if (copy.verdict)
+            continue;
+        const std::string path = (fs::path(copiesFolder) / copy.fileName).string();
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const KeptDataFile* file = keptDataFile(copy.dataFileName);
+        copy.verdict = judgeVersion(path, file->layout(), copy.dataFileName);
+        // Judged from the bytes as they were before the read; a copy changed meanwhile is judged again.
+        struct stat after {};
+        if (::lstat(path.c_str(), &after) == 0 && identityOf(after) == identityOf(info))
+            index.setCopy(copy.fileName, identityOf(info), *copy.verdict);
+        judged = true;
     }
-    for (const auto& [day, index] : newestOfDay)
-        if ((today - day).count() < daysKeptDaily)
-            kept[index] = true;
-    for (const auto& entry : newestOfMonth)
-        kept[entry.second] = true;
-}
-
-} // namespace
-
-std::vector<std::size_t> copiesToThin(const std::vector<Copy>& copies, Day today,
-                                      const std::vector<bool>& whole) {
-    const std::size_t count = copies.size();
-    std::vector<std::size_t> wholeOnes, others;
-    for (std::size_t i = 0; i < count; ++i)
-        (i < whole.size() && whole[i] ? wholeOnes : others).push_back(i);
-    std::vector<bool> kept(count, false);
-    keepByAge(copies, wholeOnes, today, kept);
-    keepByAge(copies, others, today, kept);
-
-    std::vector<bool> overBudgetKept(count, false);
-    for (std::size_t i = wholeOnes.size() > copiesNeverOverBudget ? wholeOnes.size() - copiesNeverOverBudget
-                                                                  : 0;
-         i < wholeOnes.size(); ++i)
-        overBudgetKept[wholeOnes[i]] = true;
-    for (std::size_t i = count; i-- > 0;)
-        if (copies[i].beforeRestore) {
-            kept[i] = overBudgetKept[i] = true;
-            break;
-        }
-
-    std::uintmax_t largest = 0;
-    std::uintmax_t total = 0;
-    for (std::size_t index : wholeOnes) {
-        largest = std::max(largest, copies[index].size);
-        if (kept[index])
-            total += copies[index].size;
-    }
-    const std::uintmax_t budget = sizeFactor * largest;
-    for (std::size_t index : wholeOnes) {
-        if (total <= budget)
-            break;
-        if (kept[index] && !overBudgetKept[index]) {
-            kept[index] = false;
-            total -= copies[index].size;
-        }
-    }
-    std::vector<std::size_t> removed;
-    for (std::size_t i = 0; i < count; ++i)
-        if (!kept[i])
-            removed.push_back(i);
-    return removed;
+    return judged;
 }
 
 } // namespace KeptCopies
@@ -366,10 +208,12 @@ std::optional<FolderProblem> copiesFolderProblem(const fs::path& folder) {
 } // namespace
 
 std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const std::string& realFile,
-                                            FileOps& ops, bool beforeRestore) {
+                                            FileOps& ops, const Save& save) {
+    pending_.reset();
     const fs::path data(dataPath);
     const std::string dataFileName = data.filename().string();
-    if (!KeptCopies::keepsCopiesOf(dataFileName))
+    const KeptDataFile* kept = keptDataFile(dataFileName);
+    if (!kept)
         return std::nullopt;
     struct stat info {};
     if (::stat(realFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -381,20 +225,29 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
     }
     removeLeftoverTempFiles(folder.string()); // a copy killed half-way; we hold the folder
 
+    VerdictIndex index = VerdictIndex::read(folder.string(), dataFileName);
+    auto copies = KeptCopies::listCopies(folder.string(), dataFileName, &index);
+    const FileIdentity replacedIdentity = identityOf(info);
+    const KeptCopies::Verdict replaced =
+        index.current(replacedIdentity).value_or(judgeVersion(realFile, kept->layout(), dataFileName));
+
     const auto now = clock_();
+    KeptCopies::NewCopy made{KeptCopies::localStamp(now),
+                             1,
+                             replaced,
+                             replacedIdentity.size,
+                             save.written && replaced.whole() && save.written->records < replaced.records,
+                             save.restore};
+    for (const KeptCopies::Copy& copy : copies)
+        made.sequence = std::max(made.sequence, copy.sequence + 1);
     fs::path copy;
-    for (int sequence = 0;; ++sequence) {
-        if (sequence > 100000) {
+    for (int attempt = 0;; ++attempt, ++made.sequence) {
+        if (attempt > 1000) {
             warnOnce(dataFileName, reasonOf(EEXIST));
             return std::nullopt;
         }
-        // A stamp names one copy only, with the restore's mark or without it.
-        const auto stamp = KeptCopies::localStamp(now, sequence);
+        copy = folder / KeptCopies::copyFileName(dataFileName, made);
         struct stat existing {};
-        if (::lstat((folder / KeptCopies::copyFileName(dataFileName, stamp, !beforeRestore)).c_str(),
-                    &existing) == 0)
-            continue;
-        copy = folder / KeptCopies::copyFileName(dataFileName, stamp, beforeRestore);
         if (::lstat(copy.c_str(), &existing) == 0)
             continue;
         if (ops.link(realFile.c_str(), copy.c_str()) == 0)
@@ -414,13 +267,31 @@ std::optional<std::string> CopyKeeper::keep(const std::string& dataPath, const s
         ops.fsync(folderFd.get());
 
     // Every copy is judged before any goes, so a kill part-way only leaves some that should have gone.
-    const auto copies = KeptCopies::listCopies(folder.string(), dataFileName);
-    std::vector<bool> whole;
-    whole.reserve(copies.size());
-    for (const auto& kept : copies)
-        whole.push_back(checkVersion((folder / kept.fileName).string(), dataFileName).whole());
-    const auto today = KeptCopies::localStamp(now).day;
-    for (std::size_t index : KeptCopies::copiesToThin(copies, today, whole))
-        ops.unlink((folder / copies[index].fileName).c_str());
-    return copy.string();
+    KeptCopies::judgeCopies(folder.string(), copies, index);
+    auto added = KeptCopies::parseCopyFileName(copy.filename().string());
+    added->size = made.size;
+    copies.push_back(std::move(*added));
+    std::vector<std::string> left;
+    const auto removed = KeptCopies::copiesToThin(copies, KeptCopies::localStamp(now).day);
+    for (std::size_t i = 0, next = 0; i < copies.size(); ++i) {
+        if (next < removed.size() && removed[next] == i) {
+            ops.unlink((folder / copies[i].fileName).c_str());
+            ++next;
+        } else {
+            left.push_back(copies[i].fileName);
+        }
+    }
+    index.keepCopies(left);
+    pending_ = Pending{dataPath, folder.string(), dataFileName, save.written, std::move(index)};
+    return copy.filename().string();
+}
+
+void CopyKeeper::saved(const std::string& dataPath, const FileIdentity& identity, FileOps& ops) {
+    if (!pending_ || pending_->dataPath != dataPath)
+        return;
+    Pending pending = std::move(*pending_);
+    pending_.reset();
+    if (pending.written)
+        pending.index.setCurrent(identity, *pending.written);
+    pending.index.write(pending.copiesFolder, pending.dataFileName, ops);
 }

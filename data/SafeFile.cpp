@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/FileKinds.h"
 #include "data/KeptCopies.h"
+#include "data/KeptDataFiles.h"
 
 ssize_t FileOps::write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
@@ -52,6 +54,21 @@ void SafeFileWriter::write(std::string_view bytes) {
     file_->write(bytes);
 }
 
-void SafeFileWriter::commit() {
-    file_->commitOver(target_, [&] { CopyKeeper::forProcess().keep(path_, target_, ops_, restore_); });
+void SafeFileWriter::describeWritten(const std::vector<FieldDef>& fields, int records) {
+    const KeptDataFile* kept = keptDataFile(std::filesystem::path(path_).filename().string());
+    if (kept)
+        written_ = sameFields(fields, kept->layout()) ? KeptCopies::Verdict::wholeWith(records)
+                                                      : KeptCopies::Verdict{};
+}
+
+std::optional<std::string> SafeFileWriter::commit() {
+    // The writes are done: the new version's identity is final (a rename changes none of it).
+    struct stat info {};
+    const bool known = ::fstat(file_->descriptor(), &info) == 0;
+    CopyKeeper& keeper = CopyKeeper::forProcess();
+    std::optional<std::string> kept;
+    file_->commitOver(target_, [&] { kept = keeper.keep(path_, target_, ops_, {written_, restore_}); });
+    if (known)
+        keeper.saved(path_, identityOf(info), ops_);
+    return kept;
 }

@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
+#include "data/CopyNames.h"
+#include "data/FieldTypes.h"
 #include "data/TempFile.h"
 
 // The system calls a save goes through; tests replace them to fail at a chosen byte or call.
@@ -17,8 +21,10 @@ public:
     virtual int rename(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
     virtual int unlink(const char* path);
-    // The operations a save uses when it is given none: the real calls unless replaced. Only zalvo-cli's
-    // crash-test hook replaces them; nullptr puts the real calls back. The caller keeps `ops` alive.
+    // The operations a save uses when it is given none: the real calls unless replaced. This is the one
+    // injection point of the save path, and only test programs set it (the reliability tests' build of
+    // the command tool kills itself at a chosen call); nullptr puts the real calls back. The caller keeps
+    // `ops` alive.
     static FileOps& system();
     static void replaceSystem(FileOps* ops);
 };
@@ -40,9 +46,14 @@ public:
 
     // The save puts a kept copy back: the copy of the version it replaces is named as kept before a restore.
     void markAsRestore() { restore_ = true; }
+    // What the bytes written hold, when the writer knows: a table of `fields` with `records` records, or a
+    // version already judged. The copy keeper remembers it, so the next save need not read the file.
+    void describeWritten(const std::vector<FieldDef>& fields, int records);
+    void describeWritten(const KeptCopies::Verdict& verdict) { written_ = verdict; }
 
     void write(std::string_view bytes);
-    void commit();
+    // Returns the name (in "copias") of the copy kept of the version replaced, if one was kept.
+    std::optional<std::string> commit();
 
 private:
     FileOps& ops_;
@@ -50,4 +61,5 @@ private:
     std::string target_;
     std::unique_ptr<TempFile> file_;
     bool restore_ = false;
+    std::optional<KeptCopies::Verdict> written_;
 };

@@ -303,6 +303,8 @@ void SaveTextFile(const TMemTable& table, const std::string& fileName) {
 
 void SaveTextFile(const TMemTable& table, const std::string& fileName, FileOps& ops) {
     SafeFileWriter file(fileName, fileName, ops);
+    file.describeWritten(table.FieldDefs(),
+                         table.Active() ? static_cast<int>(table.storagePlaces().size()) : 0);
     TableTextWriter::save(table, file);
 }
 

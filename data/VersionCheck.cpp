@@ -1,33 +1,18 @@
 #include "data/VersionCheck.h"
 
 #include <exception>
-#include <vector>
 
 #include "data/CutFiles.h"
-#include "data/RecordLayouts.h"
+#include "data/KeptDataFiles.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
 
-namespace {
-
-const std::vector<FieldDef>& layoutOf(std::string_view dataFileName) {
-    return dataFileName == DataFiles::Products ? RecordLayouts::product() : RecordLayouts::movement();
+bool tableHasLayout(const TMemTable& table, const std::vector<FieldDef>& layout) {
+    return table.FieldCount() == static_cast<int>(layout.size()) && sameFields(table.FieldDefs(), layout);
 }
 
-bool hasLayout(const TMemTable& table, const std::vector<FieldDef>& layout) {
-    if (table.FieldCount() != static_cast<int>(layout.size()))
-        return false;
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        const FieldDef& field = table.FieldDefs()[i];
-        if (field.name != layout[i].name || field.type != layout[i].type || field.size != layout[i].size)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-VersionCheck checkVersion(const std::string& path, std::string_view dataFileName) {
+VersionCheck checkVersion(const std::string& path, const std::vector<FieldDef>& layout,
+                          std::string_view dataFileName) {
     VersionCheck check;
     try {
         // First, since a cut version often fails to load too, and "cut" says better what happened.
@@ -38,7 +23,7 @@ VersionCheck checkVersion(const std::string& path, std::string_view dataFileName
         }
         TMemTable table("Version");
         LoadTextFile(table, path);
-        if (!hasLayout(table, layoutOf(dataFileName))) {
+        if (!tableHasLayout(table, layout)) {
             check.problem = "sus campos no son los de " + std::string(dataFileName);
             return check;
         }
@@ -47,4 +32,10 @@ VersionCheck checkVersion(const std::string& path, std::string_view dataFileName
         check.problem = std::string("no se puede leer entera: ") + error.what();
     }
     return check;
+}
+
+VersionCheck checkVersion(const std::string& path, std::string_view dataFileName) {
+    static const std::vector<FieldDef> none;
+    const KeptDataFile* file = keptDataFile(dataFileName);
+    return checkVersion(path, file ? file->layout() : none, dataFileName);
 }

@@ -109,7 +109,8 @@ TEST_F(CopiesWindowTest, ListsTheCopiesAndRestoresTheChosenOneAfterAsking) {
     EXPECT_EQ(messages.messages[0].text,
               QStringLiteral(
                   "Restaurada la copia del 15/12/2026 10:00:00 en Movimientos.DATA. La versión que había se "
-                  "ha guardado como Movimientos-2026-12-15T12-00-00-antes-de-restaurar.DATA."));
+                  "ha guardado como Movimientos-2026-12-15T12-00-00-n3-3reg-") +
+                  QString::number(three.size()) + QStringLiteral("b-luego-menos-antes-de-restaurar.DATA."));
     // The list now shows the copy the restore kept, with the three movements.
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("3"));

@@ -16,7 +16,8 @@ protected:
         std::vector<std::string> names;
         if (fs::is_directory(folder / "copias"))
             for (const auto& entry : fs::directory_iterator(folder / "copias"))
-                names.push_back(entry.path().filename().string());
+                if (!entry.path().filename().string().starts_with('.')) // the keeper's own notes
+                    names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -99,8 +100,8 @@ TEST_F(CliCopies, TheListShowsEachCopyWithItsRecordsAgainstTheFileNow) {
     // Newest first: the copy with 2 movements, then 1, then the damaged one (the oldest by its name).
     const std::regex rows("Copias de Movimientos.DATA \\(ahora 3 registros\\):\n"
                           "Copia +Fecha +Bytes +Registros +Diferencia\n"
-                          "Movimientos-[-0-9T]+\\.DATA +[0-9/]+ [0-9:]+ +[0-9]+ +2 +-1\n"
-                          "Movimientos-[-0-9T]+\\.DATA +[0-9/]+ [0-9:]+ +[0-9]+ +1 +-2\n"
+                          "Movimientos-[-0-9T]+-n2-2reg-[0-9]+b\\.DATA +[0-9/]+ [0-9:]+ +[0-9]+ +2 +-1\n"
+                          "Movimientos-[-0-9T]+-n1-1reg-[0-9]+b\\.DATA +[0-9/]+ [0-9:]+ +[0-9]+ +1 +-2\n"
                           "Movimientos-2026-01-01T08-00-00\\.DATA +01/01/2026 08:00:00 +15 +dañada\n"
                           "\n"
                           "Copias de Productos.DATA \\(ahora 1 registro\\):\n"
@@ -307,4 +308,35 @@ TEST_F(CliSixSaves, ACopiesFolderThatIsALinkGetsNoCopies) {
     ASSERT_EQ(dangling.status, 0) << dangling.err;
     EXPECT_NE(dangling.err.find("es un enlace simbólico roto"), std::string::npos) << dangling.err;
     EXPECT_FALSE(fs::exists(folder / "ninguna"));
+}
+
+// A file emptied by hand, then a busy day of saves that never grows it back to its size: the largest
+// version stays.
+TEST_F(CliSixSaves, AnEmptiedFileThenABusyDayKeepsTheLargestVersion) {
+    for (int i = 7; i <= 50; ++i)
+        ASSERT_EQ(cli({"gasto", dayOf(i % 28 + 1, 2), "G", "1"}).status, 0);
+    write("Movimientos.DATA", "");
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_EQ(
+            cli({"gasto", dayOf(i % 28 + 1, 3), std::string("G").append(std::to_string(i)), "1"}).status, 0);
+    const auto listed = cli({"copias", "Movimientos.DATA"});
+    EXPECT_NE(listed.out.find(" 49 "), std::string::npos) << listed.out; // the copy before the emptying
+}
+
+// Copies named for 2030 by hand (the old names, as a clock far ahead would have made them), and an empty
+// one named as a restore's, never push the real copies out.
+TEST_F(CliSixSaves, NamesFromTheFutureNeverPushRealCopiesOut) {
+    const auto real = copies();
+    for (int n = 0; n < 20; ++n) {
+        std::string name = "copias/Movimientos-2030-01-01T00-00-00";
+        if (n > 0)
+            name.append("-").append(std::to_string(n));
+        write(name.append(".DATA"), file("Movimientos.DATA"));
+    }
+    write("copias/Movimientos-2030-01-01T00-00-00-antes-de-restaurar.DATA", "");
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(cli({"gasto", dayOf(i, 2), "Y", "1"}).status, 0);
+    const auto left = copies();
+    for (const std::string& name : real)
+        EXPECT_TRUE(std::count(left.begin(), left.end(), name)) << name << " was removed";
 }

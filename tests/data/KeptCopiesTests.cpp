@@ -21,31 +21,9 @@ using KeptCopies::Stamp;
 
 namespace {
 
-Day dayOf(int year, unsigned month, unsigned day) {
-    return *makeDay(year, month, day);
-}
-
-Copy copyOn(Day day, int second, std::uintmax_t size = 1, int sequence = 0) {
-    Copy copy;
-    copy.dataFileName = "Movimientos.DATA";
-    copy.stamp = {day, second, sequence};
-    copy.fileName = KeptCopies::copyFileName(copy.dataFileName, copy.stamp);
-    copy.size = size;
-    return copy;
-}
-
-std::set<std::string> namesKept(const std::vector<Copy>& copies, Day today) {
-    std::set<std::string> kept;
-    for (const Copy& copy : copies)
-        kept.insert(copy.fileName);
-    for (std::size_t index : KeptCopies::copiesToThin(copies, today, std::vector<bool>(copies.size(), true)))
-        kept.erase(copies[index].fileName);
-    return kept;
-}
-
 // A clock the test moves by hand.
 struct TestClock {
-    system_clock::time_point now = sys_days{dayOf(2026, 12, 15)} + hours(10);
+    system_clock::time_point now = sys_days{*makeDay(2026, 12, 15)} + hours(10);
     CopyKeeper::Clock clock() {
         return [this] { return now; };
     }
@@ -80,127 +58,86 @@ std::string versionBytes(int version) {
     return readBytes(side.file("Productos.DATA"));
 }
 
+KeptCopies::Stamp stampOf(int year, unsigned month, unsigned day, int second) {
+    return {*makeDay(year, month, day), second};
+}
+
 } // namespace
 
 TEST(KeptCopyNames, WriteAndReadBack) {
-    const Stamp stamp{dayOf(2026, 12, 15), 10 * 3600 + 31 * 60 + 7, 0};
-    EXPECT_EQ(KeptCopies::copyFileName("Movimientos.DATA", stamp), "Movimientos-2026-12-15T10-31-07.DATA");
-    EXPECT_EQ(KeptCopies::copyFileName("Productos.DATA", {stamp.day, stamp.secondOfDay, 12}),
-              "Productos-2026-12-15T10-31-07-12.DATA");
-    const auto parsed = KeptCopies::parseCopyFileName("Movimientos-2026-12-15T10-31-07-1.DATA");
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->dataFileName, "Movimientos.DATA");
-    EXPECT_EQ(parsed->stamp, (Stamp{stamp.day, stamp.secondOfDay, 1}));
-    EXPECT_FALSE(parsed->beforeRestore);
+    const KeptCopies::NewCopy made{stampOf(2026, 12, 15, 10 * 3600 + 31 * 60 + 7),
+                                   123,
+                                   KeptCopies::Verdict::wholeWith(428),
+                                   43210,
+                                   false,
+                                   false};
+    EXPECT_EQ(KeptCopies::copyFileName("Movimientos.DATA", made),
+              "Movimientos-2026-12-15T10-31-07-n123-428reg-43210b.DATA");
+    KeptCopies::NewCopy marked = made;
+    marked.verdict = {KeptCopies::Verdict::State::Cut, 0};
+    marked.followedByFewer = marked.beforeRestore = true;
+    EXPECT_EQ(KeptCopies::copyFileName("Productos.DATA", marked),
+              "Productos-2026-12-15T10-31-07-n123-cortada-43210b-luego-menos-antes-de-restaurar.DATA");
 
-    // The version a restore replaced says so in its name, and is still listed as a copy.
-    const std::string marked =
-        KeptCopies::copyFileName("Productos.DATA", {stamp.day, stamp.secondOfDay, 2}, true);
-    EXPECT_EQ(marked, "Productos-2026-12-15T10-31-07-2-antes-de-restaurar.DATA");
-    const auto markedCopy = KeptCopies::parseCopyFileName(marked);
-    ASSERT_TRUE(markedCopy);
-    EXPECT_TRUE(markedCopy->beforeRestore);
-    EXPECT_EQ(markedCopy->stamp, (Stamp{stamp.day, stamp.secondOfDay, 2}));
-    EXPECT_EQ(markedCopy->dataFileName, "Productos.DATA");
+    struct Case {
+        const char* name;
+        std::uint64_t sequence;
+        std::optional<KeptCopies::Verdict> verdict;
+        std::uintmax_t namedSize;
+        int earlierNumber;
+        bool followedByFewer, beforeRestore;
+    } cases[] = {
+        {"Movimientos-2026-12-15T10-31-07-n123-428reg-43210b.DATA", 123, KeptCopies::Verdict::wholeWith(428),
+         43210, 0, false, false},
+        {"Movimientos-2026-12-15T10-31-07-n9-0reg-0b-luego-menos.DATA", 9, KeptCopies::Verdict::wholeWith(0),
+         0, 0, true, false},
+        {"Productos-2026-12-15T10-31-07-n2-danada-0b-antes-de-restaurar.DATA", 2, KeptCopies::Verdict{}, 0, 0,
+         false, true},
+        // Names of earlier versions of the program: copies without a verdict, before every numbered one.
+        {"Movimientos-2026-12-15T10-31-07.DATA", 0, std::nullopt, 0, 0, false, false},
+        {"Movimientos-2026-12-15T10-31-07-1.DATA", 0, std::nullopt, 0, 1, false, false},
+        {"Productos-2026-12-15T10-31-07-2-antes-de-restaurar.DATA", 0, std::nullopt, 0, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = KeptCopies::parseCopyFileName(c.name);
+        ASSERT_TRUE(parsed) << c.name;
+        EXPECT_EQ(parsed->stamp, stampOf(2026, 12, 15, 10 * 3600 + 31 * 60 + 7)) << c.name;
+        EXPECT_EQ(parsed->sequence, c.sequence) << c.name;
+        EXPECT_EQ(parsed->verdict, c.verdict) << c.name;
+        EXPECT_EQ(parsed->namedSize, c.namedSize) << c.name;
+        EXPECT_EQ(parsed->earlierNumber, c.earlierNumber) << c.name;
+        EXPECT_EQ(parsed->followedByFewer, c.followedByFewer) << c.name;
+        EXPECT_EQ(parsed->beforeRestore, c.beforeRestore) << c.name;
+    }
 }
 
 TEST(KeptCopyNames, OnlyTheNamesWeGiveAreCopies) {
     for (const char* name :
-         {"Movimientos-2026-02-31T10-31-07.DATA", "Movimientos-2026-12-15T24-00-00.DATA",
-          "Movimientos-2026-12-15T10-31-07-0.DATA", "Movimientos-2026-12-15T10-31-07-01.DATA",
-          "Movimientos-2026-12-15T10-31-07-.DATA", "Movimientos-2026-12-15 10-31-07.DATA",
-          "movtemp-2026-12-15T10-31-07.DATA", "Movimientos-2026-12-15T10-31-07.data", "Movimientos.DATA",
+         {"Movimientos-2026-02-31T10-31-07.DATA",
+          "Movimientos-2026-12-15T24-00-00.DATA",
+          "Movimientos-2026-12-15T10-31-07-0.DATA",
+          "Movimientos-2026-12-15T10-31-07-01.DATA",
+          "Movimientos-2026-12-15T10-31-07-.DATA",
+          "Movimientos-2026-12-15 10-31-07.DATA",
+          "movtemp-2026-12-15T10-31-07.DATA",
+          "Movimientos-2026-12-15T10-31-07.data",
+          "Movimientos.DATA",
           "Productos-2026-12-15T10-31-07.DATA.zalvo-tmp-abcdef",
           "Movimientos-2026-12-15T10-31-07-antes-de-restaurar-1.DATA",
           "Movimientos-2026-12-15T10-31-07-antes.DATA",
-          "Movimientos-2026-12-15T10-31-07-0-antes-de-restaurar.DATA"})
+          "Movimientos-2026-12-15T10-31-07-0-antes-de-restaurar.DATA",
+          "Movimientos-2026-12-15T10-31-07-n0-5reg-10b.DATA",
+          "Movimientos-2026-12-15T10-31-07-n01-5reg-10b.DATA",
+          "Movimientos-2026-12-15T10-31-07-n1-05reg-10b.DATA",
+          "Movimientos-2026-12-15T10-31-07-n1-5reg-010b.DATA",
+          "Movimientos-2026-12-15T10-31-07-n1-5reg.DATA",
+          "Movimientos-2026-12-15T10-31-07-n1-rota-10b.DATA",
+          "Movimientos-2026-12-15T10-31-07-n1-5reg-10b-antes-de-restaurar-luego-menos.DATA",
+          "Movimientos-2026-12-15T10-31-07-n99999999999999999999-5reg-10b.DATA"})
         EXPECT_FALSE(KeptCopies::parseCopyFileName(name)) << name;
     EXPECT_TRUE(KeptCopies::keepsCopiesOf("Movimientos.DATA"));
     EXPECT_TRUE(KeptCopies::keepsCopiesOf("Productos.DATA"));
     EXPECT_FALSE(KeptCopies::keepsCopiesOf("movtemp.DATA"));
-}
-
-TEST(KeptCopyThinning, NewestThirtyNewestOfEachRecentDayAndOfEachMonth) {
-    const Day today = dayOf(2026, 12, 15);
-    std::vector<Copy> copies = {
-        copyOn(dayOf(2025, 11, 3), 100, 50), // newest of November 2025: kept (its size sets the budget)
-        copyOn(dayOf(2026, 1, 10), 100),     // January 2026 has a newer one: removed
-        copyOn(dayOf(2026, 1, 20), 100),     // newest of January: kept
-        copyOn(dayOf(2026, 9, 10), 100),     // older than 90 days, September has a newer one: removed
-        copyOn(dayOf(2026, 9, 17), 100),     // 89 days ago: newest of its day, kept
-        copyOn(dayOf(2026, 9, 17), 50),      // the same day, older: removed
-        copyOn(dayOf(2026, 12, 1), 100),     // an earlier copy of the same day: removed
-        copyOn(dayOf(2026, 12, 1), 200),     // newest of its day: kept
-    };
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.stamp < b.stamp; });
-    for (int i = 0; i < 30; ++i)
-        copies.push_back(copyOn(today, 60 * i));
-    const auto kept = namesKept(copies, today);
-    EXPECT_EQ(kept.size(), 34u);
-    for (const Copy& expected : {copyOn(dayOf(2025, 11, 3), 100), copyOn(dayOf(2026, 1, 20), 100),
-                                 copyOn(dayOf(2026, 9, 17), 100), copyOn(dayOf(2026, 12, 1), 200)})
-        EXPECT_TRUE(kept.count(expected.fileName)) << expected.fileName;
-    for (const Copy& removed : {copyOn(dayOf(2026, 1, 10), 100), copyOn(dayOf(2026, 9, 10), 100),
-                                copyOn(dayOf(2026, 9, 17), 50), copyOn(dayOf(2026, 12, 1), 100)})
-        EXPECT_FALSE(kept.count(removed.fileName)) << removed.fileName;
-}
-
-TEST(KeptCopyThinning, TheSizeBudgetFollowsTheLargestWholeVersion) {
-    const Day today = dayOf(2026, 12, 15);
-    // Copies of one day, oldest first: each a size, whether it loads whole, and whether a restore kept it.
-    struct CopyShape {
-        std::uintmax_t size;
-        bool whole = true;
-        bool beforeRestore = false;
-    };
-    const auto repeat = [](int count, CopyShape shape) {
-        return std::vector<CopyShape>(static_cast<std::size_t>(count), shape);
-    };
-    const auto join = [](std::vector<std::vector<CopyShape>> parts) {
-        std::vector<CopyShape> all;
-        for (const auto& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
-        return all;
-    };
-    const auto upTo = [](std::size_t count) { // the indexes 0 to count - 1
-        std::vector<std::size_t> indexes;
-        for (std::size_t i = 0; i < count; ++i)
-            indexes.push_back(i);
-        return indexes;
-    };
-    struct Case {
-        const char* what;
-        std::vector<CopyShape> copies;
-        std::vector<std::size_t> removed;
-    } cases[] = {
-        {"20 of one size fill the budget", repeat(20, {10}), {}},
-        {"25 of one size: the oldest 5 go", repeat(25, {10}), upTo(5)},
-        {"the file shrank to nothing: its empty version takes no copy with it",
-         join({repeat(5, {500}), repeat(1, {0, false})}),
-         {}},
-        {"an old large version keeps the budget up for small ones",
-         join({repeat(1, {400}), repeat(24, {10})}),
-         {}},
-        {"large damaged versions neither raise the budget nor count in it, and the budget leaves them",
-         join({repeat(3, {5000, false}), repeat(25, {10})}),
-         {3, 4, 5, 6, 7}},
-        {"damaged versions never push whole ones out of the newest 30",
-         join({repeat(1, {400}), repeat(31, {10}), repeat(5, {1, false})}),
-         {0, 1}},
-        {"the newest copy kept before a restore stays, older ones are ordinary",
-         join({repeat(2, {400, true, true}), repeat(33, {10})}),
-         {0, 2, 3, 4}},
-    };
-    for (const Case& c : cases) {
-        std::vector<Copy> copies;
-        std::vector<bool> whole;
-        for (std::size_t i = 0; i < c.copies.size(); ++i) {
-            copies.push_back(copyOn(today, static_cast<int>(i), c.copies[i].size));
-            copies.back().beforeRestore = c.copies[i].beforeRestore;
-            whole.push_back(c.copies[i].whole);
-        }
-        EXPECT_EQ(KeptCopies::copiesToThin(copies, today, whole), c.removed) << c.what;
-    }
 }
 
 TEST(KeptCopies, EachSaveKeepsTheVersionItReplaces) {
@@ -216,9 +153,10 @@ TEST(KeptCopies, EachSaveKeepsTheVersionItReplaces) {
     saveVersion(data, 4);
     const auto copies = KeptCopies::listCopies(folder.file("copias"));
     ASSERT_EQ(copies.size(), 3u);
-    EXPECT_EQ(copies[0].fileName, "Productos-2026-12-15T10-00-00.DATA");
-    EXPECT_EQ(copies[1].fileName, "Productos-2026-12-15T10-00-00-1.DATA");
-    EXPECT_EQ(copies[2].fileName, "Productos-2026-12-15T10-00-01.DATA");
+    const std::string size = std::to_string(versionBytes(1).size());
+    EXPECT_EQ(copies[0].fileName, "Productos-2026-12-15T10-00-00-n1-1reg-" + size + "b.DATA");
+    EXPECT_EQ(copies[1].fileName, "Productos-2026-12-15T10-00-00-n2-1reg-" + size + "b.DATA");
+    EXPECT_EQ(copies[2].fileName, "Productos-2026-12-15T10-00-01-n3-1reg-" + size + "b.DATA");
     for (int version = 1; version <= 3; ++version)
         EXPECT_EQ(readBytes(folder.file("copias/" + copies[version - 1].fileName)), versionBytes(version));
     EXPECT_EQ(readBytes(data), versionBytes(4));
@@ -230,26 +168,31 @@ TEST(KeptCopies, EachSaveKeepsTheVersionItReplaces) {
     EXPECT_EQ(KeptCopies::listCopies(folder.file("copias")).size(), 3u);
 }
 
-TEST(KeptCopies, ManySavesLeaveTheNewestTwentyOfAFileOfOneSize) {
+TEST(KeptCopies, ManySavesKeepTheNewestTenAndOnePerDayAndLeaveOtherFilesAlone) {
     TempFolder folder;
     TestClock clock;
     KeeperScope scope(clock);
     const std::string data = folder.file("Productos.DATA");
-    // One save an hour; every version has the same size, so twenty copies fill the budget.
+    // One save an hour for two and a half days, from 10:00 on the first.
     const int saves = 60;
+    writeBytes(folder.file("nota.txt"), "");
+    fs::create_directory(folder.file("copias"));
+    writeBytes(folder.file("copias/nota.txt"), "mía");
+    writeBytes(folder.file("copias/Productos-2000-01-01T00-00-00.DATA.bak"), "mía");
     for (int version = 1; version <= saves; ++version) {
         saveVersion(data, version);
         clock.now += hours(1);
     }
     const auto copies = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA");
-    ASSERT_EQ(copies.size(), 20u);
-    for (std::size_t i = 0; i < copies.size(); ++i)
-        EXPECT_EQ(readBytes(folder.file("copias/" + copies[i].fileName)),
-                  versionBytes(saves - 20 + static_cast<int>(i)));
-    // Thinning leaves what is not a copy of ours alone.
-    writeBytes(folder.file("copias/nota.txt"), "mía");
-    writeBytes(folder.file("copias/Productos-2000-01-01T00-00-00.DATA.bak"), "mía");
-    saveVersion(data, saves + 1);
+    std::vector<std::string> held;
+    for (const auto& copy : copies)
+        held.push_back(readBytes(folder.file("copias/" + copy.fileName)));
+    // The newest of each earlier day (replaced by the saves at 23:00 of the 15th and 16th) and the newest
+    // ten.
+    std::vector<std::string> expected = {versionBytes(13), versionBytes(37)};
+    for (int version = 50; version < saves; ++version)
+        expected.push_back(versionBytes(version));
+    EXPECT_EQ(held, expected);
     EXPECT_TRUE(fs::exists(folder.file("copias/nota.txt")));
     EXPECT_TRUE(fs::exists(folder.file("copias/Productos-2000-01-01T00-00-00.DATA.bak")));
 }
@@ -294,7 +237,10 @@ TEST(KeptCopies, WhereLinksAreImpossibleTheBytesAreCopied) {
     EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(scope.warnings.empty());
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("copias")), fs::directory_iterator()), 1);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.file("copias")))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{copies[0].fileName, ".Productos.DATA.veredictos"}));
 }
 
 TEST(KeptCopies, ACopyThatCannotBeKeptLetsTheSaveHappenAndWarnsOnce) {

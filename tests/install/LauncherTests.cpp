@@ -221,6 +221,24 @@ TEST(Launcher, RefusesWithAMessage) {
     }
 }
 
+namespace {
+
+// A scratch installation of the launcher with a program "zalvo-prueba" that only marks that it started,
+// and a shipped help file with its list of checksums. Returns the launcher's path.
+QString scratchInstallation(const FakeHome& user, const QByteArray& help, const QByteArray& checksums) {
+    const QString prefix = user.root.filePath(QStringLiteral("instalado"));
+    const QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
+    QDir().mkpath(QFileInfo(scratchLauncher).path());
+    EXPECT_TRUE(QFile::copy(launcher(), scratchLauncher));
+    writeFile(prefix + QStringLiteral("/bin/zalvo-prueba"), "#!/bin/sh\necho arrancado > arrancado\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm"), help);
+    writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm.sha256sums"), checksums);
+    return scratchLauncher;
+}
+
+} // namespace
+
 // The help file reaches the data folder from the installation: put there when none is there or when the
 // one there is a help file a package shipped (by its checksum), never over the user's own or through a
 // link, and the program starts whatever happens to the copy. The launcher runs in a scratch installation
@@ -252,16 +270,12 @@ TEST(Launcher, PutsTheShippedHelpFileInTheDataFolder) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         FakeHome user;
-        const QString prefix = user.root.filePath(QStringLiteral("instalado"));
-        const QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
-        QDir().mkpath(QFileInfo(scratchLauncher).path());
-        ASSERT_TRUE(QFile::copy(launcher(), scratchLauncher));
-        writeFile(prefix + QStringLiteral("/bin/zalvo-prueba"), "#!/bin/sh\necho arrancado > arrancado\n",
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm"), shipped);
-        writeFile(prefix + QStringLiteral("/share/zalvo/Zalvo.chm.sha256sums"),
-                  QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex() + "\n" +
-                      QCryptographicHash::hash(shipped, QCryptographicHash::Sha256).toHex() + "\n");
+        QString scratchLauncher;
+        ASSERT_NO_FATAL_FAILURE(
+            scratchLauncher = scratchInstallation(
+                user, shipped,
+                QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex() + "\n" +
+                    QCryptographicHash::hash(shipped, QCryptographicHash::Sha256).toHex() + "\n"));
         const QString folder = user.path(QStringLiteral("Documentos/Zalvo"));
         QDir().mkpath(folder);
         testCase.prepare(folder);
@@ -288,4 +302,35 @@ TEST(Launcher, PutsTheShippedHelpFileInTheDataFolder) {
     ASSERT_TRUE(chm.open(QIODevice::ReadOnly));
     EXPECT_TRUE(
         sums.readAll().contains(QCryptographicHash::hash(chm.readAll(), QCryptographicHash::Sha256).toHex()));
+}
+
+// The help file's temporary copy is a new file of its own: a link planted at the name the launcher once
+// used (".Zalvo.chm.<pid>.nuevo", the pid known to whoever starts it) is never written through.
+TEST(Launcher, NeverWritesTheHelpFileThroughAPlantedLink) {
+    const QByteArray shipped = "el manual nuevo";
+    const QByteArray victimBytes = "un archivo que no es del programa";
+    FakeHome user;
+    QString scratchLauncher;
+    ASSERT_NO_FATAL_FAILURE(scratchLauncher = scratchInstallation(user, shipped, "\n"));
+    const QString folder = user.path(QStringLiteral("Documentos/Zalvo"));
+    QDir().mkpath(folder);
+    const QString victim = user.root.filePath(QStringLiteral("ajeno.txt"));
+    writeFile(victim, victimBytes);
+
+    // The shell plants the link under its own pid and then becomes the launcher, which keeps that pid.
+    const ProgramRun run =
+        runToEnd(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("ln -s -- \"$2\" \"$3/.Zalvo.chm.$$.nuevo\" && exec \"$1\" zalvo-prueba"),
+                  QStringLiteral("sh"), scratchLauncher, victim, folder},
+                 60000, user.environment, user.home);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/arrancado")));
+    QFile target(victim);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), victimBytes);
+    QFile help(folder + QStringLiteral("/Zalvo.chm"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    EXPECT_EQ(help.readAll(), shipped);
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/Zalvo.chm")).isSymLink());
 }

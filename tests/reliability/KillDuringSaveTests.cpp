@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "data/CopyRestore.h"
 #include "data/SafeFile.h"
+#include "data/VersionCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -119,8 +122,10 @@ TEST_F(KillDuringSave, AtEachSystemCallOfTheSave) {
     }
     // 300 movements of about 60 bytes in calls of 41 bytes, then fsync, rename and the folder's fsync.
     EXPECT_GT(kills, 400);
-    // Only the kill in the folder's fsync comes after the rename.
-    EXPECT_EQ(killsLeavingNew, 1);
+    // Only the kills in the folder's fsync and in writing the keeper's note of the new version's verdict
+    // (a few writes of 41 bytes, its fsync, rename and folder fsync) come after the rename.
+    EXPECT_GE(killsLeavingNew, 5);
+    EXPECT_LE(killsLeavingNew, 12);
     std::cout << "kills at a system call: " << kills << "\n";
 }
 
@@ -225,17 +230,18 @@ TEST_F(KillDuringSave, AtRandomMomentsOfALargeSave) {
               << " ms, its save from " << untilSave.count() / 1000 << " ms\n";
 }
 
-TEST_F(KillDuringSave, AtEachSystemCallWhileOldCopiesAreThinned) {
-    // Old copies, named as on days long past so that what a save keeps does not depend on today: 40
-    // whole ones a day apart (the oldest beyond the newest 30 and over the size budget go), two kept
-    // before restores (the newer stays), three empty ones (kept by age among themselves).
+TEST_F(KillDuringSave, AtEachSystemCallWhileOldCopiesAreJudgedAndThinned) {
+    // Old copies named by an earlier version of the program (judged once by reading them, the verdicts
+    // then noted beside them), on days long past so that what a save keeps does not depend on today: 130
+    // whole ones a day apart (the days beyond the latest 90 keep only the newest of their month), two kept
+    // before restores and three empty ones.
     prepare(20);
     const fs::path copies = folder.path() / "copias";
     fs::remove_all(copies);
     fs::create_directory(copies);
     std::map<std::string, std::string> fixture;
     char name[64];
-    for (int day = 0; day < 40; ++day) {
+    for (int day = 0; day < 130; ++day) {
         const auto date = std::chrono::year_month_day{
             std::chrono::sys_days{std::chrono::year{2020} / std::chrono::January / 1} +
             std::chrono::days{day}};
@@ -263,15 +269,30 @@ TEST_F(KillDuringSave, AtEachSystemCallWhileOldCopiesAreThinned) {
                 left.insert(entry.path().filename().string());
         return left;
     };
+    // Whatever a kill left, every copy is listed with the verdict its bytes deserve.
+    const auto judgedRightly = [&](const std::string& trace) {
+        for (const CopyDescription& described : describeCopies(folder.path().string(), "Movimientos.DATA")) {
+            const VersionCheck check =
+                checkVersion((copies / described.copy.fileName).string(), "Movimientos.DATA");
+            EXPECT_EQ(described.records, check.whole() ? std::optional<int>(check.records) : std::nullopt)
+                << trace << ": " << described.copy.fileName;
+            EXPECT_EQ(described.cut, check.cut) << trace << ": " << described.copy.fileName;
+        }
+    };
 
     // What a save that runs whole keeps of them.
     setUp();
     const ChildResult whole = runCli(expense, folder.path());
     ASSERT_EQ(whole.status, 0) << whole.err;
     const std::set<std::string> kept = fixtureLeft();
-    ASSERT_LT(kept.size(), fixture.size() - 5);
+    ASSERT_LT(kept.size(), fixture.size() - 30);
     EXPECT_TRUE(kept.count("Movimientos-2019-07-01T08-00-00-antes-de-restaurar.DATA"));
-    EXPECT_FALSE(kept.count("Movimientos-2019-06-01T08-00-00-antes-de-restaurar.DATA"));
+    EXPECT_TRUE(kept.count("Movimientos-2020-01-31T08-00-00.DATA"));
+    EXPECT_FALSE(kept.count("Movimientos-2020-01-30T08-00-00.DATA"));
+    // Today's copy is the latest day with saves: the 89 days before it in the fixture, from 11 February.
+    EXPECT_TRUE(kept.count("Movimientos-2020-02-11T08-00-00.DATA"));
+    EXPECT_FALSE(kept.count("Movimientos-2020-02-10T08-00-00.DATA"));
+    judgedRightly("the whole run");
 
     int killsWhileThinning = 0;
     for (int call = 1;; ++call) {
@@ -285,6 +306,7 @@ TEST_F(KillDuringSave, AtEachSystemCallWhileOldCopiesAreThinned) {
             break;
         }
         checkAfterKill(trace);
+        judgedRightly(trace);
         const auto left = fixtureLeft();
         for (const std::string& copy : kept) {
             EXPECT_TRUE(left.count(copy)) << trace << ": lost " << copy;

@@ -1,4 +1,4 @@
-#include "cli/CrashTestHook.h"
+#include "KillHook.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,9 +19,9 @@ long environmentNumber(const char* name) {
     return *end == '\0' && value > 0 ? value : 0;
 }
 
-class CrashTestOps : public FileOps {
+class KillingOps : public FileOps {
 public:
-    CrashTestOps(long killAtCall, long writeChunk, bool noLinks)
+    KillingOps(long killAtCall, long writeChunk, bool noLinks)
         : killAtCall_(killAtCall), writeChunk_(writeChunk), noLinks_(noLinks) {}
 
     ssize_t write(int fd, const void* data, std::size_t size) override {
@@ -66,12 +66,12 @@ private:
 
 } // namespace
 
-void installCrashTestHookFromEnvironment() {
+void installKillHookFromEnvironment() {
     const long killAtCall = environmentNumber("ZALVO_TEST_KILL_AT_CALL");
     const long writeChunk = environmentNumber("ZALVO_TEST_WRITE_CHUNK");
     const bool noLinks = environmentNumber("ZALVO_TEST_NO_LINKS") > 0;
     if (killAtCall == 0 && writeChunk == 0 && !noLinks)
         return;
-    static CrashTestOps ops(killAtCall, writeChunk, noLinks);
+    static KillingOps ops(killAtCall, writeChunk, noLinks);
     FileOps::replaceSystem(&ops);
 }
