@@ -57,11 +57,12 @@ test-asan: deps
 	ZALVO_KILL_RANDOM_COUNT=50 ctest --preset asan-ubsan -LE gui -j $(JOBS)
 
 # The tests without windows under ThreadSanitizer: the loader, the whole-file read and the chart scan run
-# two threads side by side. Fewer random kills, as for test-asan.
+# two threads side by side. Not the reliability tests: they kill and start single-threaded commands by
+# the hundred (most of an hour under ThreadSanitizer) and find no race a thread test would not.
 test-tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
-	ZALVO_KILL_RANDOM_COUNT=50 ctest --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # The reliability tests at full strength: thousands of saves killed at random moments. The test programs
 # run by themselves, since the time limits ctest puts on each test are for the everyday counts.
