@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build build-programs build-bench run demo test test-asan stress bench bench-all fuzz screenshots manual-images install package format check-format clean
+.PHONY: deps configure build build-programs build-bench run demo test test-asan test-tsan stress bench bench-all fuzz screenshots manual-images install package format check-format clean
 
 # Starting a window needs a display: say in one line how to get one instead of failing obscurely.
 NEED_DISPLAY = if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
@@ -48,12 +48,21 @@ demo: build-programs
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The tests without windows under AddressSanitizer and UndefinedBehaviorSanitizer; the kill test with
-# fewer random kills, since it is there for memory errors, not for its count.
+# The tests without windows under AddressSanitizer and UndefinedBehaviorSanitizer, with the standard
+# library's own checks (_GLIBCXX_ASSERTIONS: bounds of [], front() of an empty container); the kill test
+# with fewer random kills, since it is there for memory errors, not for its count.
 test-asan: deps
 	cmake --preset asan-ubsan -DZALVO_GUI=OFF >/dev/null
 	cmake --build --preset asan-ubsan -j $(JOBS)
 	ZALVO_KILL_RANDOM_COUNT=50 ctest --preset asan-ubsan -LE gui -j $(JOBS)
+
+# The tests without windows under ThreadSanitizer: the loader, the whole-file read and the chart scan run
+# two threads side by side. Not the reliability tests: they kill and start single-threaded commands by
+# the hundred (most of an hour under ThreadSanitizer) and find no race a thread test would not.
+test-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # The reliability tests at full strength: thousands of saves killed at random moments. The test programs
 # run by themselves, since the time limits ctest puts on each test are for the everyday counts.

@@ -1,17 +1,10 @@
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <ostream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "cli/Commands.h"
 #include "cli/EntryArguments.h"
 #include "cli/MovementCsv.h"
 #include "data/Errors.h"
-#include "data/FileDescriptor.h"
+#include "data/FileBytes.h"
 #include "data/LocalDay.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
@@ -20,28 +13,6 @@
 #include "entries/core/MovementImport.h"
 
 namespace {
-
-// Only a regular file is read (a FIFO or a device would never end or would block).
-std::string readWholeFile(const std::string& fileName) {
-    const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw EFileError(formatMessage(msgCannotOpenFile, {fileName}));
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw EFileError(formatMessage(msgReadError, {fileName}));
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
-}
 
 // "2, 5 a 9 y 12": every line, runs of consecutive lines as their ends.
 std::string lineList(const std::vector<std::size_t>& lines) {

@@ -44,8 +44,11 @@ int runVerificar(CommandContext& context) {
     for (const std::string& fileName : context.args) {
         try {
             const auto table = loadTableFile(fileName);
-            if (heldToCutRule(fileName) && tableFileIsCut(fileName))
-                throw ZalvoError(msgCutDataFile);
+            if (heldToCutRule(fileName))
+                if (const FileCut cut = tableFileCut(fileName); cut != FileCut::None)
+                    throw ZalvoError(formatMessage(msgCutDataFile, {cutDescription(cut)}));
+            if (table->looseTextLine() != 0)
+                throw ZalvoError(formatMessage(msgLooseText, {std::to_string(table->looseTextLine())}));
             context.out << summaryLine(fileName, *table) << "\n";
         } catch (const std::exception& error) {
             context.out.flush();

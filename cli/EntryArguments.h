@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/FileText.h"
@@ -26,10 +28,23 @@ std::string tooSmallToKeep(const std::string& text);
 // A positive whole number (the position of a movement).
 int position(const std::string& text);
 
+// The first character of a UTF-8 text that the windows could not leave in a data file: a control
+// character (C0, DEL, and what Windows-1252 leaves undefined) or one Windows-1252 cannot hold (bytes
+// that are not UTF-8 included). What importar and the entry commands both refuse.
+struct RefusedCharacter {
+    std::string shown; // as the terminal may show it (see shownOnTerminal)
+    bool control = false;
+};
+std::optional<RefusedCharacter> firstRefusedCharacter(std::string_view utf8);
+
 // A UTF-8 argument as the tables keep it (Windows-1252); refused, naming the character, when it holds
-// one that Windows-1252 cannot, and when it would not fit whole in a field of `fieldSize` characters,
-// rather than silently changed or cut.
+// one that firstRefusedCharacter refuses, and when it would not fit whole in a field of `fieldSize`
+// characters, rather than silently changed or cut.
 FileText tableText(const std::string& utf8, std::size_t fieldSize, const char* what);
+
+// Whether the file's 15-digit form of a value is a number too small to keep (see underflowsDouble): such
+// a value would be stored as one that no command reads back.
+bool storedFormTooSmall(double value);
 
 // The three arguments of a window that records one dated movement (gasto, otro-ingreso,
 // ingreso-producto): FECHA, a text for a field of 40 characters named `textWhat` in its messages, and a

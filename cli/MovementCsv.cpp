@@ -35,11 +35,26 @@ public:
     throw CsvFault(where + ": " + what + "." + nothingImported);
 }
 
-// A cell as the messages quote it: whole, its control characters escaped.
+// A cell as the messages quote it, its control characters escaped: whole, or its first characters and
+// its length when it is long (a cell of megabytes would fill the terminal).
 std::string quoted(std::string_view cell) {
+    constexpr std::size_t shownCharacters = 60;
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    for (; end < cell.size() && characters < shownCharacters; ++characters)
+        do
+            ++end;
+        while (end < cell.size() && (static_cast<unsigned char>(cell[end]) & 0xC0) == 0x80);
     std::string text(1, '\'');
-    text += shownOnTerminal(cell);
-    text += '\'';
+    text += shownOnTerminal(cell.substr(0, end));
+    if (end == cell.size())
+        return text += '\'';
+    std::size_t length = characters;
+    for (std::size_t i = end; i < cell.size(); ++i)
+        length += (static_cast<unsigned char>(cell[i]) & 0xC0) != 0x80;
+    text += "…' (";
+    text += std::to_string(length);
+    text += " caracteres)";
     return text;
 }
 
@@ -240,7 +255,13 @@ public:
                                 ? " no es un número válido (decimales con ',', miles con '.')"
                                 : " no es un número válido (decimales con '.', sin separador de miles)");
         std::string plain = text;
-        if (semicolons) {
+        // A number with an exponent is never grouped in thousands: its dot, if any, is its decimal point.
+        const bool exponent = text.find_first_of("eE") != std::string::npos;
+        if (semicolons && exponent) {
+            if (text.find('.') != std::string::npos && text.find(',') != std::string::npos)
+                fault(line, column, invalid);
+            std::replace(plain.begin(), plain.end(), '.', ',');
+        } else if (semicolons) {
             const auto comma = text.find(',');
             const std::string whole = text.substr(0, std::min(comma, text.find_first_of("eE")));
             const auto dots = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '.'));
@@ -262,7 +283,7 @@ public:
         const auto value = parseDecimal(plain, decimal);
         if (!value || !std::isfinite(*value))
             fault(line, column, invalid);
-        if (underflowsDouble(plain, decimal))
+        if (underflowsDouble(plain, decimal) || EntryArguments::storedFormTooSmall(*value))
             fault(line, column, EntryArguments::tooSmallToKeep(shownOnTerminal(cell)));
         return value;
     }
@@ -294,20 +315,15 @@ private:
 
 FileText description(const std::string& cell, std::size_t line) {
     const std::string text = withoutFormulaGuard(cell);
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+    if (const auto refused = EntryArguments::firstRefusedCharacter(text)) {
+        if (refused->control)
             fault(line, descriptionColumn,
                   "el texto " + quoted(cell) +
                       " lleva un carácter de control, que no se puede escribir en las ventanas");
-    const std::string bytes = utf8ToWindows1252(text);
-    if (windows1252ToUtf8(bytes) != text)
         fault(line, descriptionColumn,
               "el texto lleva caracteres que el archivo de datos no puede guardar (o no es UTF-8)");
-    // The five bytes Windows-1252 gives no character.
-    if (bytes.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string::npos)
-        fault(line, descriptionColumn,
-              "el texto " + quoted(cell) +
-                  " lleva un carácter de control, que no se puede escribir en las ventanas");
+    }
+    const std::string bytes = utf8ToWindows1252(text);
     if (bytes.size() > descriptionSize)
         fault(line, descriptionColumn,
               "el texto tiene " + std::to_string(bytes.size()) + " caracteres y solo caben " +
@@ -355,6 +371,8 @@ MovementCsv readMovementCsv(std::string_view bytes, const std::string& fileName,
                       std::to_string(columns.size()));
         MovementValues movement;
         movement.date = cells.date(row.cells[0], row.line);
+        if (!movement.date)
+            fault(row.line, dateColumn, "la fecha está vacía, y cada movimiento lleva la suya");
         movement.type = FileText::fromUtf8(trimmed(row.cells[1]));
         if (movement.type != MovementType::Intake && movement.type != MovementType::Sale &&
             movement.type != MovementType::OtherIncome && movement.type != MovementType::Expense)

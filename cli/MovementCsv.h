@@ -25,11 +25,14 @@ struct MovementCsv {
 //   digits from today's year - 80 to today's year + 19;
 // - with ';', decimal commas, thousands dots in their places ("1.234,56") and " €" after an amount; a
 //   lone dot before exactly three digits ("1.234") is refused, as it could be either; with ',', decimal
-//   points and no comma in a number; exponents as the export writes them ("5E-5");
-// - an empty number or date cell is a field without value; an empty text is an empty text.
+//   points and no comma in a number; exponents as the export writes them ("5E-5"), and with ';' a
+//   number with an exponent is one number, its dot a decimal point, never thousands ("1.5E-5");
+// - an empty number cell is a field without value; an empty text is an empty text; an empty date is
+//   refused (every movement has one).
 // A text cell loses exactly one formula guard "'" where the export added one. Nothing the windows could
 // not leave in the file is taken: control characters, bytes Windows-1252 leaves undefined, texts longer
-// than their field, numbers that are not finite or too small to keep.
+// than their field, numbers that are not finite or too small to keep (in the file's 15-digit form too).
+// A cell quoted in a message is cut to its first 60 characters and its length.
 // Every row is checked before any is returned; the first fault throws ZalvoError naming its line and
 // column ("Línea 4, columna 1 (FECHA): ...").
 MovementCsv readMovementCsv(std::string_view bytes, const std::string& fileName, Day today);

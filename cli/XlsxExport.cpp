@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "cli/TextColumns.h"
 #include "data/Errors.h"
 #include "data/FieldValue.h"
+#include "data/FileBytes.h"
 #include "data/TMemTable.h"
 #include "data/ValueText.h"
 #include "data/Windows1252.h"
@@ -214,14 +213,6 @@ void writeRecords(lxw_worksheet* sheet, const TMemTable& table, const CellFormat
     }
 }
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof())
-        throw EFileError("Error de lectura del archivo " + path);
-    return bytes;
-}
-
 } // namespace
 
 std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName) {
@@ -238,5 +229,5 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
     writeHeaderRow(sheet, table, formats.header);
     writeRecords(sheet, table, formats);
     workbook.finish();
-    return fileBytes(workbook.path());
+    return readWholeFile(workbook.path());
 }

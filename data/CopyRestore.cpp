@@ -2,30 +2,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/stat.h>
 
 #include "data/CutFiles.h"
 #include "data/DataFileGuard.h"
 #include "data/Errors.h"
+#include "data/FileBytes.h"
 #include "data/KeptDataFiles.h"
 #include "data/RecordLayouts.h"
 #include "data/SafeFile.h"
+#include "data/TableMessages.h"
 #include "data/VersionCheck.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw EFileError("Error de lectura del archivo " + path);
-    return bytes;
-}
 
 fs::path copiesFolderOf(const std::string& folder) {
     return fs::path(folder) / KeptCopies::folderName;
@@ -81,30 +73,30 @@ std::optional<int> currentRecords(const std::string& folder, std::string_view da
 
 KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
     const fs::path given(name);
-    const auto refuse = [&name](const std::string& why) -> KeptCopies::Copy {
-        throw ZalvoError("No se puede restaurar " + name + ": " + why + ". No se ha cambiado nada.");
+    const auto refuse = [&name](const char* why) -> KeptCopies::Copy {
+        throw ZalvoError(
+            formatMessage(msgCannotRestore, {name, formatMessage(why, {KeptCopies::folderName})}));
     };
     const auto copy = KeptCopies::parseCopyFileName(given.filename().string());
     if (!copy)
-        return refuse("no es el nombre de una copia (como Movimientos-2026-12-15T10-31-07.DATA)");
+        return refuse(msgRestoreNotACopyName);
     std::error_code error;
     if (fs::is_symlink(copiesFolderOf(folder), error))
-        return refuse(std::string("la carpeta ") + KeptCopies::folderName +
-                      " es un enlace simbólico, no una carpeta propia de esta carpeta de datos");
+        return refuse(msgRestoreCopiesFolderIsLink);
     const fs::path copies = fs::canonical(copiesFolderOf(folder), error);
     if (error)
-        return refuse(std::string("no hay carpeta ") + KeptCopies::folderName);
+        return refuse(msgRestoreNoCopiesFolder);
     if (given.has_parent_path()) {
         const fs::path parent = fs::canonical(fs::absolute(given).parent_path(), error);
         if (error || parent != copies)
-            return refuse(std::string("solo se restauran copias de la carpeta ") + KeptCopies::folderName);
+            return refuse(msgRestoreOnlyFromCopies);
     }
     struct stat info {};
     const fs::path path = copies / copy->fileName;
     if (::lstat(path.c_str(), &info) != 0)
-        return refuse(std::string("no existe en la carpeta ") + KeptCopies::folderName);
+        return refuse(msgRestoreCopyMissing);
     if (!S_ISREG(info.st_mode))
-        return refuse("no es un archivo normal");
+        return refuse(msgRestoreNotARegularFile);
     KeptCopies::Copy found = *copy;
     found.size = static_cast<std::uintmax_t>(info.st_size);
     return found;
@@ -112,17 +104,14 @@ KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
 
 std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy) {
     const std::string path = (copiesFolderOf(folder) / copy.fileName).string();
-    const std::string bytes = readBytes(path);
-    const VersionCheck checked = checkVersion(path, copy.dataFileName);
-    std::string problem = checked.problem;
-    if (problem.empty() && tableTextIsCut(bytes))
-        problem = "está cortada: su última línea termina a medias, sin fin de línea";
+    const std::string bytes = readWholeFile(path);
+    std::string problem = checkVersion(path, copy.dataFileName).problem;
+    if (const FileCut cut = tableTextCut(bytes); problem.empty() && cut != FileCut::None)
+        problem = formatMessage(msgCutVersion, {cutDescription(cut)});
     if (!problem.empty())
-        throw ZalvoError("No se puede restaurar " + copy.fileName + ": " + problem +
-                         ". No se ha cambiado nada.");
-    if (readBytes(path) != bytes)
-        throw ZalvoError("La copia " + copy.fileName +
-                         " ha cambiado mientras se leía. No se ha cambiado nada.");
+        throw ZalvoError(formatMessage(msgCannotRestore, {copy.fileName, problem}));
+    if (readWholeFile(path) != bytes)
+        throw ZalvoError(formatMessage(msgCopyChangedWhileRead, {copy.fileName}));
 
     const std::string target = (fs::path(folder) / copy.dataFileName).string();
     // The same check as every other writer of the data files: never over something that is not ours.

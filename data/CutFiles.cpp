@@ -1,121 +1,139 @@
 #include "data/CutFiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
-#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/Errors.h"
+#include "data/FileBytes.h"
 #include "data/FileDescriptor.h"
 #include "data/LineReader.h"
+#include "data/RecordValues.h"
 #include "data/TableMessages.h"
 #include "data/TableTextFile.h"
 
 namespace {
 
-// The bytes after the last line end; the whole text when it has none.
-std::string_view lastLineOf(std::string_view text) {
-    const std::size_t end = text.find_last_of(std::string_view("\r\n\0", 3));
-    return end == std::string_view::npos ? text : text.substr(end + 1);
+constexpr std::string_view lineEnds("\r\n\0", 3);
+
+// The last line of a file that is not empty, where it starts, and whether a line end follows it.
+struct LastLine {
+    std::string text;
+    std::uint64_t start = 0;
+    bool ended = false;
+};
+
+// Reads `size` bytes at `offset`; a file that shrank meanwhile is a read error too.
+void readExactly(int fd, char* into, std::size_t size, off_t offset) {
+    if (readAt(fd, into, size, offset) != size)
+        throw FileReadError("short read");
 }
 
-// Reads `size` bytes at `offset`; throws std::runtime_error when they cannot be read.
-void readAt(int fd, char* into, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            throw std::runtime_error("read");
-        into += got;
-        size -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-}
-
-// The last line of the file when it has no line end after it; nothing when it ends in one.
-std::optional<std::string> unendedLastLine(int fd) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        throw std::runtime_error("stat");
-    off_t start = status.st_size;
-    std::string line;
-    constexpr off_t block = 65536;
-    while (start > 0) {
-        const off_t size = std::min(start, block);
-        std::string chunk(static_cast<std::size_t>(size), '\0');
-        readAt(fd, chunk.data(), chunk.size(), start - size);
-        if (line.empty() && start == status.st_size && TextLines::isLineEnd(chunk.back()))
-            return std::nullopt;
-        const std::string_view tail = lastLineOf(chunk);
-        line.insert(0, tail);
-        if (tail.size() < chunk.size())
+// Reads the file backwards in blocks, only as far as its last line's start.
+std::optional<LastLine> lastLineOf(int fd, std::uint64_t size) {
+    constexpr std::uint64_t block = 65536;
+    std::optional<std::uint64_t> end; // just after the last line's last byte
+    std::uint64_t start = 0;
+    std::string chunk;
+    for (std::uint64_t at = size; at > 0;) {
+        const std::uint64_t length = std::min(at, block);
+        at -= length;
+        chunk.resize(static_cast<std::size_t>(length));
+        readExactly(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
+        std::size_t i = chunk.size();
+        if (!end) {
+            const std::size_t last = chunk.find_last_not_of(lineEnds);
+            if (last == std::string::npos)
+                continue;
+            end = at + last + 1;
+            i = last;
+        }
+        const std::size_t lineEnd = std::string_view(chunk).substr(0, i).find_last_of(lineEnds);
+        if (lineEnd != std::string_view::npos) {
+            start = at + lineEnd + 1;
             break;
-        start -= size;
+        }
     }
-    if (line.empty())
-        return std::nullopt; // an empty file
+    if (!end)
+        return std::nullopt;
+    LastLine line;
+    line.start = start;
+    line.ended = *end < size;
+    line.text.resize(static_cast<std::size_t>(*end - start));
+    readExactly(fd, line.text.data(), line.text.size(), static_cast<off_t>(start));
     return line;
+}
+
+// Bytes that do not begin as a table file does are no table file cut short: the check of what a writer
+// may replace refuses them as what they are.
+FileCut verdict(const LastLine& line, const TableHeaderShape& header) {
+    if (!header.marked)
+        return FileCut::None;
+    return cutOfLastLine(line.text, line.ended, header.headerEnd.has_value(),
+                         header.headerEnd && line.start > *header.headerEnd, header.fieldCount);
 }
 
 } // namespace
 
-bool lastLineIsCut(std::string_view line, std::size_t fieldCount) {
-    std::size_t values = 0;
-    std::size_t p = 0;
-    const std::size_t n = line.size();
-    // The reader's walk: a comma alone is a value without text; a quoted value is followed by one
-    // separator character, whatever it is.
-    for (;;) {
-        while (p < n && line[p] != '"' && line[p] != ',')
-            ++p;
-        if (p >= n)
-            return false;
-        if (line[p] == ',') {
-            ++values;
-            ++p;
-            continue;
-        }
-        for (++p;;) {
-            const std::size_t quote = line.find('"', p);
-            if (quote == std::string_view::npos)
-                return true; // inside a quoted value
-            if (quote + 1 < n && line[quote + 1] == '"') {
-                p = quote + 2;
-                continue;
-            }
-            ++values;
-            if (quote + 1 == n)
-                return values < fieldCount;
-            p = quote + 2;
-            break;
-        }
-    }
+FileCut cutOfLastLine(std::string_view line, bool lineEnded, bool headerWhole, bool recordLine,
+                      std::size_t fieldCount) {
+    if (!headerWhole)
+        return FileCut::InsideHeader;
+    if (!recordLine)
+        return lineEnded ? FileCut::None : FileCut::InsideLine; // a header line lost its line end
+    const LineShape shape = shapeOfLine(line);
+    const bool endsInComma = !line.empty() && line.back() == ',';
+    if (lineEnded)
+        return endsInComma && shape.commas >= fieldCount ? FileCut::AfterLineEnd : FileCut::None;
+    if (endsInComma)
+        return FileCut::AfterComma;
+    return shape.endsInClosedQuote && shape.commas + 1 == fieldCount ? FileCut::None : FileCut::InsideLine;
 }
 
-bool tableTextIsCut(std::string_view text) {
-    if (text.empty() || TextLines::isLineEnd(text.back()))
-        return false;
-    return lastLineIsCut(lastLineOf(text), scanTableHeader(text).fieldCount);
+FileCut tableTextCut(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(lineEnds);
+    if (last == std::string_view::npos)
+        return FileCut::None;
+    const std::size_t lineEnd = text.substr(0, last).find_last_of(lineEnds);
+    LastLine line;
+    line.start = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    line.text = text.substr(line.start, last + 1 - line.start);
+    line.ended = last + 1 < text.size();
+    return verdict(line, scanTableHeader(text));
 }
 
-bool tableFileIsCut(const std::string& path) {
+FileCut tableFileCut(const std::string& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
-        return false;
+        return FileCut::None;
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
+        return FileCut::None;
     try {
-        const std::optional<std::string> line = unendedLastLine(fd.get());
+        const std::optional<LastLine> line = lastLineOf(fd.get(), static_cast<std::uint64_t>(status.st_size));
         if (!line)
-            return false;
-        return lastLineIsCut(*line, scanTableHeader(fd.release()).fieldCount);
-    } catch (const std::runtime_error&) {
+            return FileCut::None;
+        return verdict(*line, scanTableHeader(fd.release()));
+    } catch (const FileReadError&) {
         throw EFileError(formatMessage(msgReadError, {path}));
     }
+}
+
+std::string cutDescription(FileCut cut) {
+    switch (cut) {
+    case FileCut::None:
+        return {};
+    case FileCut::InsideLine:
+        return msgCutInsideLine;
+    case FileCut::AfterComma:
+        return msgCutAfterComma;
+    case FileCut::AfterLineEnd:
+        return msgCutAfterLineEnd;
+    case FileCut::InsideHeader:
+        return msgCutInsideHeader;
+    }
+    return {};
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,7 +49,7 @@ void requireReplaceableFile(const std::string& fileName) {
     bool tableFile = false;
     try {
         tableFile = holdsDefinitionSection(fd.release());
-    } catch (const std::runtime_error&) {
+    } catch (const FileReadError&) {
         throw EFileError(formatMessage(msgReadError, {fileName}));
     }
     if (!tableFile)
@@ -58,8 +57,17 @@ void requireReplaceableFile(const std::string& fileName) {
 }
 
 void requireUncutFile(const std::string& fileName) {
-    if (tableFileIsCut(fileName))
-        throw ZalvoError(formatMessage(msgCutDataFileNotSaved, {fileName}));
+    const FileCut cut = tableFileCut(fileName);
+    if (cut != FileCut::None)
+        throw ZalvoError(formatMessage(msgCutDataFileNotSaved, {fileName, cutDescription(cut)}));
+}
+
+void requireWholeFile(const TMemTable& table, const std::string& fileName) {
+    if (table.loadIncomplete())
+        throw ZalvoError(formatMessage(msgPartlyReadNotSaved, {fileName}));
+    if (table.looseTextLine() != 0)
+        throw ZalvoError(
+            formatMessage(msgLooseTextNotSaved, {fileName, std::to_string(table.looseTextLine())}));
 }
 
 void requireLayout(const TMemTable& table, const std::vector<FieldDef>& layout, const std::string& fileName) {

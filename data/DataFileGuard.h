@@ -20,6 +20,10 @@ void requireReplaceableFile(const std::string& fileName);
 // The message says how to get a kept copy back.
 void requireUncutFile(const std::string& fileName);
 
+// The table holds the whole file at `fileName` as it stands: its last load read it to the end, and no
+// record line held text outside quotes (which the reader skips and a save would drop).
+void requireWholeFile(const TMemTable& table, const std::string& fileName);
+
 // The table's fields have the names, types and sizes of `layout`, in its order (labels, masks, widths
 // and flags are not compared); the message names the first field that differs.
 void requireLayout(const TMemTable& table, const std::vector<FieldDef>& layout, const std::string& fileName);

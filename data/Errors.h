@@ -28,5 +28,13 @@ public:
     using ZalvoError::ZalvoError;
 };
 
+// A read of a file that the system refused (an I/O error, a file that shrank while it was read). Not one
+// of the program's messages: the code that knows which file it was turns it into that file's read message
+// (msgReadError) and catches only this type, so that no other failure is relabelled.
+class FileReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Replaces each "%s" / "%d" in order with the given arguments, as the program's messages expect.
 std::string formatMessage(const std::string& pattern, std::initializer_list<std::string> args);

@@ -2,13 +2,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include "data/Errors.h"
+#include "data/FileDescriptor.h"
 #include "data/SideBySide.h"
+#include "data/TableMessages.h"
 
 namespace {
 
@@ -16,7 +20,8 @@ constexpr std::size_t hugePage = std::size_t{2} << 20;
 // Below this a second reader costs more than it saves.
 constexpr std::size_t splitThreshold = std::size_t{4} << 20;
 
-// Reads at `offset` until `length` bytes are in or the file ends; returns the bytes read.
+} // namespace
+
 std::size_t readAt(int fd, char* to, std::size_t length, off_t offset) {
     std::size_t done = 0;
     while (done < length) {
@@ -24,15 +29,13 @@ std::size_t readAt(int fd, char* to, std::size_t length, off_t offset) {
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            throw std::runtime_error("read error");
+            throw FileReadError("read error");
         if (count == 0)
             break;
         done += static_cast<std::size_t>(count);
     }
     return done;
 }
-
-} // namespace
 
 FileBytes::~FileBytes() {
     if (data_)
@@ -54,7 +57,7 @@ void FileBytes::reserve(std::size_t capacity) {
 std::shared_ptr<const FileBytes> FileBytes::readAll(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        throw std::runtime_error("read error");
+        throw FileReadError("read error");
     const auto expected = static_cast<std::size_t>(info.st_size);
     std::shared_ptr<FileBytes> bytes(new FileBytes());
     bytes->reserve(expected + 1);
@@ -80,4 +83,16 @@ std::shared_ptr<const FileBytes> FileBytes::readAll(int fd) {
             break;
     }
     return bytes;
+}
+
+std::string readWholeFile(const std::string& path) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw EFileError(formatMessage(msgCannotOpenFile, {path}));
+    try {
+        return std::string(FileBytes::readAll(fd.get())->text());
+    } catch (const FileReadError&) {
+        throw EFileError(formatMessage(msgReadError, {path}));
+    }
 }

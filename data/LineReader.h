@@ -9,6 +9,18 @@
 
 #include "data/FileDescriptor.h"
 
+// Counts line breaks as a text editor does, for messages that name a line: LF, CR LF and a lone CR each
+// end one line (the reader also ends lines at byte 0 and skips empty ones, which an editor does not).
+struct LineBreaks {
+    std::size_t count = 0;
+    bool afterCR = false;
+    void add(char c) {
+        if (c == '\r' || (c == '\n' && !afterCR))
+            ++count;
+        afterCR = c == '\r';
+    }
+};
+
 // Splits a file into lines the way the table text file reader wants them: a line ends at the first
 // CR, LF or byte 0, and every such byte right after it is consumed too, so empty lines never appear.
 // The file is read in blocks; a line's content never depends on where the blocks end. The lines are cut
@@ -20,8 +32,13 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // The next line, valid until the next call; false at the end of the file. Throws on a read error.
+    // The next line, valid until the next call; false at the end of the file. Throws FileReadError on a read
+    // error.
     bool next(std::string_view& line);
+    // Where the last line returned ends in the file (the offset of its line end, or the file's end).
+    std::uint64_t position() const { return lineEnd_; }
+    // The number of the last line returned as an editor counts lines (see LineBreaks), from 1.
+    std::size_t lineNumber() const { return lineNumber_; }
 
 private:
     bool fill();
@@ -32,6 +49,10 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    std::uint64_t base_ = 0; // the file offset of buffer_[0]
+    std::uint64_t lineEnd_ = 0;
+    LineBreaks breaks_;
+    std::size_t lineNumber_ = 0;
 };
 
 // The table text file's line splitting, over text already in memory, from `position` on.
@@ -50,8 +71,20 @@ public:
         line = text_.substr(start, position_ - start);
         return true;
     }
-    // Where the next line's search starts.
+    // Where the last line returned ends (the offset of its line end, or the text's end); where the next
+    // line's search starts.
     std::size_t position() const { return position_; }
+    // The number of the last line returned as an editor counts lines (see LineBreaks), from 1. Counted
+    // when asked, from the text's start: for messages.
+    std::size_t lineNumber() const {
+        std::size_t start = position_;
+        while (start > 0 && !isLineEnd(text_[start - 1]))
+            --start;
+        LineBreaks breaks;
+        for (const char c : text_.substr(0, start))
+            breaks.add(c);
+        return breaks.count + 1;
+    }
 
     static bool isLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 

@@ -14,19 +14,30 @@
 // One value of a line as the reader sees it.
 enum class LineValueKind { None, Null, Text };
 
+// What readLineValue passed over besides the value: the checks of what a save would change look at it.
+struct LineWatch {
+    // Text the reader skipped: outside quotes, or after a closing quote where the comma belongs. Only set,
+    // never cleared, so one watch serves a whole line.
+    bool textOutsideQuotes = false;
+    // Whether the last quoted value read had its closing quote (one without runs to the line's end).
+    bool closed = false;
+};
+
 // The rest of readLineValue, for a quoted value from `start` whose first quote, at `quote`, is doubled.
 std::string_view readDoubledQuotes(std::string_view line, std::size_t start, std::size_t quote,
-                                   std::size_t& position, std::string& scratch);
+                                   std::size_t& position, std::string& scratch, LineWatch& watch);
 
 // Reads the value at `position` of a line and moves past it. A quoted value's text is a view of the
 // line, or of `scratch` when doubled quotes had to be undone; a quote with no closing quote runs to the
 // end of the line. Inline: it runs for every value of every record.
 inline LineValueKind readLineValue(std::string_view line, std::size_t& position, std::string_view& text,
-                                   std::string& scratch) {
+                                   std::string& scratch, LineWatch& watch) {
     const std::size_t n = line.size();
     std::size_t p = position;
     while (p < n && line[p] != '"' && line[p] != ',')
         ++p;
+    if (p != position)
+        watch.textOutsideQuotes = true;
     if (p >= n) {
         position = p;
         return LineValueKind::None;
@@ -43,17 +54,36 @@ inline LineValueKind readLineValue(std::string_view line, std::size_t& position,
     if (quote == n) {
         text = line.substr(p);
         position = n;
+        watch.closed = false;
         return LineValueKind::Text;
     }
     if (quote + 1 == n || line[quote + 1] != '"') {
         text = line.substr(p, quote - p);
         // Past the closing quote and the one character (the comma) that follows it.
         position = quote + 2 < n ? quote + 2 : n;
+        watch.closed = true;
+        if (quote + 1 < n && line[quote + 1] != ',')
+            watch.textOutsideQuotes = true;
         return LineValueKind::Text;
     }
-    text = readDoubledQuotes(line, p, quote, position, scratch);
+    text = readDoubledQuotes(line, p, quote, position, scratch, watch);
     return LineValueKind::Text;
 }
+
+// The same, for a reader that does not look at what was passed over.
+inline LineValueKind readLineValue(std::string_view line, std::size_t& position, std::string_view& text,
+                                   std::string& scratch) {
+    LineWatch unused;
+    return readLineValue(line, position, text, scratch, unused);
+}
+
+// A whole line as the reader walks it, for the checks of cut files and of text a save would drop.
+struct LineShape {
+    std::size_t commas = 0;         // outside quoted values
+    bool endsInClosedQuote = false; // the line's last character closes a quoted value
+    bool textOutsideQuotes = false;
+};
+LineShape shapeOfLine(std::string_view line);
 
 // A record value's text turned into a field's value exactly as a load stores it: a text field's escapes
 // undone and the text cut as the field stores it, a binary value kept as written, any other type read

@@ -126,6 +126,7 @@ void TMemTable::Close() {
     const bool wasActive = Active();
     state_ = TDataSetState::dsInactive;
     loadIncomplete_ = false; // nothing of a partly read file is left to protect
+    looseTextLine_ = 0;
     pending_.clear();
     modified_ = false;
     clearStorage();

@@ -139,6 +139,10 @@ public:
     // Whether the last load of a table text file failed part-way (see LoadTextFile): the table then keeps
     // the records read so far, until it is closed or a later load reads a file whole.
     bool loadIncomplete() const { return loadIncomplete_; }
+    // The first record line of the last load that held text outside quotes (which the reader skips, so a
+    // save would drop it), as an editor numbers the file's lines; 0 when none did. Kept until the table is
+    // closed or a later load.
+    std::size_t looseTextLine() const { return looseTextLine_; }
 
     // Highest storage place number plus one is limited; exceeding it raises this table's error.
     static constexpr std::uint32_t placeLimit = RecordStore::placeLimit;
@@ -223,4 +227,5 @@ private:
     bool eventsPending_ = false;
     bool loading_ = false;
     bool loadIncomplete_ = false;
+    std::size_t looseTextLine_ = 0;
 };

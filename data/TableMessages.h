@@ -45,10 +45,54 @@ inline constexpr const char* msgLayoutFieldExtra =
     "El archivo %s no tiene los campos de Zalvo: le sobra el campo %s, %s. No se ha guardado nada.";
 inline constexpr const char* msgNotFiniteValue =
     "El campo %s tiene un valor que no es un número finito. No se ha guardado nada.";
-inline constexpr const char* msgCutDataFile =
-    "está cortado: su última línea termina a medias, sin fin de línea; no se guardará nada sobre él";
+inline constexpr const char* msgPartlyReadNotSaved =
+    "El archivo %s no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo leer. "
+    "Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y vuelva a abrir la "
+    "ventana: entonces se leerá de nuevo.";
+// %s: the file, its line.
+inline constexpr const char* msgLooseText =
+    "la línea %s tiene texto fuera de comillas, que no se lee (cada valor va entre comillas dobles)";
+inline constexpr const char* msgLooseTextNotSaved =
+    "El archivo %s no se pudo leer entero: la línea %s tiene texto fuera de comillas, que no se lee (cada "
+    "valor va entre comillas dobles). No se ha guardado nada, para no perder ese texto. Póngalo entre "
+    "comillas con un editor de texto, o ponga en su lugar una copia buena, y vuelva a abrir la ventana.";
+// How a file is cut (see CutFiles.h), as the messages below say it.
+inline constexpr const char* msgCutInsideLine = "su última línea termina a medias, sin fin de línea";
+inline constexpr const char* msgCutAfterComma =
+    "su última línea termina en una coma, sin fin de línea: puede ser una línea cortada justo después de "
+    "una coma, o un último registro con el último campo vacío que perdió su fin de línea. Si ese registro "
+    "está entero (compárelo con la copia más reciente), abra el archivo con un editor de texto y pulse "
+    "Intro al final de la última línea: con su fin de línea se leerá como entero";
+inline constexpr const char* msgCutAfterLineEnd =
+    "su última línea de registro termina en la coma que solo llevan las líneas seguidas de otra: faltan "
+    "las líneas que la seguían";
+inline constexpr const char* msgCutInsideHeader =
+    "termina antes de acabar su cabecera (la versión, las definiciones de los campos y la línea de sus "
+    "nombres)";
+// %s: how it is cut.
+inline constexpr const char* msgCutDataFile = "está cortado: %s; no se guardará nada sobre él";
+inline constexpr const char* msgCutVersion = "está cortada: %s";
+// %s: the file, how it is cut.
 inline constexpr const char* msgCutDataFileNotSaved =
-    "El archivo %s está cortado: su última línea termina a medias, sin fin de línea. No se ha guardado "
-    "nada, para no hacer permanente lo que le falta. Puede volver a una copia de la carpeta copias con "
-    "zalvo-copias o con «zalvo-cli restaurar COPIA» (la lista de copias, con «zalvo-cli copias»); tenga en "
-    "cuenta que una copia puede no tener los últimos movimientos.";
+    "El archivo %s está cortado: %s. No se ha guardado nada, para no hacer permanente lo que le falta. "
+    "Puede volver a una copia de la carpeta copias con zalvo-copias o con «zalvo-cli restaurar COPIA» (la "
+    "lista de copias, con «zalvo-cli copias»); tenga en cuenta que una copia puede no tener los últimos "
+    "movimientos.";
+
+// Versions of a data file (the file or a kept copy) and their restore. %s: the data file's name; the
+// reader's message.
+inline constexpr const char* msgVersionOtherFields = "sus campos no son los de %s";
+inline constexpr const char* msgVersionUnreadable = "no se puede leer entera: %s";
+// %s: the copy named, why not.
+inline constexpr const char* msgCannotRestore = "No se puede restaurar %s: %s. No se ha cambiado nada.";
+// Why not; %s, where it is, the copies folder's name.
+inline constexpr const char* msgRestoreNotACopyName =
+    "no es el nombre de una copia (como Movimientos-2026-12-15T10-31-07.DATA)";
+inline constexpr const char* msgRestoreCopiesFolderIsLink =
+    "la carpeta %s es un enlace simbólico, no una carpeta propia de esta carpeta de datos";
+inline constexpr const char* msgRestoreNoCopiesFolder = "no hay carpeta %s";
+inline constexpr const char* msgRestoreOnlyFromCopies = "solo se restauran copias de la carpeta %s";
+inline constexpr const char* msgRestoreCopyMissing = "no existe en la carpeta %s";
+inline constexpr const char* msgRestoreNotARegularFile = "no es un archivo normal";
+inline constexpr const char* msgCopyChangedWhileRead =
+    "La copia %s ha cambiado mientras se leía. No se ha cambiado nada.";

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <stdexcept>
 
 #include "data/Errors.h"
 #include "data/FileBytes.h"
@@ -149,32 +148,60 @@ void unescapeText(std::string_view text, std::string& out) {
 
 namespace {
 
-template <class Lines> TableHeaderShape scanHeader(Lines& lines) {
+// The header part as every reader walks it, line by line, each line's first value deciding: the version
+// line is passed over (`Sink::version`), a definition start line begins a definition section (`Sink::start`),
+// its lines are definitions (`Sink::definition`) up to the end line (`Sink::end`), and the first other line
+// outside a definition section is the field-name line, the header's last. Returns whether that line was
+// reached.
+template <class Lines, class Sink> bool walkHeader(Lines& lines, Sink& sink) {
     std::string_view line;
     std::string_view value;
     std::string scratch;
     bool inDefinitions = false;
-    TableHeaderShape shape;
     while (lines.next(line)) {
         std::size_t position = 0;
         if (readLineValue(line, position, value, scratch) != LineValueKind::Text)
             value = {};
-        if (value == versionMarker)
+        if (value == versionMarker) {
+            sink.version();
             continue;
+        }
         if (value == defStartMarker) {
             inDefinitions = true;
-            shape = {};
+            sink.start();
         } else if (value == defEndMarker) {
-            shape.definitions = shape.definitions || inDefinitions;
             inDefinitions = false;
-        } else if (!inDefinitions) {
-            return shape; // the field-name line: the header ends here
+            sink.end();
+        } else if (inDefinitions) {
+            sink.definition(value);
         } else {
-            ++shape.fieldCount;
+            return true;
         }
     }
-    shape.definitions = shape.definitions && !inDefinitions;
-    return shape;
+    return false;
+}
+
+template <class Lines> TableHeaderShape scanHeader(Lines& lines) {
+    struct Counter {
+        TableHeaderShape shape;
+        bool inDefinitions = false;
+        void version() { shape.marked = true; }
+        void start() {
+            shape.definitions = false;
+            shape.fieldCount = 0;
+            shape.marked = true;
+            inDefinitions = true;
+        }
+        void end() {
+            shape.definitions = shape.definitions || inDefinitions;
+            inDefinitions = false;
+        }
+        void definition(std::string_view) { ++shape.fieldCount; }
+    } counter;
+    if (walkHeader(lines, counter))
+        counter.shape.headerEnd = lines.position();
+    counter.shape.definitions = counter.shape.definitions && !counter.inDefinitions;
+    return counter.shape;
 }
 
 } // namespace
@@ -317,14 +344,18 @@ void SaveTextOutput(const TMemTable& table, const std::string& fileName, const s
 
 class TableTextReader {
 public:
-    TableTextReader(TMemTable& table, const std::string& fileName) : table_(table), fileName_(fileName) {}
+    TableTextReader(TMemTable& table, std::string fileName) : table_(table), fileName_(std::move(fileName)) {}
 
     void load() {
         LineReader lines(openForLoad());
-        guarded([&] {
-            if (readHeader(lines))
-                readRecords(lines, true);
-        });
+        try {
+            guarded([&] {
+                if (readHeader(lines))
+                    readRecords(lines, true);
+            });
+        } catch (const FileReadError&) {
+            throw EFileError(formatMessage(msgReadError, {fileName_}));
+        }
     }
 
     // The whole file in memory, then its header part; returns where the record lines start.
@@ -334,7 +365,7 @@ public:
             const FileDescriptor fd(openForLoad());
             try {
                 text = FileBytes::readAll(fd.get());
-            } catch (const std::runtime_error&) {
+            } catch (const FileReadError&) {
                 table_.loadIncomplete_ = true;
                 throw EFileError(formatMessage(msgReadError, {fileName_}));
             } catch (...) {
@@ -384,6 +415,7 @@ private:
     template <class Step> void guarded(Step step) {
         table_.DisableControls();
         table_.loading_ = true;
+        table_.looseTextLine_ = 0;
         try {
             step();
         } catch (...) {
@@ -397,37 +429,18 @@ private:
 
     // Header part: up to and including the field-name line. False when the file ends inside it.
     template <class Lines> bool readHeader(Lines& lines) {
-        std::string_view line;
-        bool inDefinitions = false;
-        std::string_view value;
-        std::string scratch;
-        for (;;) {
-            if (!readLine(lines, line))
-                return false;
-            std::size_t position = 0;
-            const LineValueKind kind = readLineValue(line, position, value, scratch);
-            if (kind != LineValueKind::Text)
-                value = {};
-            if (value == versionMarker)
-                continue;
-            if (value == defStartMarker) {
-                table_.Close();
-                table_.fieldDefs_.clear();
-                table_.DropFields();
-                inDefinitions = true;
-                continue;
+        struct Definitions {
+            TableTextReader& reader;
+            void start() {
+                reader.table_.Close();
+                reader.table_.fieldDefs_.clear();
+                reader.table_.DropFields();
             }
-            if (value == defEndMarker) {
-                inDefinitions = false;
-                table_.Open();
-                continue;
-            }
-            if (inDefinitions) {
-                addDefinition(std::string(value));
-                continue;
-            }
-            return true; // the field-name line
-        }
+            void end() { reader.table_.Open(); }
+            void version() {}
+            void definition(std::string_view text) { reader.addDefinition(std::string(text)); }
+        } definitions{*this};
+        return walkHeader(lines, definitions);
     }
 
     // Data part; returns the number of records stored. `inRowOrder`: also put them in the row order.
@@ -442,36 +455,33 @@ private:
         // Only the values a line has are touched, so a line costs its own length even in a table of
         // many thousands of fields.
         int used = 0;
-        while (readLine(lines, line)) {
+        while (lines.next(line)) {
             table_.requireActive();
             for (int f = 0; f < used; ++f)
                 values[static_cast<std::size_t>(f)].clear();
             used = 0;
             std::size_t position = 0;
+            LineWatch watch;
             for (int f = 0; f < fieldCount; ++f) {
-                const LineValueKind kind = readLineValue(line, position, raw, scratch);
+                const LineValueKind kind = readLineValue(line, position, raw, scratch, watch);
                 if (kind == LineValueKind::None)
                     break;
                 used = f + 1;
                 if (kind == LineValueKind::Text)
                     reader.read(table_.Fields(f), raw, values[static_cast<std::size_t>(f)]);
             }
+            // The values past the last field are not kept, but text among them is still text a save drops.
+            while (position < line.size() &&
+                   readLineValue(line, position, raw, scratch, watch) != LineValueKind::None) {
+            }
+            if (watch.textOutsideQuotes && table_.looseTextLine_ == 0)
+                table_.looseTextLine_ = lines.lineNumber();
             const std::uint32_t place = table_.storeRecord(values, static_cast<std::size_t>(used));
             if (inRowOrder)
                 table_.rowOrder_.push_back(place);
             ++stored;
         }
         return stored;
-    }
-
-    static bool readLine(TextLines& lines, std::string_view& line) { return lines.next(line); }
-
-    bool readLine(LineReader& lines, std::string_view& line) {
-        try {
-            return lines.next(line);
-        } catch (const std::runtime_error&) {
-            throw EFileError(formatMessage(msgReadError, {fileName_}));
-        }
     }
 
     void addDefinition(const std::string& text) {
@@ -523,7 +533,7 @@ private:
     }
 
     TMemTable& table_;
-    const std::string& fileName_;
+    std::string fileName_;
 };
 
 void LoadTextFile(TMemTable& table, const std::string& fileName) {

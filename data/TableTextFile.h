@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,15 +57,19 @@ void unescapeText(std::string_view text, std::string& out);
 
 // Whether the bytes read from `fd` begin with a definition section as the table reader sees one: a
 // definition start line and later an end line, before the line the reader would take as the field-name
-// line. Takes ownership of `fd`; a read error throws std::runtime_error.
+// line. Takes ownership of `fd`; a read error throws FileReadError.
 bool holdsDefinitionSection(int fd);
 
-// The header as the reader sees it: whether it holds a whole definition section, and how many fields the
-// last definition section defines (so far, when the bytes end inside it). The descriptor form takes
-// ownership of `fd` and throws std::runtime_error on a read error.
+// The header as the reader sees it: whether it holds a whole definition section, how many fields the
+// last definition section defines (so far, when the bytes end inside it), where the field-name line
+// ends (none when the bytes end before it), and whether a version or definition start line came before
+// it (as in every file the program writes). The descriptor form takes ownership of `fd` and throws
+// FileReadError on a read error.
 struct TableHeaderShape {
     bool definitions = false;
     std::size_t fieldCount = 0;
+    std::optional<std::uint64_t> headerEnd;
+    bool marked = false;
 };
 TableHeaderShape scanTableHeader(int fd);
 TableHeaderShape scanTableHeader(std::string_view text);

@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "data/CutFiles.h"
+#include "data/Errors.h"
 #include "data/KeptDataFiles.h"
 #include "data/TMemTable.h"
+#include "data/TableMessages.h"
 #include "data/TableTextFile.h"
 
 bool tableHasLayout(const TMemTable& table, const std::vector<FieldDef>& layout) {
@@ -16,20 +18,25 @@ VersionCheck checkVersion(const std::string& path, const std::vector<FieldDef>& 
     VersionCheck check;
     try {
         // First, since a cut version often fails to load too, and "cut" says better what happened.
-        check.cut = tableFileIsCut(path);
+        const FileCut cut = tableFileCut(path);
+        check.cut = cut != FileCut::None;
         if (check.cut) {
-            check.problem = "está cortada: su última línea termina a medias, sin fin de línea";
+            check.problem = formatMessage(msgCutVersion, {cutDescription(cut)});
             return check;
         }
         TMemTable table("Version");
         LoadTextFile(table, path);
+        if (table.looseTextLine() != 0) {
+            check.problem = formatMessage(msgLooseText, {std::to_string(table.looseTextLine())});
+            return check;
+        }
         if (!tableHasLayout(table, layout)) {
-            check.problem = "sus campos no son los de " + std::string(dataFileName);
+            check.problem = formatMessage(msgVersionOtherFields, {std::string(dataFileName)});
             return check;
         }
         check.records = table.RecordCount();
     } catch (const std::exception& error) {
-        check.problem = std::string("no se puede leer entera: ") + error.what();
+        check.problem = formatMessage(msgVersionUnreadable, {error.what()});
     }
     return check;
 }

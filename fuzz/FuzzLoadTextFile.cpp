@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/CutFiles.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -90,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.FieldCount() == 0)
         return 0;
     requireSameTables(first, second, FloatAgreement::SavedRounded);
+    // What the writer writes is never taken for a cut file or for one with text a save would drop.
+    if (tableTextIsCut(readFile(saved)) || second.looseTextLine() != 0) {
+        std::fprintf(stderr, "A saved file reads as cut or as holding text outside quotes\n");
+        std::abort();
+    }
 
     TMemTable third("Tercera");
     saveAndReload(second, third, savedAgain);

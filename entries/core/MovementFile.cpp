@@ -48,20 +48,11 @@ void loadCatalogue(TMemTable& products, const std::string& fileName) {
 }
 
 void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileName) {
-    if (!products.loadIncomplete())
+    if (!products.loadIncomplete() && products.looseTextLine() == 0)
         return;
     products.Close();
     openWithProductFields(products);
     loadCatalogue(products, fileName);
-}
-
-void requireWholeFile(const TMemTable& table, const std::string& fileName) {
-    if (table.loadIncomplete())
-        throw ZalvoError(
-            "El archivo " + fileName +
-            " no se pudo leer entero. No se ha guardado nada, para no perder lo que no se pudo "
-            "leer. Cierre esta ventana, arregle el archivo o ponga en su lugar una copia buena, y "
-            "vuelva a abrir la ventana: entonces se leerá de nuevo.");
 }
 
 void requireSavable(const TMemTable& table, const std::string& fileName,

@@ -15,15 +15,13 @@ void reloadMovements(TMemTable& movements, const std::string& fileName);
 // Loads the product catalogue when its file exists and sorts it by name ignoring case.
 void loadCatalogue(TMemTable& products, const std::string& fileName);
 
-// When the catalogue's last load did not read its file whole, reads it again from scratch (empty with
-// the product fields when the file is gone), so that it can be saved once the file is mended. A load
-// that fails again raises the reader's error and the table keeps refusing to be saved.
+// When the catalogue's last load did not read its file whole (or found text outside quotes), reads it again
+// from scratch (empty with the product fields when the file is gone), so that it can be saved once the file
+// is mended. A load that fails again raises the reader's error and the table keeps refusing to be saved.
 void reloadCatalogueIfIncomplete(TMemTable& products, const std::string& fileName);
 
-// Refuses to go on when the table holds only part of its file: saving it would drop what was not read.
-void requireWholeFile(const TMemTable& table, const std::string& fileName);
-
-// What every entry step checks before it changes anything: the table holds its whole file, the file on
+// What every entry step checks before it changes anything: the table holds its whole file (see
+// requireWholeFile), the file on
 // disk may be replaced (missing, empty or a table file, regular, writable, not cut short) and the table's
 // fields are `layout`. Throws the program's message naming the file.
 void requireSavable(const TMemTable& table, const std::string& fileName, const std::vector<FieldDef>& layout);

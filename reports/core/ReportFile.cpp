@@ -5,13 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "data/Errors.h"
+#include "data/FileBytes.h"
 #include "data/OutputFile.h"
 #include "data/TableMessages.h"
 #include "reports/core/ReportFileLimits.h"
@@ -122,9 +121,10 @@ std::string fontFields(const FontFace& font) {
 
 struct Damaged {};
 
-class LineReader {
+class TabbedLines {
 public:
-    explicit LineReader(std::string_view text, std::size_t position = 0) : text_(text), position_(position) {}
+    explicit TabbedLines(std::string_view text, std::size_t position = 0)
+        : text_(text), position_(position) {}
 
     // The next line split at its tabs; it must have exactly `count` fields and start with `tag`.
     const std::vector<std::string_view>& next(std::string_view tag, std::size_t count) {
@@ -275,7 +275,7 @@ struct FileHeader {
     int detailRows = 0;
 };
 
-FileHeader parseHeader(LineReader& lines, std::size_t textSize) {
+FileHeader parseHeader(TabbedLines& lines, std::size_t textSize) {
     if (lines.next(magicTag, 2)[1] != magicVersion)
         throw Damaged{};
 
@@ -336,7 +336,7 @@ FileHeader parseHeader(LineReader& lines, std::size_t textSize) {
     return header;
 }
 
-void parsePage(LineReader& lines, const ReportTemplate& layoutTemplate, LaidOutPage& page) {
+void parsePage(TabbedLines& lines, const ReportTemplate& layoutTemplate, LaidOutPage& page) {
     const ReportFileLimits& limits = reportFileLimits();
     page.bands.resize(count(lines.next("hoja", 2)[1], limits.bandsPerPage));
     for (PlacedBand& placed : page.bands) {
@@ -368,7 +368,7 @@ class SavedPages : public ReportPages {
 public:
     SavedPages(std::string text, std::string displayName)
         : text_(std::move(text)), displayName_(std::move(displayName)) {
-        LineReader lines(text_);
+        TabbedLines lines(text_);
         const FileHeader header = parseHeader(lines, text_.size());
         template_ = header.layoutTemplate;
         pageCount_ = static_cast<int>(header.pageCount);
@@ -399,7 +399,7 @@ public:
             next_ = text_.find("\nhoja\t", next_ + 1) + 1;
             ++nextPage_;
         }
-        LineReader lines(text_, next_);
+        TabbedLines lines(text_, next_);
         try {
             parsePage(lines, *template_, page_);
         } catch (const Damaged&) {
@@ -511,13 +511,7 @@ std::unique_ptr<ReportPages> openReportFile(const std::string& path) {
         throw EFileError(formatMessage(msgCannotOpenFile, {path}));
     if (size > largestFileSize)
         throw ZalvoError(formatMessage(msgNotAReportFile, {path}));
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EFileError(formatMessage(msgCannotOpenFile, {path}));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw EFileError(formatMessage(msgReadError, {path}));
-    return openReportText(std::move(text), path);
+    return openReportText(readWholeFile(path), path);
 }
 
 LaidOutReport loadReportFile(const std::string& path) {

@@ -3,6 +3,9 @@
 // The message of a movement whose date is empty when a report needs it as a date.
 inline constexpr const char* msgInvalidVariantConversion = "Conversión de variante inválida";
 
+// The products report run without its catalogue table (a program error).
+inline constexpr const char* msgReportWithoutProducts = "Falta la tabla de productos del informe";
+
 // A file offered as a saved report that is not one (or no longer whole).
 inline constexpr const char* msgNotAReportFile = "El archivo %s no es un informe de Zalvo o está dañado.";
 

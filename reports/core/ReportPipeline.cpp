@@ -6,6 +6,7 @@
 #include "data/RecordLayouts.h"
 #include "data/TableTextFile.h"
 #include "reports/core/ReportExtraction.h"
+#include "reports/core/ReportMessages.h"
 
 void runReportPipeline(ReportKind kind, const ReportParameters& parameters, ReportDialogTables tables,
                        TMemTable& reportTable, const std::filesystem::path& folder,
@@ -28,7 +29,7 @@ void runReportPipeline(ReportKind kind, const ReportParameters& parameters, Repo
         break;
     case ReportKind::Products:
         if (!tables.products)
-            throw ZalvoError("Falta la tabla de productos del informe");
+            throw ZalvoError(msgReportWithoutProducts);
         reloadTable(*tables.products, (folder / DataFiles::Products).string());
         buildProductRows(tables.movements, *tables.products, tables.extract, parameters.first);
         break;

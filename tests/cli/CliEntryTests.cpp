@@ -172,6 +172,105 @@ TEST_F(CliEntries, PartlyReadFilesAreNeverSavedOver) {
     }
 }
 
+// The reported case: the income's last value and its line end cut off leave a line ending in a comma,
+// which reads as two whole movements; and a file cut right after a line end, whose last record line
+// keeps the comma of a line followed by another. Neither is saved over.
+TEST_F(CliEntries, FilesCutAfterACommaOrALineEndAreNeverSavedOver) {
+    run({"gasto", "11/03/2021", "Gasoleo", "12,5"});
+    run({"otro-ingreso", "12/03/2021", "Alquiler", "350,75"});
+    const std::string whole = file("Movimientos.DATA");
+    const std::string firstLineOnly = whole.substr(0, whole.find("\"12/03/2021\""));
+    struct Case {
+        std::string bytes;
+        const char* how;
+    } cases[] = {
+        {whole.substr(0, whole.size() - 10), "su última línea termina en una coma, sin fin de línea"},
+        {firstLineOnly, "su última línea de registro termina en la coma que solo llevan las líneas seguidas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        write("Movimientos.DATA", c.bytes);
+        const auto checked = cli({"verificar", "Movimientos.DATA"});
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_EQ(checked.err.rfind(std::string("Movimientos.DATA: está cortado: ") + c.how, 0), 0u)
+            << checked.err;
+        const auto before = snapshot();
+        const auto refused = cli({"gasto", "13/03/2021", "Gasoleo", "1"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find(std::string("El archivo Movimientos.DATA está cortado: ") + c.how),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(snapshot(), before);
+    }
+    // The message says how to mend a last field without value that lost its line end; mended so, the
+    // file is whole again.
+    write("Movimientos.DATA", whole.substr(0, whole.size() - 10));
+    EXPECT_NE(cli({"verificar", "Movimientos.DATA"}).err.find("fin de línea se leerá como entero"),
+              std::string::npos);
+    write("Movimientos.DATA", whole.substr(0, whole.size() - 10) + "\r\n");
+    EXPECT_EQ(cli({"verificar", "Movimientos.DATA"}).status, 0);
+}
+
+// A hand-edited line with values outside quotes loads them as fields without value; a save would write
+// them so. Every writer refuses the file, naming the line; verificar names it and fails.
+TEST_F(CliEntries, TextOutsideQuotesIsNeverSavedOver) {
+    write("Movimientos.DATA", movementFile({"\"09/03/2021\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"30\"",
+                                            "\"10/03/2021\",\"G\",\"Abono\",0,0,0,2500"}));
+    write("Productos.DATA", productHeader + "\"Patatas\",\"K\",\r\n\"Trigo\",K\r\n");
+    write("nuevos.csv", "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n01/04/2021,G,Luz,0,0,0,5\r\n");
+    const auto checked = cli({"verificar", "Movimientos.DATA", "Productos.DATA"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.err,
+              "Movimientos.DATA: la línea 13 tiene texto fuera de comillas, que no se lee (cada valor "
+              "va entre comillas dobles)\n"
+              "Productos.DATA: la línea 8 tiene texto fuera de comillas, que no se lee (cada valor va "
+              "entre comillas dobles)\n");
+    const auto before = snapshot();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"gasto", "11/03/2021", "Luz", "5"},
+         "El archivo Movimientos.DATA no se pudo leer entero: la línea 13"},
+        {{"venta", "11/03/2021", "1", "1", "1"},
+         "El archivo Movimientos.DATA no se pudo leer entero: la línea 13"},
+        {{"importar", "nuevos.csv"}, "El archivo Movimientos.DATA no se pudo leer entero: la línea 13"},
+        {{"producto", "Cebada", "K"}, "El archivo Productos.DATA no se pudo leer entero: la línea 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto result = cli(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
+        EXPECT_NE(result.err.find("No se ha guardado nada"), std::string::npos) << result.err;
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+// What importar refuses, the entry commands refuse too: control characters in a text would reach the
+// terminal raw through exportar and existencias.
+TEST_F(CliEntries, ControlCharactersAreRefusedByEveryEntryCommand) {
+    write("Productos.DATA", productHeader + "\"Patatas\",\"K\"\r\n");
+    const std::string escape = "A\x1B]0;x\x07B";
+    const std::vector<std::vector<std::string>> commands = {
+        {"gasto", "01/01/2024", escape, "1"},
+        {"otro-ingreso", "01/01/2024", escape, "1"},
+        {"producto", escape, "K"},
+        {"ingreso-producto", "01/01/2024", escape, "1"},
+        {"gasto", "01/01/2024", "Tab\there", "1"},
+        {"gasto", "01/01/2024", "Del\x7F", "1"},
+    };
+    const auto before = snapshot();
+    for (const auto& args : commands) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const auto result = cli(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find("lleva un carácter de control"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\x1B'), std::string::npos);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
 TEST_F(CliEntries, FilesThatAreNotTheProgramsAreLeftAlone) {
     const std::string catalogue = productHeader + "\"Patatas\",\"K\"\r\n";
     const std::string movements = movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"0\",\"0\",\"0\""});

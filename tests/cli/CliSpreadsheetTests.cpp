@@ -197,9 +197,10 @@ TEST_F(CliSpreadsheets, ImportTakesWhatSpreadsheetsWrite) {
          "\"2/3/21\";\"I\";\"Trigo; \"\"blando\"\"\";\"1.234.567,125\";\"-0,5\";\"1.234,56 "
          "€\";\"-1.234,5\xC2\xA0€\"\n",
          "\"02/03/2021\",\"I\",\"Trigo; \"\"blando\"\"\",\"1234567.125\",\"-0.5\",\"1234.56\",\"-1234.5\""},
-        {"CR line ends, an empty column after the last, exponents, no date",
-         "FECHA;TIPO;DESC;PESO;VENDIDO;PRECIOUNI;PRECIOTOT;\r;G;Abono;5E-5;1,5E-21;1E15;0,0001;\r;;;;;;;\r",
-         ",\"G\",\"Abono\",\"5E-5\",\"1.5E-21\",\"1E15\",\"0.0001\""},
+        {"CR line ends, an empty column after the last, exponents",
+         "FECHA;TIPO;DESC;PESO;VENDIDO;PRECIOUNI;PRECIOTOT;\r1/2/"
+         "2024;G;Abono;5E-5;1,5E-21;1E15;0,0001;\r;;;;;;;\r",
+         "\"01/02/2024\",\"G\",\"Abono\",\"5E-5\",\"1.5E-21\",\"1E15\",\"0.0001\""},
         {"a guard removed once only",
          "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n01/02/2024,G,'''=x,0,0,0,1\r\n",
          "\"01/02/2024\",\"G\",\"''=x\",\"0\",\"0\",\"0\",\"1\""},

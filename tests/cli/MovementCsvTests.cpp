@@ -52,15 +52,53 @@ TEST(MovementCsv, NumbersAsSpreadsheetsWriteThem) {
         const char* cell;
         std::optional<double> expected;
     } cases[] = {
-        {"1.234,56 €", 1234.56},  {"-1.234.567,5", -1234567.5},
-        {"1.234.567", 1234567.0}, {"0,125", 0.125},
-        {"1,5E-5", 1.5e-5},       {"1E15", 1e15},
-        {"", std::nullopt},       {" 7 ", 7.0},
+        {"1.234,56 €", 1234.56},
+        {"-1.234.567,5", -1234567.5},
+        {"1.234.567", 1234567.0},
+        {"0,125", 0.125},
+        {"1,5E-5", 1.5e-5},
+        {"1E15", 1e15},
+        {"", std::nullopt},
+        {" 7 ", 7.0},
+        // An exponent makes one number of it: its dot is a decimal point, never thousands.
+        {"1.234E-5", 1.234e-5},
+        {"1.234E5", 123400.0},
+        {"-2.5e3", -2500.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         const MovementCsv read = readMovementCsv(
             std::string(header) + "01/01/2024;V;Trigo;1;1;1;" + c.cell + "\r\n", "f.csv", day(2026, 1, 1));
         EXPECT_EQ(read.movements.at(0).precioTot, c.expected);
+    }
+}
+
+// Each refused row names its line and column, says why, and imports nothing; a huge cell is quoted by its
+// first 60 characters and its length.
+TEST(MovementCsv, RowsTheWindowsCouldNotLeaveAreRefused) {
+    const std::string huge(10 << 20, 'x');
+    struct Case {
+        std::string row;
+        std::string message;
+    } cases[] = {
+        {";G;Abono;0;0;0;3", "Línea 2, columna 1 (FECHA): la fecha está vacía"},
+        {"01/01/2024;G;Abono;0;0;0;2,2250738585072014E-308",
+         "Línea 2, columna 7 (PRECIOTOT): '2,2250738585072014E-308' no es cero, pero es demasiado pequeño"},
+        {"01/01/2024;G;Abono;0;0;0;1.234,5E3", "Línea 2, columna 7 (PRECIOTOT): '1.234,5E3' no es un número"},
+        {"01/01/2024;G;Abono;" + huge + ";0;0;3",
+         "Línea 2, columna 4 (PESO): '" + std::string(60, 'x') + "…' (10485760 caracteres) no es un número"},
+        {"01/01/2024;G;\"A\x1B]0;x\x07B\";0;0;0;3", "Línea 2, columna 3 (DESC): el texto 'A\\x1B]0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.substr(0, 80));
+        try {
+            readMovementCsv(std::string(header) + c.row + "\r\n", "f.csv", day(2026, 1, 1));
+            ADD_FAILURE() << "imported";
+        } catch (const ZalvoError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(c.message, 0), 0u) << message.substr(0, 300);
+            EXPECT_LT(message.size(), 400u);
+            EXPECT_NE(message.find("No se ha importado nada."), std::string::npos);
+        }
     }
 }

@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,12 +11,15 @@
 
 namespace {
 
-// Three movements as the program writes them: a doubled quote, a value without text, and a last record
-// whose last field has no value (so the file's last record ends in a comma before its CR LF).
+// Four movements as the program writes them: a doubled quote, a value without text, a field without
+// value inside a line and at a line's end; the last record ends in a value, as most do.
 const std::string records = "\"01/02/2024\",\"G\",\"Abono \"\"bueno\"\"\",\"0\",\"0\",\"0\",\"30\",\r\n"
                             "\"02/02/2024\",\"O\",\"\",,\"0\",\"1.5\",\"12\",\r\n"
-                            "\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\r\n";
+                            "\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",,\r\n"
+                            "\"04/02/2024\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"\r\n";
 const std::string smallFile = data_file_headers::movements + records;
+const std::string smallCatalogue = data_file_headers::products + "\"Trigo\",\"K\",\r\n\"Cebada\",\"K\",\r\n"
+                                                                 "\"Huevos\",\"U\"\r\n";
 
 std::unique_ptr<TMemTable> loaded(const TempFolder& folder, const std::string& bytes) {
     writeBytes(folder.file("Movimientos.DATA"), bytes);
@@ -29,70 +33,98 @@ std::unique_ptr<TMemTable> loaded(const TempFolder& folder, const std::string& b
 TEST(CutFiles, TheLastLineRule) {
     struct Case {
         const char* line;
+        bool ended;
         std::size_t fields;
-        bool cut;
+        FileCut cut;
     } cases[] = {
-        {"\"01/02/2024\",\"G\",\"Abo", 7, true},               // inside a quoted value
-        {"\"01/02/2024\",\"G\",\"", 7, true},                  // just after the opening quote
-        {"\"01/02/2024\",\"G\",\"Abono \"\"", 7, true},        // a doubled quote is no closing quote
-        {"\"02/02/202", 7, true},                              // the date that would read as year 202
-        {"\"01/02/2024\",\"G\"", 7, true},                     // closed, but 2 values of 7
-        {"\"02/02/2024\",\"O\",\"\",,\"0\",\"1.5\"", 7, true}, // a value without text counts: 6 of 7
-        {"\"01/02/2024\",\"G\",", 7, false},                   // a comma: fields without value, as written
-        {"\"02/02/2024\",\"O\",\"\",,", 7, false},
-        {"\"01/02/2024\",\"G\",\"A\",\"0\",\"0\",\"0\",\"30\"", 7, false}, // a whole record without CR LF
-        {"\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",", 7, false},
-        {"\"a\",\"b\",\"\"", 3, false}, // an empty last value, closed
-        {"\"a\",\"b\"x", 2, false},     // after the separator the reader skips
-        {"Gasoil", 7, false},           // no quote at all: nothing the reader takes as a value
-        {"", 7, false},
+        {"\"01/02/2024\",\"G\",\"Abo", false, 7, FileCut::InsideLine}, // inside a quoted value
+        {"\"01/02/2024\",\"G\",\"", false, 7, FileCut::InsideLine},    // just after the opening quote
+        {"\"01/02/2024\",\"G\",\"Abono \"\"", false, 7,
+         FileCut::InsideLine},                                   // a doubled quote closes nothing
+        {"\"02/02/202", false, 7, FileCut::InsideLine},          // would read as the year 202
+        {"\"01/02/2024\",\"G\"", false, 7, FileCut::InsideLine}, // closed, but 1 comma of 6
+        {"\"02/02/2024\",\"O\",\"\",,\"0\",\"1.5\"", false, 7, FileCut::InsideLine},
+        {"Gasoil", false, 7, FileCut::InsideLine}, // no quote at all
+        // A comma at the end: a field without value that lost its line end, or a line cut after a comma.
+        {"\"01/02/2024\",\"G\",", false, 7, FileCut::AfterComma},
+        {"\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",", false, 7, FileCut::AfterComma},
+        {"\"01/02/2024\",\"G\",\"A\",\"0\",\"0\",\"0\",\"30\"", false, 7, FileCut::None}, // whole, no CR LF
+        {"\"a\",\"b\",\"\"", false, 3, FileCut::None},        // an empty last value, closed
+        {"\"a\",\"b\",\"c\"", false, 2, FileCut::InsideLine}, // a comma too many is no record of this table
+        {"\"a, b\",\"c\"", false, 2, FileCut::None},          // a comma inside quotes does not count
+        // With its line end: only the comma that lines followed by another keep tells a cut.
+        {"\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",", true, 7, FileCut::None},
+        {"\"01/02/2024\",\"G\",\"A\",\"0\",\"0\",\"0\",\"30\",", true, 7, FileCut::AfterLineEnd},
+        {"\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",,", true, 7, FileCut::AfterLineEnd},
+        {"\"01/02/2024\",\"G\",\"A\",\"0\",\"0\",\"0\",\"30\"", true, 7, FileCut::None},
+        {"\"01/02/2024\",\"G\",\"Ab", true, 7, FileCut::None}, // lenient: no value is read wrong
     };
     for (const Case& c : cases)
-        EXPECT_EQ(lastLineIsCut(c.line, c.fields), c.cut) << c.line;
+        EXPECT_EQ(cutOfLastLine(c.line, c.ended, true, true, c.fields), c.cut) << c.line;
+    // A header line: only its line end counts; a header that never ends is cut.
+    EXPECT_EQ(cutOfLastLine("\"FECHA\",\"TIPO\",", true, true, false, 2), FileCut::None);
+    EXPECT_EQ(cutOfLastLine("\"FECHA\",\"TIPO\",", false, true, false, 2), FileCut::InsideLine);
+    EXPECT_EQ(cutOfLastLine("\"@@TABLEDEF END@@\"", true, false, false, 2), FileCut::InsideHeader);
 }
 
-// Every way the small file can be cut short within its records: what is not called cut reads no value
-// wrong (each value is the original or has none), and files and texts get the same verdict.
+// Every way a small file can be cut short is cut, but for two kinds of cut point: those that lose
+// nothing but line end bytes (the whole file without its last CR LF or LF; an empty table's header), and
+// those right before a record line's trailing comma, which leave a whole record as an editor saves a last
+// line (without its line end) and so cannot be told from a whole file. A file and the same bytes in
+// memory get the same verdict.
 TEST(CutFiles, EveryCutPointOfASmallFile) {
     TempFolder folder;
     const auto whole = loaded(folder, smallFile);
-    ASSERT_EQ(whole->RecordCount(), 3);
-    EXPECT_FALSE(tableTextIsCut(smallFile));
-    EXPECT_FALSE(tableTextIsCut(smallFile.substr(0, smallFile.size() - 2))); // without its last CR LF
-
-    int cut = 0;
-    int accepted = 0;
-    for (std::size_t size = data_file_headers::movements.size() + 1; size < smallFile.size(); ++size) {
-        const std::string bytes = smallFile.substr(0, size);
-        SCOPED_TRACE("cut after " + std::to_string(size) + " bytes: ..." + bytes.substr(size - 12));
-        const bool verdict = tableTextIsCut(bytes);
-        writeBytes(folder.file("Movimientos.DATA"), bytes);
-        EXPECT_EQ(tableFileIsCut(folder.file("Movimientos.DATA")), verdict);
-        const char last = bytes.back();
-        if (last == '\r' || last == '\n' || last == ',') {
-            EXPECT_FALSE(verdict);
+    ASSERT_EQ(whole->RecordCount(), 4);
+    const std::pair<std::string, std::size_t> files[] = {
+        {smallFile, data_file_headers::movements.size()},
+        {smallCatalogue, data_file_headers::products.size()}};
+    for (const auto& [file, header] : files) {
+        std::set<std::size_t> accepted = {0,          header - 1, header, file.size() - 2, file.size() - 1,
+                                          file.size()};
+        for (std::size_t at = file.find("\",\r\n", header); at != std::string::npos;
+             at = file.find("\",\r\n", at + 1))
+            accepted.insert(at + 1);
+        int cut = 0;
+        // Before the first marker is whole the bytes are no table file: not cut, but refused as such.
+        const std::size_t marked = std::string_view("\"@@FILE VERSION@@").size();
+        for (std::size_t size = 1; size < marked; ++size) {
+            EXPECT_EQ(tableTextCut(file.substr(0, size)), FileCut::None);
+            EXPECT_FALSE(scanTableHeader(file.substr(0, size)).definitions);
+            accepted.insert(size);
         }
-        if (verdict) {
-            ++cut;
-            continue;
+        for (std::size_t size = 0; size <= file.size(); ++size) {
+            const std::string bytes = file.substr(0, size);
+            SCOPED_TRACE("cut after " + std::to_string(size) + " bytes: ..." +
+                         bytes.substr(size - std::min<std::size_t>(size, 16)));
+            const FileCut verdict = tableTextCut(bytes);
+            writeBytes(folder.file("Cut.DATA"), bytes);
+            EXPECT_EQ(tableFileCut(folder.file("Cut.DATA")), verdict);
+            EXPECT_EQ(verdict == FileCut::None, accepted.contains(size));
+            cut += verdict != FileCut::None;
         }
-        ++accepted;
-        std::unique_ptr<TMemTable> table;
-        ASSERT_NO_THROW(table = loaded(folder, bytes));
-        ASSERT_LE(table->RecordCount(), 3);
-        for (int record = 0; record < table->RecordCount(); ++record)
-            for (int field = 0; field < table->FieldCount(); ++field) {
-                // Copied out: bytes() views into the FileText it is called on.
-                const std::string read(table->textAt(record, field).bytes());
-                const std::string original(whole->textAt(record, field).bytes());
-                if (record + 1 < table->RecordCount())
-                    EXPECT_EQ(read, original) << "record " << record << " field " << field;
-                else
-                    EXPECT_TRUE(read.empty() || read == original) << "field " << field << ": " << read;
-            }
+        EXPECT_EQ(static_cast<std::size_t>(cut), file.size() + 1 - accepted.size());
     }
-    EXPECT_GT(cut, 100);
-    EXPECT_GT(accepted, 20);
+}
+
+// The reported case: an expense and an income, the income's last value and line end cut off; read,
+// the file has two whole records and no sign of the lost 350.75 but the comma left at the end.
+TEST(CutFiles, ALineCutRightAfterACommaIsCut) {
+    const std::string expense = "\"11/03/2021\",\"G\",\"Gasoleo\",\"0\",\"0\",\"0\",\"12.5\",\r\n";
+    const std::string income = "\"12/03/2021\",\"O\",\"Alquiler\",\"0\",\"0\",\"0\",\"350.75\"\r\n";
+    const std::string file = data_file_headers::movements + expense + income;
+    const std::string truncated = file.substr(0, file.size() - 10);
+    ASSERT_TRUE(truncated.ends_with("\"0\",\"0\",\"0\","));
+    TempFolder folder;
+    EXPECT_EQ(loaded(folder, truncated)->RecordCount(), 2);
+    EXPECT_EQ(tableFileCut(folder.file("Movimientos.DATA")), FileCut::AfterComma);
+    EXPECT_NE(cutDescription(FileCut::AfterComma).find("fin de línea"), std::string::npos);
+    // Cut right after the expense's line end: its trailing comma says a line followed it.
+    EXPECT_EQ(tableTextCut(data_file_headers::movements + expense), FileCut::AfterLineEnd);
+    // The last record whose last field is without value, whole, keeps no trailing comma of its own.
+    EXPECT_EQ(tableTextCut(data_file_headers::movements + expense +
+                           "\"12/03/2021\",\"O\",\"Alquiler\",\"0\",\"0\",\"0\",\r\n"),
+              FileCut::None);
 }
 
 TEST(CutFiles, HeadersAndLongLastLines) {
@@ -109,6 +141,12 @@ TEST(CutFiles, HeadersAndLongLastLines) {
         {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText + "\"", true},
         {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText + "\",\"0\",\"0\",\"0\",\"1\"",
          false},
+        {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText +
+             "\",\"0\",\"0\",\"0\",\"1\",\r\n",
+         true},
+        {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText +
+             "\",\"0\",\"0\",\"0\",\"1\"\r\n" + std::string(100000, '\0'),
+         false}, // line ends far past the last line
         {data_file_headers::products + "\"Trigo\",\"K", true},
         {data_file_headers::products + "\"Trigo\",\"K\"", false}, // two fields, two values
         {data_file_headers::products + "\"Trigo\"", true},

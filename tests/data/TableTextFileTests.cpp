@@ -188,6 +188,60 @@ TEST_F(TableTextFile, LenientReadingOfUnclosedQuotesUnknownEscapesAndTextOutside
     EXPECT_TRUE(table.valueAt(0, 4).isNull);
     EXPECT_EQ(table.valueAt(0, 5).number, 2);
     EXPECT_EQ(table.valueAt(1, 2).text, "sin cierre, \"sigue");
+    // A save would drop "junk": the table names the line (the header has 11), so writers refuse it.
+    EXPECT_EQ(table.looseTextLine(), 12u);
+}
+
+// The first record line with text outside quotes, numbered as an editor numbers lines whatever the line
+// ends and empty lines, by the streaming load and by the load in steps alike; a whole load of another
+// file clears it.
+TEST_F(TableTextFile, TheFirstLineWithTextOutsideQuotesIsNamed) {
+    const std::string good = "\"05/03/2001\",\"I\",\"Trigo\",\"1\",\"2\",\"3\",\"4\",\r\n";
+    struct Case {
+        std::string body;
+        std::size_t line;
+    } cases[] = {
+        {movementHeader + good + "\"10/03/2021\",\"G\",\"Abono\",0,0,0,2500\r\n", 13},
+        {movementHeader + "\r\n\r\n" + good + good + "\"10/03/2021\" ,\"G\"\r\n" + "x" + good, 16},
+        {movementHeader + "\n\r\r" + good + "\"05/03/2001\",\"I\",\"c\",\"1\",\"2\",\"3\",\"4\"x\r\n", 16},
+        {movementHeader + good + "\"05/03/2001\",\"I\",\"c\",\"1\",\"2\",\"3\",\"4\",junk\r\n",
+         13},                                                                     // past the last field
+        {movementHeader + good + "\"05/03/2001\",\"I\",\"\"\"\"x,\"1\"\r\n", 13}, // after doubled quotes
+        {movementHeader + good + "\"05/03/2001\",\"I\",\"c\",,,,\"4\"\r\n",
+         0}, // quoted values and commas only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.substr(movementHeader.size()));
+        writeBytes(path, c.body);
+        TMemTable streamed("T");
+        LoadTextFile(streamed, path);
+        EXPECT_EQ(streamed.looseTextLine(), c.line);
+        TMemTable inSteps("T");
+        std::size_t recordStart = 0;
+        const auto text = loadTextHeader(inSteps, path, recordStart);
+        loadTextRecords(inSteps, text, recordStart);
+        EXPECT_EQ(inSteps.looseTextLine(), c.line);
+        writeBytes(path, workedExample);
+        LoadTextFile(streamed, path);
+        EXPECT_EQ(streamed.looseTextLine(), 0u);
+    }
+}
+
+// A read the system refuses gives the file's read message; a program error met while reading (a bad
+// value, an unknown type) keeps its own (see MalformedFilesGiveTheProgramErrors), never relabelled.
+TEST_F(TableTextFile, ReadFailuresGiveTheReadMessage) {
+    // Reading the start of this process's memory fails with EIO; the file looks regular and empty.
+    const std::string unreadable = "/proc/self/mem";
+    TMemTable table("T");
+    EXPECT_EQ(loadError(unreadable, table), "Error de lectura del archivo " + unreadable);
+    EXPECT_TRUE(table.loadIncomplete());
+    std::size_t recordStart = 0;
+    try {
+        loadTextHeader(table, unreadable, recordStart);
+        ADD_FAILURE() << "read";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Error de lectura del archivo " + unreadable);
+    }
 }
 
 TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {

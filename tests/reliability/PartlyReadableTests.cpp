@@ -219,7 +219,9 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverAFileThatDoesNotLoadWhole) {
 
 // Cut short at every byte of its last line, without a line end: a file that reads "whole" but lost the
 // end of its last record is refused by every writing command, which names it and says how to get a copy
-// back; one cut where the writer itself could have stopped (after a comma, or a whole record) is saved.
+// back; only the whole last record without its line end (as an editor may leave it) is saved. A cut
+// right after a comma is refused too: it may be a last field without value that lost its line end, but
+// it may as well be a line that lost its last value.
 TEST_P(PartlyReadable, NoWritingCommandSavesOverACutFile) {
     const DamagedFile& file = GetParam();
     const std::string whole = joinLines(*file.lines);
@@ -261,7 +263,7 @@ TEST_P(PartlyReadable, NoWritingCommandSavesOverACutFile) {
     }
     EXPECT_GT(refused, 5);
     EXPECT_GT(refusedReadable, 3);
-    EXPECT_GT(saved, 1);
+    EXPECT_EQ(saved, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
