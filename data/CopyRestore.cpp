@@ -105,7 +105,8 @@ KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
 std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy) {
     const std::string path = (copiesFolderOf(folder) / copy.fileName).string();
     const std::string bytes = readWholeFile(path);
-    std::string problem = checkVersion(path, copy.dataFileName).problem;
+    const VersionCheck checked = checkVersion(path, copy.dataFileName);
+    std::string problem = checked.problem;
     if (const FileCut cut = tableTextCut(bytes); problem.empty() && cut != FileCut::None)
         problem = formatMessage(msgCutVersion, {cutDescription(cut)});
     if (!problem.empty())
