@@ -9,7 +9,7 @@
 const char* fieldNameOf(MovementColumn column) {
     using namespace MovementFieldName;
     static constexpr std::array<const char*, movementColumnCount> names = {Fecha,   Tipo,      Desc,     Peso,
-                                                                          Vendido, PrecioUni, PrecioTot};
+                                                                           Vendido, PrecioUni, PrecioTot};
     return names[static_cast<std::size_t>(column)];
 }
 

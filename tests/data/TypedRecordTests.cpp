@@ -51,7 +51,8 @@ TEST(TypedRecords, MovementRoundTripsEveryFieldAndItsAbsence) {
 TEST(TypedRecords, WritesAreCutAsTheTableStoresThem) {
     auto table = openTable(RecordLayouts::movement());
     table->Append();
-    writeMovement(*table, {std::nullopt, FileText("VV"), FileText::fromBytes(std::string(50, 'x')), {}, {}, {}, {}});
+    writeMovement(*table,
+                  {std::nullopt, FileText("VV"), FileText::fromBytes(std::string(50, 'x')), {}, {}, {}, {}});
     table->Post();
     EXPECT_EQ(readMovement(*table).description, FileText::fromBytes(std::string(40, 'x')));
 }
@@ -112,7 +113,8 @@ TEST(TypedRecords, NumberOfPicksTheNumericMember) {
 
 TEST(TypedRecords, ProductRoundTripsAndReadsTheLayoutsFields) {
     auto table = openTable(RecordLayouts::product());
-    for (const ProductRecord& product : {ProductRecord{FileText("Trigo"), FileText("K")}, ProductRecord{FileText(), std::nullopt}}) {
+    for (const ProductRecord& product :
+         {ProductRecord{FileText("Trigo"), FileText("K")}, ProductRecord{FileText(), std::nullopt}}) {
         table->Append();
         writeProduct(*table, product);
         table->Post();
