@@ -38,12 +38,12 @@ TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     // reach the file unnoticed with the next sale.
     Lista->setReadOnly(true);
     Lista->setColumns({
-        TColumn("FECHA", QStringLiteral("Fecha"), 0, {}, Qt::AlignLeft, true),
-        TColumn("DESC", QStringLiteral("Descripción"), 230, {}, Qt::AlignLeft, true),
-        TColumn("PESO", QStringLiteral("Unidades"), 60, {}, Qt::AlignLeft, true),
-        TColumn("VENDIDO", QStringLiteral("Vendido"), 60, {}, Qt::AlignLeft, true),
-        TColumn("PRECIOUNI", QStringLiteral("Precio Uni."), 60, {}, Qt::AlignLeft, true),
-        TColumn("PRECIOTOT", QStringLiteral("Precio Tot."), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Fecha, QStringLiteral("Fecha"), 0, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Desc, QStringLiteral("Descripción"), 230, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Peso, QStringLiteral("Unidades"), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Vendido, QStringLiteral("Vendido"), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::PrecioUni, QStringLiteral("Precio Uni."), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::PrecioTot, QStringLiteral("Precio Tot."), 60, {}, Qt::AlignLeft, true),
     });
 
     Label1 = label(this, QStringLiteral("Fecha:"), {8, 245, 42, 16}, "Label1");
