@@ -59,7 +59,7 @@ struct RecordStore::Kept {
     }
 };
 
-RecordStore::RecordStore(std::vector<ValueKind> kinds) {
+RecordStore::RecordStore(const std::vector<ValueKind>& kinds) {
     std::uint32_t offset = 0;
     std::uint32_t variables = 0;
     slots_.reserve(kinds.size());
