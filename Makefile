@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build build-programs build-bench run demo test test-asan test-tsan stress bench bench-all fuzz screenshots manual-images install package format check-format clean
+.PHONY: deps configure build build-programs build-bench run demo test test-asan test-tsan stress bench bench-all fuzz screenshots manual-images install package format check-format tidy clean
 
 # Starting a window needs a display: say in one line how to get one instead of failing obscurely.
 NEED_DISPLAY = if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
@@ -109,6 +109,12 @@ format: deps
 
 check-format: deps
 	bash scripts/format --check
+
+# clang-tidy over the program's own sources with the build's compile commands (.clang-tidy names the
+# checks and why some are left out); TIDY_PATHS narrows it to some folders.
+TIDY_PATHS ?= app bench charts cli copies data entries offscreen reports runtime startup tests widgets
+tidy: build build-bench
+	run-clang-tidy -quiet -j $(JOBS) -p "build/$(PRESET)" $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_PATHS)))
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@
 #include "charts/ui/UGraficoIngresos.h"
 #include "charts/ui/UGraficoProductos.h"
 #include "charts/ui/YearEdit.h"
+#include "data/ProductRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "entries/core/EditingSteps.h"
@@ -50,8 +51,7 @@ void recordSampleFarm() {
     };
     for (const SampleProduct& product : {SampleProduct{"Trigo", "K"}, {"Corderos", "U"}, {"avena", "K"}}) {
         products.Append();
-        products.FieldByName("NOMBRE").SetAsString(product.name);
-        products.FieldByName("TIPO").SetAsString(product.unit);
+        writeProduct(products, {product.name, product.unit});
         products.Post();
     }
     applyCatalogue(products, DataFiles::Products);

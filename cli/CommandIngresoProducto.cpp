@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/EntryArguments.h"
 #include "data/Errors.h"
+#include "data/ProductRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "entries/core/IntakeSteps.h"
@@ -12,9 +13,10 @@ int runIngresoProducto(CommandContext& context) {
 
     TMemTable products("TablaProductos");
     loadProducts(products);
+    const ProductFields product(products);
     bool found = false;
     for (products.First(); !products.Eof() && !found; products.Next())
-        found = products.FieldByName("NOMBRE").AsString() == entry.text;
+        found = product.name().value_or(FileText()) == entry.text;
     if (!found)
         throw ZalvoError("El producto \"" + context.args[1] + "\" no está en " + DataFiles::Products +
                          " (se busca el nombre exacto, con mayúsculas y acentos): no se ha guardado nada.");

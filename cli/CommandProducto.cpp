@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/EntryArguments.h"
 #include "data/Errors.h"
+#include "data/ProductRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "entries/core/IntakeSteps.h"
@@ -17,8 +18,7 @@ int runProducto(CommandContext& context) {
     TMemTable products("TablaProductos");
     loadProducts(products);
     products.Append();
-    products.FieldByName("NOMBRE").SetAsString(name);
-    products.FieldByName("TIPO").SetAsString(FileText::fromUtf8(unit));
+    writeProduct(products, {name, FileText::fromUtf8(unit)});
     products.Post();
     applyCatalogue(products, DataFiles::Products);
     return exitOk;

@@ -117,7 +117,7 @@ void loadMovements(TMemTable& movements) {
 
 void loadProducts(TMemTable& products) {
     products.addFields(RecordLayouts::product());
-    products.setSortFields("NOMBRE");
+    products.setSortFields(ProductFieldName::Nombre);
     products.Open();
     loadWhole(DataFiles::Products, [&] { loadCatalogue(products, DataFiles::Products); });
 }

@@ -13,8 +13,11 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> columns = {"FECHA",   "TIPO",      "DESC",     "PESO",
-                                                "VENDIDO", "PRECIOUNI", "PRECIOTOT"};
+// The columns are the movement fields, under their names.
+constexpr std::array<const char*, 7> columns = {MovementFieldName::Fecha,    MovementFieldName::Tipo,
+                                                MovementFieldName::Desc,     MovementFieldName::Peso,
+                                                MovementFieldName::Vendido,  MovementFieldName::PrecioUni,
+                                                MovementFieldName::PrecioTot};
 constexpr std::size_t dateColumn = 1;
 constexpr std::size_t typeColumn = 2;
 constexpr std::size_t descriptionColumn = 3;

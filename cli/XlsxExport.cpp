@@ -13,6 +13,7 @@
 #include "data/Errors.h"
 #include "data/FieldValue.h"
 #include "data/FileBytes.h"
+#include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/ValueText.h"
 #include "data/Windows1252.h"
@@ -66,9 +67,10 @@ std::string cellText(const std::string& bytes) {
 // fewer decimals than the value has (up to the 15 digits the files keep), so that a CSV saved from the
 // sheet as shown reads back the same values.
 const char* numberFormatOf(const std::string& fieldName) {
-    if (fieldName == "PRECIOUNI" || fieldName == "PRECIOTOT")
+    using namespace MovementFieldName;
+    if (fieldName == PrecioUni || fieldName == PrecioTot)
         return "#,##0.00##########";
-    if (fieldName == "PESO" || fieldName == "VENDIDO")
+    if (fieldName == Peso || fieldName == Vendido)
         return "#,##0.000#########";
     return nullptr;
 }

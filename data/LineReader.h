@@ -29,6 +29,7 @@ class LineReader {
 public:
     // Takes ownership of an open file descriptor.
     explicit LineReader(int fd, std::size_t blockSize = 8192);
+    ~LineReader() = default;
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -96,7 +97,7 @@ public:
         constexpr std::uint64_t highs = 0x8080808080808080u;
         const auto zeroBytes = [](std::uint64_t word) { return (word - ones) & ~word & highs; };
         while (from + 8 <= text.size()) {
-            std::uint64_t word;
+            std::uint64_t word = 0;
             std::memcpy(&word, text.data() + from, 8);
             const std::uint64_t found =
                 zeroBytes(word) | zeroBytes(word ^ (ones * '\r')) | zeroBytes(word ^ (ones * '\n'));

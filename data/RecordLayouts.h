@@ -4,6 +4,34 @@
 
 #include "data/FieldTypes.h"
 
+// The field names of the program's tables, spelt once: code names a field through these, so a misspelt
+// name does not build.
+namespace MovementFieldName {
+inline constexpr const char* Fecha = "FECHA";
+inline constexpr const char* Tipo = "TIPO";
+inline constexpr const char* Desc = "DESC";
+inline constexpr const char* Peso = "PESO";
+inline constexpr const char* Vendido = "VENDIDO";
+inline constexpr const char* PrecioUni = "PRECIOUNI";
+inline constexpr const char* PrecioTot = "PRECIOTOT";
+} // namespace MovementFieldName
+
+namespace ProductFieldName {
+inline constexpr const char* Nombre = "NOMBRE";
+inline constexpr const char* Tipo = "TIPO";
+} // namespace ProductFieldName
+
+namespace ProductReportFieldName {
+inline constexpr const char* Producto = "PRODUCTO";
+inline constexpr const char* UniKg = "UNIKG";
+inline constexpr const char* TipoUnidad = "TIPOUNIDAD";
+} // namespace ProductReportFieldName
+
+namespace ChartYearFieldName {
+inline constexpr const char* Anio = "ANIO";
+inline constexpr const char* Valor = "VALOR";
+} // namespace ChartYearFieldName
+
 // Field layouts of the program's tables, in file column order.
 namespace RecordLayouts {
 

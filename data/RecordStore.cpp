@@ -14,7 +14,7 @@
 namespace {
 
 std::uint32_t storedFields(const char* record) {
-    std::uint32_t stored;
+    std::uint32_t stored = 0;
     std::memcpy(&stored, record, 4);
     return stored;
 }
@@ -30,7 +30,7 @@ bool nullBit(const char* record, std::size_t field) {
 // Reads the fixed-size value of a slot that is not NULL.
 void readFixed(ValueKind kind, const char* at, FieldValue& value) {
     if (kind == ValueKind::Date) {
-        std::int32_t day;
+        std::int32_t day = 0;
         std::memcpy(&day, at, 4);
         value.integer = day;
     } else if (kind == ValueKind::Float) {
@@ -59,7 +59,7 @@ struct RecordStore::Kept {
     }
 };
 
-RecordStore::RecordStore(std::vector<ValueKind> kinds) {
+RecordStore::RecordStore(const std::vector<ValueKind>& kinds) {
     std::uint32_t offset = 0;
     std::uint32_t variables = 0;
     slots_.reserve(kinds.size());
@@ -155,7 +155,7 @@ FieldValue RecordStore::value(std::uint32_t place, int field) const {
     if (slot.variable) {
         const char* variable = record + variableStart(stored);
         for (std::uint32_t i = 0;; ++i) {
-            std::uint32_t length;
+            std::uint32_t length = 0;
             std::memcpy(&length, variable, 4);
             if (i == slot.offset) {
                 if (!value.isNull)
@@ -185,7 +185,7 @@ void RecordStore::record(std::uint32_t place, std::vector<FieldValue>& out) cons
         value.isNull = nullBit(record, i);
         const Slot& slot = slots_[i];
         if (slot.variable) {
-            std::uint32_t length;
+            std::uint32_t length = 0;
             std::memcpy(&length, variable, 4);
             if (!value.isNull)
                 value.text.assign(variable + 4, length);

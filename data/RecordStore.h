@@ -18,8 +18,10 @@ public:
     static constexpr std::uint32_t placeLimit = 0x7FFFFFD0;
 
     // An empty store for fields of these value kinds, in field order.
-    explicit RecordStore(std::vector<ValueKind> kinds = {});
+    explicit RecordStore(const std::vector<ValueKind>& kinds = {});
     ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
     RecordStore(RecordStore&&) noexcept;
     RecordStore& operator=(RecordStore&&) noexcept;
 

@@ -58,7 +58,7 @@ std::optional<std::vector<CountedAmount>> countedIn(const TMemTable& table, cons
     const int fecha = 0;
     const int tipo = 1;
     const int desc = 2;
-    const int added = selection.addedField == "PESO" ? 3 : 6;
+    const int added = static_cast<int>(selection.added);
     const std::int64_t lowest = makeDay(firstYear, 1, 1)->time_since_epoch().count();
     const std::int64_t highest = makeDay(lastYear, 12, 31)->time_since_epoch().count();
     std::vector<CountedAmount> amounts;

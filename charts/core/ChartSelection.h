@@ -5,14 +5,15 @@
 #include <string_view>
 
 #include "data/FileText.h"
+#include "data/MovementRecord.h"
 
 // Which movements a chart adds up and which of their fields. Texts are compared byte for byte,
 // case counting and untrimmed, as they are stored.
 struct ChartSelection {
     // The type code a movement must have; nothing: no movement counts and every total is 0.
     std::optional<FileText> tipo;
-    // The field added for a counted movement ("PESO" or "PRECIOTOT").
-    std::string addedField;
+    // The field added for a counted movement (PESO or PRECIOTOT).
+    MovementColumn added = MovementColumn::PrecioTot;
     // When set, DESC must also equal this optional text (both absent counts as equal).
     bool matchDesc = false;
     std::optional<FileText> desc;

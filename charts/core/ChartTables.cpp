@@ -18,7 +18,7 @@ void designMovementTable(TMemTable& table) {
 
 void designProductTable(TMemTable& table) {
     table.addFields(RecordLayouts::product());
-    table.setSortFields("NOMBRE");
+    table.setSortFields(ProductFieldName::Nombre);
     table.setSortOptions(mtcoCaseInsensitive);
     table.Open();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/LineReader.h"
+#include "data/MovementRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/RecordValues.h"
 #include "data/SideBySide.h"
@@ -31,12 +32,9 @@ struct Rules {
     int firstYear = 0;
 };
 
-std::optional<std::size_t> columnOf(const std::vector<FieldDef>& layout, std::string_view name) {
-    const auto found =
-        std::find_if(layout.begin(), layout.end(), [&](const FieldDef& def) { return def.name == name; });
-    if (found == layout.end())
-        return std::nullopt;
-    return static_cast<std::size_t>(found - layout.begin());
+// The movement layout is checked first, so a column's position is its place in that layout.
+constexpr std::size_t columnOf(MovementColumn column) {
+    return static_cast<std::size_t>(column);
 }
 
 // The fields the header defined must be the movement layout's, in its order, names, types and sizes.
@@ -51,16 +49,16 @@ std::optional<Rules> rulesFor(const TMemTable& movements, const ChartSelection& 
     }
     Rules rules;
     rules.fieldCount = layout.size();
-    rules.fecha = *columnOf(layout, "FECHA");
+    rules.fecha = columnOf(MovementColumn::Fecha);
     if (selection.tipo) {
-        const auto added = columnOf(layout, selection.addedField);
-        if (!added || layout[*added].type != FieldType::Float)
+        const std::size_t added = columnOf(selection.added);
+        if (layout[added].type != FieldType::Float)
             return std::nullopt; // the walk fails as the table does
-        rules.tipo = *columnOf(layout, "TIPO");
+        rules.tipo = columnOf(MovementColumn::Tipo);
         rules.tipoCode = selection.tipo->bytes();
-        rules.added = *added;
+        rules.added = added;
         if (selection.matchDesc) {
-            rules.desc = *columnOf(layout, "DESC");
+            rules.desc = columnOf(MovementColumn::Desc);
             if (selection.desc)
                 rules.descText = selection.desc->bytes();
         }

@@ -12,6 +12,7 @@
 #include "data/Errors.h"
 #include "data/FileBytes.h"
 #include "data/FileKinds.h"
+#include "data/MovementRecord.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/TableTextFile.h"
@@ -111,16 +112,18 @@ void walkMovementTable(TMemTable& movements, const ChartSelection& selection, Su
     const int count = movements.RecordCount();
     if (count == 0)
         return;
-    const TField& fecha = movements.FieldByName("FECHA");
+    const MovementFields movement(movements);
+    const TField& fecha = movement.field(MovementColumn::Fecha);
     if (sums.years.empty()) {
         // No writable year in the range: only the first movement is ever examined.
         sums.firstHasDate = !movements.valueAt(0, fecha.Index()).isNull;
         return;
     }
     const RegionalSettings& settings = movements.Settings();
-    const TField* tipo = selection.tipo ? &movements.FieldByName("TIPO") : nullptr;
-    const TField* desc = selection.tipo && selection.matchDesc ? &movements.FieldByName("DESC") : nullptr;
-    TField* added = selection.tipo ? movements.FindField(selection.addedField) : nullptr;
+    const TField* tipo = selection.tipo ? &movement.field(MovementColumn::Tipo) : nullptr;
+    const TField* desc =
+        selection.tipo && selection.matchDesc ? &movement.field(MovementColumn::Desc) : nullptr;
+    const TField* added = selection.tipo ? movement.find(selection.added) : nullptr;
     const auto lastSlot = static_cast<int>(sums.firstSlot + static_cast<std::int64_t>(sums.years.size()) - 1);
     const std::int64_t lowest = makeDay(static_cast<int>(sums.firstSlot), 1, 1)->time_since_epoch().count();
     const std::int64_t highest = makeDay(lastSlot, 12, 31)->time_since_epoch().count();
@@ -163,8 +166,8 @@ void walkMovementTable(TMemTable& movements, const ChartSelection& selection, Su
 // The row of one year; a failure cancels it and throws what a walk per year would have met first.
 void writeYearRow(std::int64_t year, const Sums& sums, bool anyMovement, const ChartSelection& selection,
                   TMemTable& movements, TMemTable& years) {
-    TField& anio = years.FieldByName("ANIO");
-    TField& valor = years.FieldByName("VALOR");
+    TField& anio = years.FieldByName(ChartYearFieldName::Anio);
+    TField& valor = years.FieldByName(ChartYearFieldName::Valor);
     years.Append();
     anio.SetAsInteger(year);
     valor.SetAsFloat(0);
@@ -189,7 +192,7 @@ void writeYearRow(std::int64_t year, const Sums& sums, bool anyMovement, const C
         }
         if (sum.failure == Failure::NoAddedField) {
             years.Cancel();
-            movements.FieldByName(selection.addedField); // raises the table's field-not-found error
+            MovementFields(movements).field(selection.added); // raises the table's field-not-found error
         }
         if (!std::isfinite(sum.total)) {
             years.Cancel();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 
 namespace {
@@ -17,8 +18,8 @@ int fieldIndex(const TMemTable& table, const char* name) {
 
 std::vector<ChartBar> barsOfYearTable(const TMemTable& years) {
     std::vector<ChartBar> bars;
-    const int anio = fieldIndex(years, "ANIO");
-    const int valor = fieldIndex(years, "VALOR");
+    const int anio = fieldIndex(years, ChartYearFieldName::Anio);
+    const int valor = fieldIndex(years, ChartYearFieldName::Valor);
     if (!years.Active() || anio < 0 || valor < 0)
         return bars;
     const int rows = years.RecordCount();

@@ -52,7 +52,7 @@ TGraficoProductos::TGraficoProductos(QWidget* parent)
     Producto->setReadOnly(true);
     Producto->setDataSource(DataProductos);
     TColumn nombre;
-    nombre.FieldName = "NOMBRE";
+    nombre.FieldName = ProductFieldName::Nombre;
     nombre.Width = 200;
     Producto->setColumns({nombre});
     Producto->setGeometry(400, 8, 217, 89);
@@ -79,9 +79,10 @@ void TGraficoProductos::FormCreate() {
 
 void TGraficoProductos::CalcularGrafico() {
     computeYearlyTotals(AnioDesde->text().toStdString(), AnioHasta->text().toStdString(),
-                        productSelection(currentText(TablaProductos, "NOMBRE")), TablaMovimientos,
-                        TablaTemporal);
-    TipoUnidad->setText(QString::fromUtf8(unitLabelText(currentText(TablaProductos, "TIPO"))));
+                        productSelection(currentText(TablaProductos, ProductFieldName::Nombre)),
+                        TablaMovimientos, TablaTemporal);
+    TipoUnidad->setText(
+        QString::fromUtf8(unitLabelText(currentText(TablaProductos, ProductFieldName::Tipo))));
     Grafico->RefreshData();
 }
 

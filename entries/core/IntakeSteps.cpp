@@ -1,5 +1,6 @@
 #include "entries/core/IntakeSteps.h"
 
+#include "data/ProductRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -8,13 +9,14 @@
 
 void recordIntake(TMemTable& movements, std::string_view dateText, double quantity,
                   const FileText& productName, const std::string& fileName) {
-    recordMovement(movements, dateText, MovementType::Intake, productName, "PESO", quantity, fileName);
+    recordMovement(movements, dateText, MovementType::Intake, productName, MovementColumn::Peso, quantity,
+                   fileName);
 }
 
 FileText currentProductName(TMemTable& products) {
     if (products.IsEmpty())
         return {};
-    return products.FieldByName("NOMBRE").AsString();
+    return ProductFields(products).name().value_or(FileText());
 }
 
 std::string unitCaptionFor(const FileText& productUnit) {

@@ -3,15 +3,13 @@
 #include <array>
 #include <unordered_set>
 
+#include "data/MovementRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
 #include "entries/core/MovementFile.h"
 
 namespace {
-
-constexpr std::array<const char*, 7> fieldNames = {"FECHA",   "TIPO",      "DESC",     "PESO",
-                                                   "VENDIDO", "PRECIOUNI", "PRECIOTOT"};
 
 // Each field as the file writes it, marked so that no value can run into the next one and a field
 // without value differs from every value.
@@ -41,7 +39,8 @@ std::string keyOf(const MovementValues& row) {
     return key;
 }
 
-std::string keyOfRecord(const TMemTable& movements, int record, const std::array<int, 7>& fields) {
+std::string keyOfRecord(const TMemTable& movements, int record,
+                        const std::array<int, movementColumnCount>& fields) {
     std::string key;
     for (std::size_t f = 0; f < fields.size(); ++f) {
         const FieldValue value = movements.valueAt(record, fields[f]);
@@ -61,9 +60,10 @@ std::string keyOfRecord(const TMemTable& movements, int record, const std::array
 } // namespace
 
 std::vector<std::size_t> rowsAlreadyStored(TMemTable& movements, const std::vector<MovementValues>& rows) {
-    std::array<int, 7> fields{};
+    const MovementFields movement(movements);
+    std::array<int, movementColumnCount> fields{};
     for (std::size_t f = 0; f < fields.size(); ++f)
-        fields[f] = movements.FieldByName(fieldNames[f]).Index();
+        fields[f] = movement.field(static_cast<MovementColumn>(f)).Index();
     std::unordered_set<std::string> stored;
     for (int record = 0; record < movements.RecordCount(); ++record)
         stored.insert(keyOfRecord(movements, record, fields));
@@ -77,20 +77,11 @@ std::vector<std::size_t> rowsAlreadyStored(TMemTable& movements, const std::vect
 void appendMovements(TMemTable& movements, const std::vector<MovementValues>& rows,
                      const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
-    const auto setNumber = [&movements](const char* name, const std::optional<double>& number) {
-        if (number)
-            movements.FieldByName(name).SetAsFloat(*number);
-    };
+    const MovementFields movement(movements);
     for (const MovementValues& row : rows) {
         movements.Append();
-        if (row.date)
-            movements.FieldByName("FECHA").SetAsDate(*row.date);
-        movements.FieldByName("TIPO").SetAsString(row.type);
-        movements.FieldByName("DESC").SetAsString(row.description);
-        setNumber("PESO", row.peso);
-        setNumber("VENDIDO", row.vendido);
-        setNumber("PRECIOUNI", row.precioUni);
-        setNumber("PRECIOTOT", row.precioTot);
+        movement.write(
+            {row.date, row.type, row.description, row.peso, row.vendido, row.precioUni, row.precioTot});
         movements.Post();
     }
     SaveTextFile(movements, fileName);

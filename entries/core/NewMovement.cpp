@@ -8,16 +8,8 @@
 #include "entries/core/MovementFile.h"
 #include "entries/core/StoredNumbers.h"
 
-NewMovement::NewMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode)
-    : movements_(movements) {
+NewMovement::NewMovement(TMemTable& movements) : movements_(movements) {
     movements_.Append();
-    try {
-        movements_.FieldByName("FECHA").SetAsDate(entryDate(dateText, movements_.Settings()));
-        movements_.FieldByName("TIPO").SetAsString(typeCode);
-    } catch (...) {
-        movements_.Cancel();
-        throw;
-    }
 }
 
 NewMovement::~NewMovement() {
@@ -25,26 +17,23 @@ NewMovement::~NewMovement() {
         movements_.Cancel();
 }
 
-void NewMovement::post() {
+void NewMovement::post(const MovementRecord& movement) {
+    writeMovement(movements_, movement);
     movements_.Post();
     posted_ = true;
 }
 
 void recordMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode,
-                    const FileText& description, const char* amountField, double amount,
+                    const FileText& description, MovementColumn amountColumn, double amount,
                     const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
-    storableNumber(amount, amountField);
+    storableNumber(amount, fieldNameOf(amountColumn));
     TableTransaction transaction(movements);
-    NewMovement movement(movements, dateText, typeCode);
-    movements.FieldByName("DESC").SetAsString(description);
-    for (const char* field : {"PESO", "VENDIDO", "PRECIOUNI", "PRECIOTOT"}) {
-        if (std::string_view(field) == amountField)
-            movements.FieldByName(field).SetAsFloat(amount);
-        else
-            movements.FieldByName(field).SetAsString(zeroText);
-    }
-    movement.post();
+    NewMovement movement(movements);
+    MovementRecord record{
+        entryDate(dateText, movements.Settings()), typeCode, description, 0.0, 0.0, 0.0, 0.0};
+    numberOf(record, amountColumn) = amount;
+    movement.post(record);
     SaveTextFile(movements, fileName);
     transaction.commit();
 }

@@ -5,5 +5,5 @@
 
 void recordOtherMovement(TMemTable& movements, std::string_view dateText, const FileText& description,
                          double amount, const FileText& typeCode, const std::string& fileName) {
-    recordMovement(movements, dateText, typeCode, description, "PRECIOTOT", amount, fileName);
+    recordMovement(movements, dateText, typeCode, description, MovementColumn::PrecioTot, amount, fileName);
 }

@@ -1,6 +1,7 @@
 #include "entries/core/SaleStep.h"
 
 #include "data/Errors.h"
+#include "data/MovementRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
@@ -19,40 +20,38 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
                       const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     TableTransaction transaction(movements);
+    const MovementFields fields(movements);
     const char separator = movements.Settings().decimalSeparator;
-    const auto throughText = [&](const char* fieldName) {
-        const FileText text = movements.FieldByName(fieldName).AsString();
+    const auto throughText = [&](MovementColumn column) {
+        const FileText text = fields.field(column).AsString();
         const auto number = parseDecimal(text.bytes(), separator);
         if (!number)
             throw EConvertError(formatMessage(msgInvalidFloat, {text.toUtf8()}));
         return *number;
     };
-    const double sold = throughText("VENDIDO");
-    const double stock = throughText("PESO");
+    const double sold = throughText(MovementColumn::Vendido);
+    const double stock = throughText(MovementColumn::Peso);
     if (!saleWithinStock(quantity, sold, stock))
         return SaleResult::ExceedsStock;
     const Day day = entryDate(dateText, movements.Settings());
 
-    const double total = storableNumber(quantity * unitPrice, "PRECIOTOT");
-    const double soldAfter = storableNumber(quantity + movements.FieldByName("VENDIDO").AsFloat(), "VENDIDO");
+    MovementRecord intake = fields.read();
+    const double total = storableNumber(quantity * unitPrice, fieldNameOf(MovementColumn::PrecioTot));
+    const double soldAfter =
+        storableNumber(quantity + intake.vendido.value_or(0), fieldNameOf(MovementColumn::Vendido));
     const double moneyAfter =
-        storableNumber(movements.FieldByName("PRECIOTOT").AsFloat() + total, "PRECIOTOT");
-    storableNumber(quantity, "VENDIDO");
-    storableNumber(unitPrice, "PRECIOUNI");
+        storableNumber(intake.precioTot.value_or(0) + total, fieldNameOf(MovementColumn::PrecioTot));
+    storableNumber(quantity, fieldNameOf(MovementColumn::Vendido));
+    storableNumber(unitPrice, fieldNameOf(MovementColumn::PrecioUni));
+    const FileText description = intake.description.value_or(FileText());
     movements.Edit();
-    const FileText description = movements.FieldByName("DESC").AsString();
-    movements.FieldByName("VENDIDO").SetAsFloat(soldAfter);
-    movements.FieldByName("PRECIOTOT").SetAsFloat(moneyAfter);
+    intake.vendido = soldAfter;
+    intake.precioTot = moneyAfter;
+    fields.write(intake);
     movements.Post();
 
     movements.Append();
-    movements.FieldByName("FECHA").SetAsDate(day);
-    movements.FieldByName("DESC").SetAsString(description);
-    movements.FieldByName("TIPO").SetAsString(MovementType::Sale);
-    movements.FieldByName("PESO").SetAsString(zeroText);
-    movements.FieldByName("VENDIDO").SetAsFloat(quantity);
-    movements.FieldByName("PRECIOUNI").SetAsFloat(unitPrice);
-    movements.FieldByName("PRECIOTOT").SetAsFloat(total);
+    fields.write({day, FileText(MovementType::Sale), description, 0.0, quantity, unitPrice, total});
     movements.Post();
     SaveTextFile(movements, fileName);
     transaction.commit();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "data/MovementRecord.h"
+#include "data/ProductRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "entries/core/SaleStep.h"
@@ -34,22 +36,21 @@ double sellableQuantity(double stock, double sold) {
 StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const FileText& product) {
     StockOnHand stock;
     std::map<FileText, std::size_t> productIndex;
+    const MovementFields intakes(movements);
     for (movements.First(); !movements.Eof(); movements.Next()) {
-        if (movements.FieldByName("TIPO").IsNull() ||
-            movements.FieldByName("TIPO").AsString() != MovementType::Intake)
+        if (intakes.type() != FileText(MovementType::Intake))
             continue;
-        const FileText name = movements.FieldByName("DESC").AsString();
+        const FileText name = intakes.description().value_or(FileText());
         if (!product.empty() && name != product)
             continue;
         IntakeStock intake;
-        intake.date =
-            movements.FieldByName("FECHA").IsNull() ? Day{} : movements.FieldByName("FECHA").AsDate();
+        intake.date = intakes.date().value_or(Day{});
         intake.product = name;
-        const TField& peso = movements.FieldByName("PESO");
-        const TField& vendido = movements.FieldByName("VENDIDO");
-        intake.broughtIn = peso.IsNull() ? 0 : peso.AsFloat();
-        intake.sold = vendido.IsNull() ? 0 : vendido.AsFloat();
-        intake.left = peso.IsNull() || vendido.IsNull() ? 0 : sellableQuantity(intake.broughtIn, intake.sold);
+        const std::optional<double> peso = intakes.number(MovementColumn::Peso);
+        const std::optional<double> vendido = intakes.number(MovementColumn::Vendido);
+        intake.broughtIn = peso.value_or(0);
+        intake.sold = vendido.value_or(0);
+        intake.left = peso && vendido ? sellableQuantity(intake.broughtIn, intake.sold) : 0;
         auto [place, added] = productIndex.try_emplace(name, stock.products.size());
         if (added)
             stock.products.push_back(ProductStock{name, 0, 0, 0, false, {}});
@@ -59,16 +60,16 @@ StockOnHand stockOnHand(TMemTable& movements, TMemTable& catalogue, const FileTe
         total.left += intake.oversold() ? 0 : intake.left;
         stock.intakes.push_back(std::move(intake));
     }
+    const ProductFields products(catalogue);
     for (ProductStock& total : stock.products) {
         total.broughtIn = as15Digits(total.broughtIn);
         total.sold = as15Digits(total.sold);
         total.left = as15Digits(total.left);
         for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
-            if (catalogue.FieldByName("NOMBRE").AsString() == total.product) {
+            if (products.name().value_or(FileText()) == total.product) {
                 total.inCatalogue = true;
-                total.unitName = catalogue.FieldByName("TIPO").AsString() == ProductUnit::Kilograms
-                                     ? "Kilógramos"
-                                     : "Unidades";
+                total.unitName =
+                    products.unit() == FileText(ProductUnit::Kilograms) ? "Kilógramos" : "Unidades";
                 break;
             }
         }

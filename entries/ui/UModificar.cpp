@@ -37,13 +37,14 @@ TModificar::TModificar(QWidget* parent) : QDialog(parent) {
     Lista->setAllowInsert(false);
     // Every column fits beside the row indicator and the vertical scroll bar: nothing to scroll sideways.
     Lista->setColumns({
-        TColumn("TIPO", QStringLiteral("Tipo"), 30, Qt::AlignCenter, Qt::AlignLeft, true),
-        TColumn("FECHA", QStringLiteral("Fecha"), 70, {}, Qt::AlignLeft, false),
-        TColumn("DESC", QStringLiteral("Descripción"), 210, {}, Qt::AlignLeft, false),
-        TColumn("PESO", QStringLiteral("Peso"), 65, {}, Qt::AlignRight, false),
-        TColumn("VENDIDO", QStringLiteral("Vendido"), 65, {}, Qt::AlignRight, false),
-        TColumn("PRECIOUNI", QStringLiteral("Precio Unidad/Kg."), 100, {}, Qt::AlignRight, false),
-        TColumn("PRECIOTOT", QStringLiteral("Precio Total"), 78, {}, Qt::AlignLeft, false),
+        TColumn(MovementFieldName::Tipo, QStringLiteral("Tipo"), 30, Qt::AlignCenter, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Fecha, QStringLiteral("Fecha"), 70, {}, Qt::AlignLeft, false),
+        TColumn(MovementFieldName::Desc, QStringLiteral("Descripción"), 210, {}, Qt::AlignLeft, false),
+        TColumn(MovementFieldName::Peso, QStringLiteral("Peso"), 65, {}, Qt::AlignRight, false),
+        TColumn(MovementFieldName::Vendido, QStringLiteral("Vendido"), 65, {}, Qt::AlignRight, false),
+        TColumn(MovementFieldName::PrecioUni, QStringLiteral("Precio Unidad/Kg."), 100, {}, Qt::AlignRight,
+                false),
+        TColumn(MovementFieldName::PrecioTot, QStringLiteral("Precio Total"), 78, {}, Qt::AlignLeft, false),
     });
 
     BotonAceptar = acceptButton(this, "BotonAceptar", {486, 326, 85, 27});

@@ -1,5 +1,6 @@
 #include "entries/ui/UnidadIngresoProductos.h"
 
+#include "data/ProductRecord.h"
 #include "data/RecordLayouts.h"
 #include "entries/core/IntakeSteps.h"
 #include "entries/core/MovementFile.h"
@@ -52,7 +53,7 @@ TIngresoProductos::TIngresoProductos(QWidget* parent) : QDialog(parent) {
     TablaMovimientos.addFields(RecordLayouts::movement());
     TablaMovimientos.Open();
     TablaProductos.addFields(RecordLayouts::product());
-    TablaProductos.setSortFields("NOMBRE");
+    TablaProductos.setSortFields(ProductFieldName::Nombre);
     TablaProductos.Open();
     DataProductos = new TDataSource(TablaProductos, this);
     DataProductos->setObjectName(QStringLiteral("DataProductos"));
@@ -61,7 +62,7 @@ TIngresoProductos::TIngresoProductos(QWidget* parent) : QDialog(parent) {
     Producto->setOptions(dgIndicator | dgColumnResize | dgTabs | dgConfirmDelete);
     Producto->setAllowAppend(false);
     Producto->setAllowInsert(false);
-    Producto->setColumns({TColumn("NOMBRE", {}, 280, {}, Qt::AlignLeft, true)});
+    Producto->setColumns({TColumn(ProductFieldName::Nombre, {}, 280, {}, Qt::AlignLeft, true)});
     connect(Producto, &TDBGrid::CellClick, this, &TIngresoProductos::ProductoCellClick);
 
     Label1 = label(this, QStringLiteral("Fecha:"), {8, 216, 100, 16}, "Label1");
@@ -119,8 +120,8 @@ void TIngresoProductos::buildCatalogueEditor() {
     DBGrid1->setOptions(dgEditing | dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize |
                         dgColLines | dgRowLines | dgTabs | dgCancelOnExit);
     DBGrid1->setColumns({
-        TColumn("NOMBRE", QStringLiteral("Nombre Producto"), 220, {}, Qt::AlignLeft, false),
-        TColumn("TIPO", QStringLiteral("TIPO"), 50, {}, Qt::AlignLeft, false),
+        TColumn(ProductFieldName::Nombre, QStringLiteral("Nombre Producto"), 220, {}, Qt::AlignLeft, false),
+        TColumn(ProductFieldName::Tipo, QStringLiteral("TIPO"), 50, {}, Qt::AlignLeft, false),
     });
 
     Bevel1 = bevel(Panel, "Bevel1", {8, 298, 313, 26});
@@ -192,7 +193,8 @@ void TIngresoProductos::changeEvent(QEvent* event) {
 
 void TIngresoProductos::ProductoCellClick() {
     runShowingFailure([this] {
-        TipoUnidad->setText(QString::fromUtf8(unitCaptionFor(TablaProductos.FieldByName("TIPO").AsString())));
+        TipoUnidad->setText(
+            QString::fromUtf8(unitCaptionFor(ProductFields(TablaProductos).unit().value_or(FileText()))));
     });
 }
 

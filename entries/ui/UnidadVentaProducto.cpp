@@ -40,12 +40,12 @@ TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
     // Tab goes on to the date, quantity and price rather than walking the list's cells.
     Lista->setOptions(defaultGridOptions & ~dgTabs);
     Lista->setColumns({
-        TColumn("FECHA", QStringLiteral("Fecha"), 0, {}, Qt::AlignLeft, true),
-        TColumn("DESC", QStringLiteral("Descripción"), 230, {}, Qt::AlignLeft, true),
-        TColumn("PESO", QStringLiteral("Unidades"), 60, {}, Qt::AlignLeft, true),
-        TColumn("VENDIDO", QStringLiteral("Vendido"), 60, {}, Qt::AlignLeft, true),
-        TColumn("PRECIOUNI", QStringLiteral("Precio Uni."), 60, {}, Qt::AlignLeft, true),
-        TColumn("PRECIOTOT", QStringLiteral("Precio Tot."), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Fecha, QStringLiteral("Fecha"), 0, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Desc, QStringLiteral("Descripción"), 230, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Peso, QStringLiteral("Unidades"), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::Vendido, QStringLiteral("Vendido"), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::PrecioUni, QStringLiteral("Precio Uni."), 60, {}, Qt::AlignLeft, true),
+        TColumn(MovementFieldName::PrecioTot, QStringLiteral("Precio Tot."), 60, {}, Qt::AlignLeft, true),
     });
 
     Label1 = label(this, QStringLiteral("Fecha:"), {8, 245, 42, 16}, "Label1");

@@ -5,6 +5,7 @@
 
 #include "data/Errors.h"
 #include "data/FileKinds.h"
+#include "data/ProductRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TableMessages.h"
 #include "data/TableTextFile.h"
@@ -13,13 +14,12 @@
 
 namespace {
 
-const char* const movementFields[] = {"FECHA", "TIPO", "DESC", "PESO", "VENDIDO", "PRECIOUNI", "PRECIOTOT"};
-
 // The movement's date as a date value; an empty date has none.
-Day dateOf(TField& field) {
-    if (field.IsNull())
+Day dateOf(const MovementFields& movement) {
+    const std::optional<Day> day = movement.date();
+    if (!day)
         throw ZalvoError(msgInvalidVariantConversion);
-    return field.AsDate();
+    return *day;
 }
 
 int yearFromText(const std::string& text) {
@@ -37,13 +37,12 @@ Day dateFromText(const std::string& text, const RegionalSettings& settings) {
 }
 
 // Exact, byte for byte; a field without value equals nothing but another field without value.
-bool textIs(const TField& field, std::string_view expected) {
-    const FieldValue value = field.Value();
-    return !value.isNull && value.text == expected;
+bool textIs(const std::optional<FileText>& text, std::string_view expected) {
+    return text && text->bytes() == expected;
 }
 
 // The unit word of the products report: "Unidades" for a product counted in units, else "Kilógramos".
-const FileText& unitWordOf(const TField& productUnit) {
+const FileText& unitWordOf(const std::optional<FileText>& productUnit) {
     static const FileText units = "Unidades";
     static const FileText kilograms = FileText::fromUtf8("Kilógramos");
     return textIs(productUnit, ProductUnit::Units) ? units : kilograms;
@@ -64,38 +63,45 @@ void reloadTable(TMemTable& table, const std::string& fileName) {
     table.Open();
 }
 
-void copyMovement(TMemTable& movements, TMemTable& extract) {
+void copyMovement(const MovementFields& movement, TMemTable& extract) {
     extract.Append();
-    for (const char* name : movementFields)
-        extract.FieldByName(name).SetAsVariant(Variant{movements.FieldByName(name).AsString()});
+    const MovementFields row(extract);
+    for (std::size_t c = 0; c < movementColumnCount; ++c) {
+        const auto column = static_cast<MovementColumn>(c);
+        const Variant text{movement.field(column).AsString()};
+        row.field(column).SetAsVariant(text);
+    }
     extract.Post();
 }
 
 void extractMovementsOfYear(TMemTable& movements, TMemTable& extract, const std::string& yearText) {
-    TField& date = movements.FieldByName("FECHA");
+    const MovementFields movement(movements);
+    movement.field(MovementColumn::Fecha); // a table without it fails even when empty
     for (movements.First(); !movements.Eof(); movements.Next()) {
-        const int movementYear = yearOf(dateOf(date));
+        const int movementYear = yearOf(dateOf(movement));
         if (movementYear == yearFromText(yearText))
-            copyMovement(movements, extract);
+            copyMovement(movement, extract);
     }
 }
 
 void extractBetweenDates(TMemTable& movements, TMemTable& extract, const std::string& fromText,
                          const std::string& toText, std::initializer_list<std::string_view> types) {
-    TField& date = movements.FieldByName("FECHA");
-    TField& type = movements.FieldByName("TIPO");
+    const MovementFields movement(movements);
+    movement.field(MovementColumn::Fecha); // a table without these fails even when empty
+    movement.field(MovementColumn::Tipo);
     const RegionalSettings& settings = movements.Settings();
     for (movements.First(); !movements.Eof(); movements.Next()) {
-        const Day day = dateOf(date);
+        const Day day = dateOf(movement);
         if (day < dateFromText(fromText, settings))
             continue;
         if (day > dateFromText(toText, settings))
             continue;
+        const std::optional<FileText> type = movement.type();
         bool wanted = false;
         for (std::string_view code : types)
             wanted = wanted || textIs(type, code);
         if (wanted)
-            copyMovement(movements, extract);
+            copyMovement(movement, extract);
     }
 }
 
@@ -106,42 +112,46 @@ void buildProductRows(TMemTable& movements, TMemTable& products, TMemTable& extr
     std::unordered_map<std::string, double> sumByName;
     double sumWithoutName = 0; // intakes whose description has no value match only a nameless product
     if (!products.IsEmpty()) {
-        TField& date = movements.FieldByName("FECHA");
-        TField& type = movements.FieldByName("TIPO");
-        TField& description = movements.FieldByName("DESC");
-        TField& quantity = movements.FieldByName("PESO");
+        const MovementFields movement(movements);
+        for (const auto column :
+             {MovementColumn::Fecha, MovementColumn::Tipo, MovementColumn::Desc, MovementColumn::Peso})
+            movement.field(column); // a table without one fails even when empty
         bool yearKnown = false;
         int year = 0;
         for (movements.First(); !movements.Eof(); movements.Next()) {
-            const int movementYear = yearOf(dateOf(date));
+            const int movementYear = yearOf(dateOf(movement));
             if (!yearKnown) {
                 year = yearFromText(yearText);
                 yearKnown = true;
             }
-            if (movementYear != year || !textIs(type, MovementType::Intake))
+            if (movementYear != year || !textIs(movement.type(), MovementType::Intake))
                 continue;
-            const FieldValue name = description.Value();
-            (name.isNull ? sumWithoutName : sumByName[name.text]) += quantity.AsFloat();
+            // The stored bytes are the key: no copy of the name beyond the value read.
+            const FieldValue name = movement.field(MovementColumn::Desc).Value();
+            (name.isNull ? sumWithoutName : sumByName[name.text]) +=
+                movement.number(MovementColumn::Peso).value_or(0);
         }
     }
 
-    TField& productName = products.FieldByName("NOMBRE");
-    TField& productUnit = products.FieldByName("TIPO");
+    const ProductFields product(products);
+    product.nameField(); // a catalogue without these fails even when empty
+    product.unitField();
     for (products.First(); !products.Eof(); products.Next()) {
+        const ProductRecord current = product.read();
+        const FileText name = current.name.value_or(FileText());
         extract.Append();
-        extract.FieldByName("TIPOUNIDAD").SetAsString(unitWordOf(productUnit));
-        extract.FieldByName("PRODUCTO").SetAsString(productName.AsString());
+        extract.FieldByName(ProductReportFieldName::TipoUnidad).SetAsString(unitWordOf(current.unit));
+        extract.FieldByName(ProductReportFieldName::Producto).SetAsString(name);
         double sum = 0;
-        const FieldValue name = productName.Value();
-        if (name.isNull)
+        if (!current.name)
             sum = sumWithoutName;
-        else if (const auto found = sumByName.find(name.text); found != sumByName.end())
+        else if (const auto found = sumByName.find(std::string(name.bytes())); found != sumByName.end())
             sum = found->second;
         if (!std::isfinite(sum)) {
             extract.Cancel();
-            throw ZalvoError(formatMessage(msgProductSumTooLarge, {productName.AsString().toUtf8()}));
+            throw ZalvoError(formatMessage(msgProductSumTooLarge, {name.toUtf8()}));
         }
-        extract.FieldByName("UNIKG").SetAsFloat(sum);
+        extract.FieldByName(ProductReportFieldName::UniKg).SetAsFloat(sum);
         extract.Post();
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/MovementRecord.h"
 #include "data/TMemTable.h"
 
 // The business steps of the report dialogs, on the dialogs' own tables. The parameters are the texts
@@ -16,7 +17,7 @@ void emptyExtract(TMemTable& extract);
 void reloadTable(TMemTable& table, const std::string& fileName);
 
 // Appends the current movement to the extract, the seven fields in file order through their text form.
-void copyMovement(TMemTable& movements, TMemTable& extract);
+void copyMovement(const MovementFields& movement, TMemTable& extract);
 
 // Movements report: every movement whose date falls in the year of `yearText`.
 void extractMovementsOfYear(TMemTable& movements, TMemTable& extract, const std::string& yearText);

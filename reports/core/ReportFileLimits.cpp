@@ -85,7 +85,8 @@ ReportFileLimits derive() {
                 else if (element.kind == ElementKind::Expression)
                     limits.longestText = std::max(limits.longestText, longestNumberText());
                 else if (element.kind == ElementKind::SystemDate)
-                    limits.longestText = std::max(limits.longestText, longestFieldText("FECHA"));
+                    limits.longestText =
+                        std::max(limits.longestText, longestFieldText(MovementFieldName::Fecha));
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "reports/core/ReportTemplates.h"
 
+#include "data/RecordLayouts.h"
+
 namespace {
 
 const FontFace titleFont{"Arial", 18, true, false};
@@ -66,13 +68,13 @@ ReportTemplate movements() {
         heading("QRLabel7", "Precio Tot.", 170.4, 18.0),
     };
     report.bands[Detail].elements = {
-        field("QRDBText1", "FECHA", 2.1, 10.8, Left),
-        field("QRDBText3", "TIPO", 22.0, 7.4, Center),
-        field("QRDBText2", "DESC", 29.6, 9.3, Left),
-        field("QRDBText4", "PESO", 122.8, 9.0, Right),
-        field("QRDBText5", "VENDIDO", 133.3, 14.6, Right),
-        field("QRDBText6", "PRECIOUNI", 150.3, 18.0, Right),
-        field("QRDBText7", "PRECIOTOT", 170.4, 18.5, Right),
+        field("QRDBText1", MovementFieldName::Fecha, 2.1, 10.8, Left),
+        field("QRDBText3", MovementFieldName::Tipo, 22.0, 7.4, Center),
+        field("QRDBText2", MovementFieldName::Desc, 29.6, 9.3, Left),
+        field("QRDBText4", MovementFieldName::Peso, 122.8, 9.0, Right),
+        field("QRDBText5", MovementFieldName::Vendido, 133.3, 14.6, Right),
+        field("QRDBText6", MovementFieldName::PrecioUni, 150.3, 18.0, Right),
+        field("QRDBText7", MovementFieldName::PrecioTot, 170.4, 18.5, Right),
     };
     report.bands[Summary].elements = {sum("QRExpr3", "SUM(TablaMovTemp.PESO)", 115.4, 16.1)};
     return report;
@@ -90,12 +92,12 @@ ReportTemplate income() {
         heading("QRLabel6", "Precio Uni.", 147.9, 18.3), heading("QRLabel7", "Precio Tot.", 171.2, 18.0),
     };
     report.bands[Detail].elements = {
-        field("QRDBText1", "FECHA", 2.1, 10.8, Left),
-        field("QRDBText2", "DESC", 29.6, 9.3, Left),
-        field("QRDBText4", "PESO", 119.6, 9.0, Right),
-        field("QRDBText5", "VENDIDO", 132.3, 14.6, Right),
-        field("QRDBText6", "PRECIOUNI", 147.1, 18.0, Right),
-        field("QRDBText7", "PRECIOTOT", 170.4, 18.5, Right),
+        field("QRDBText1", MovementFieldName::Fecha, 2.1, 10.8, Left),
+        field("QRDBText2", MovementFieldName::Desc, 29.6, 9.3, Left),
+        field("QRDBText4", MovementFieldName::Peso, 119.6, 9.0, Right),
+        field("QRDBText5", MovementFieldName::Vendido, 132.3, 14.6, Right),
+        field("QRDBText6", MovementFieldName::PrecioUni, 147.1, 18.0, Right),
+        field("QRDBText7", MovementFieldName::PrecioTot, 170.4, 18.5, Right),
     };
     report.bands[Summary].elements = {sum("QRExpr3", "SUM(TablaMovTemp.PESO)", 113.2, 16.1)};
     return report;
@@ -113,9 +115,9 @@ ReportTemplate expenses() {
         heading("QRLabel7", "Cantidad", 169.1, 14.8),
     };
     report.bands[Detail].elements = {
-        field("QRDBText1", "FECHA", 2.1, 10.8, Left),
-        field("QRDBText2", "DESC", 29.6, 9.3, Left),
-        field("QRDBText7", "PRECIOTOT", 165.1, 18.5, Right),
+        field("QRDBText1", MovementFieldName::Fecha, 2.1, 10.8, Left),
+        field("QRDBText2", MovementFieldName::Desc, 29.6, 9.3, Left),
+        field("QRDBText7", MovementFieldName::PrecioTot, 165.1, 18.5, Right),
     };
     report.bands[Summary].elements = {sum("QRExpr1", "SUM(TablaMovTemp.PRECIOTOT)", 166.2, 17.2)};
     return report;
@@ -132,9 +134,11 @@ ReportTemplate products() {
         heading("QRLabel1", "Cantidad", 65.6, 14.8),
     };
     report.bands[Detail].elements = {
-        field("QRDBText1", "PRODUCTO", 2.1, 18.5, Left),
-        field("QRDBText4", "UNIKG", 71.4, 9.5, Right, FontFace{"Arial", 9, true, false}),
-        field("QRDBText2", "TIPOUNIDAD", 82.5, 16.1, Left, FontFace{"Arial", 8, false, false}),
+        field("QRDBText1", ProductReportFieldName::Producto, 2.1, 18.5, Left),
+        field("QRDBText4", ProductReportFieldName::UniKg, 71.4, 9.5, Right,
+              FontFace{"Arial", 9, true, false}),
+        field("QRDBText2", ProductReportFieldName::TipoUnidad, 82.5, 16.1, Left,
+              FontFace{"Arial", 8, false, false}),
     };
     return report;
 }

@@ -27,7 +27,7 @@ TInformeProd::TInformeProd(QWidget* parent, std::function<TInformeProductos*()> 
     TMov.addFields(RecordLayouts::movement());
     // Designed with the catalogue's sort, which this dialog never asks for: rows stay in file order.
     TProd.addFields(RecordLayouts::product());
-    TProd.setSortFields("NOMBRE");
+    TProd.setSortFields(ProductFieldName::Nombre);
     TProd.setSortOptions(mtcoCaseInsensitive);
     TTemp.addFields(RecordLayouts::productReport());
     for (TMemTable* table : {&TMov, &TProd, &TTemp})

@@ -261,7 +261,7 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
                     continue;
                 if (selection.matchDesc && m.valueAt(r, 2).text != selection.desc->bytes())
                     continue;
-                total += m.valueAt(r, selection.addedField == "PESO" ? 3 : 6).number;
+                total += m.valueAt(r, static_cast<int>(selection.added)).number;
             }
             EXPECT_EQ(tables.years.valueAt(row, 1).number, total) << year;
         }
