@@ -54,7 +54,10 @@ std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t c
 } // namespace
 
 bool keepsCopiesOf(std::string_view dataFileName) {
-    return dataFileName == DataFiles::Movements || dataFileName == DataFiles::Products;
+    for (std::string_view kept : DataFiles::kept)
+        if (dataFileName == kept)
+            return true;
+    return false;
 }
 
 Stamp localStamp(std::chrono::system_clock::time_point when, int sequence) {
@@ -93,8 +96,7 @@ std::string copyFileName(std::string_view dataFileName, const Stamp& stamp, bool
 }
 
 std::optional<Copy> parseCopyFileName(std::string_view fileName) {
-    for (std::string_view dataFile :
-         {std::string_view(DataFiles::Movements), std::string_view(DataFiles::Products)}) {
+    for (std::string_view dataFile : DataFiles::kept) {
         const std::string_view stem = dataFile.substr(0, dataFile.size() - dataSuffix.size());
         if (fileName.size() < stem.size() + 1 + stampLength + dataSuffix.size() ||
             !fileName.starts_with(stem) || fileName[stem.size()] != '-' || !fileName.ends_with(dataSuffix))

@@ -11,7 +11,8 @@
 namespace {
 
 const std::vector<FieldDef>& layoutOf(std::string_view dataFileName) {
-    return dataFileName == DataFiles::Products ? RecordLayouts::product() : RecordLayouts::movement();
+    const std::vector<FieldDef>* layout = RecordLayouts::ofDataFile(dataFileName);
+    return layout ? *layout : RecordLayouts::movement();
 }
 
 bool hasLayout(const TMemTable& table, const std::vector<FieldDef>& layout) {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/FileText.h"
+#include "fiscal/core/FiscalDetail.h"
+#include "fiscal/core/Holder.h"
+#include "fiscal/core/MovementSource.h"
+
+class TMemTable;
+
+// The business steps of the fiscal details, shared by zalvo-libros and zalvo-cli.
+
+// What the user gives for a movement; a part left out keeps what the detail had. An empty text clears
+// its part; a rate given without its amount lets the amount follow from the rate.
+struct DetailInput {
+    std::optional<std::string> taxId;
+    std::optional<FileText> name;
+    std::optional<FileText> invoice; // "SERIE/NÚMERO" or just the number
+    std::optional<std::string> conceptCode;
+    std::optional<double> vatRate, vat;
+    std::optional<double> compensationRate, compensation;
+    std::optional<double> withholdingRate, withholding;
+};
+
+// Whether movements of this type take fiscal details (sales, other income, expenses; never intakes).
+bool takesDetails(const std::string& type);
+
+// The detail of rows[index] as it is, or a new one with what was last given for a movement of the same
+// type and description (NIF, name, concept and rates: never the invoice or amounts).
+FiscalDetail detailOffered(const std::vector<FiscalDetail>& details, const std::vector<MovementRow>& rows,
+                           std::size_t index);
+
+// `detail` with `input` applied and checked against the movement and the holder's regime. Throws
+// ZalvoError with the first part that is wrong.
+FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const MovementRow& movement,
+                          const std::optional<Holder>& holder);
+
+// Sets the details of movement `number` (1 = the first of the file) of `movements`, the table of the
+// movement file of `folder`, and saves Fiscal.DATA. An intake or a number beyond the file is refused;
+// nothing is written on any error. The caller holds the folder's lock.
+void setMovementDetail(const std::string& folder, const TMemTable& movements, int number, const DetailInput& input);
+// Removes the details of movement `number`; same refusals. Returns whether it had any.
+bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number);
+
+// A movement of a year as the books see it: its detail (given or offered) and its figures.
+struct FiscalLine {
+    MovementRow row;
+    bool hasDetail = false;
+    FiscalDetail detail;
+    DetailFigures figures;
+    bool missingTaxId = false;
+};
+// Sales, other income and expenses of `year` (of one quarter 1..4 when given), in file order.
+std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows, const std::vector<FiscalDetail>& details,
+                                    int year, std::optional<int> quarter);
+
+// The details whose movement is gone from `rows`, as they were stored.
+std::vector<FiscalDetail> orphanDetails(const std::vector<MovementRow>& rows, const std::vector<FiscalDetail>& details);
+
+// "dd/mm/yyyy T DESCRIPCIÓN importe" of the movement a detail describes, for listings (UTF-8).
+std::string describedMovement(const MovementKey& key);
