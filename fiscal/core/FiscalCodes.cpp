@@ -65,12 +65,9 @@ constexpr TaxCode expenses[] = {
 };
 
 constexpr TaxCode farmActivities[] = {
-    {"B01", "Actividad agrícola"},
-    {"B02", "Actividad ganadera dependiente"},
-    {"B03", "Actividad forestal"},
-    {"B04", "Producción de mejillón en batea"},
-    {"B05", "Actividad pesquera"},
-    {"B06", "Otras actividades no sujetas al IAE"},
+    {"B01", "Actividad agrícola"},      {"B02", "Actividad ganadera dependiente"},
+    {"B03", "Actividad forestal"},      {"B04", "Producción de mejillón en batea"},
+    {"B05", "Actividad pesquera"},      {"B06", "Otras actividades no sujetas al IAE"},
     {"A02", "Ganadería independiente"},
 };
 

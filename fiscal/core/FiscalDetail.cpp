@@ -41,8 +41,10 @@ DetailFigures figuresOf(const FiscalDetail& detail, const MovementRow& movement)
     } else {
         figures.base = amount;
         figures.vat = detail.vat ? *detail.vat : share(amount, detail.vatRate);
-        figures.compensation = detail.compensation ? *detail.compensation : share(amount, detail.compensationRate);
+        figures.compensation =
+            detail.compensation ? *detail.compensation : share(amount, detail.compensationRate);
     }
-    figures.withholding = detail.withholding ? *detail.withholding : share(figures.base, detail.withholdingRate);
+    figures.withholding =
+        detail.withholding ? *detail.withholding : share(figures.base, detail.withholdingRate);
     return figures;
 }

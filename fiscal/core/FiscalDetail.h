@@ -16,10 +16,10 @@ struct FiscalDetail {
     FileText name;        // the other party's name, at most 40 characters
     FileText series;      // the invoice's series and number, at most 20 characters each
     FileText number;
-    std::string conceptCode;  // I01..I09 for income, G.. for expenses; empty: the default
+    std::string conceptCode;                // I01..I09 for income, G.. for expenses; empty: the default
     std::optional<double> compensationRate; // REAGP: 12 or 10,5 on a sale
     std::optional<double> compensation;
-    std::optional<double> vatRate;          // general regime on income; any expense with IVA
+    std::optional<double> vatRate; // general regime on income; any expense with IVA
     std::optional<double> vat;
     std::optional<double> withholdingRate;
     std::optional<double> withholding;

@@ -6,6 +6,7 @@
 #include "data/RecordLayouts.h"
 #include "data/ValueText.h"
 #include "data/Windows1252.h"
+#include "fiscal/core/AmountText.h"
 #include "fiscal/core/FiscalCodes.h"
 #include "fiscal/core/FiscalFile.h"
 #include "fiscal/core/MovementTies.h"
@@ -15,14 +16,6 @@ namespace {
 
 bool isIncome(const std::string& type) {
     return type == MovementType::Sale || type == MovementType::OtherIncome;
-}
-
-std::string rateText(double rate) {
-    std::string text = formatGeneral15(rate);
-    for (char& c : text)
-        if (c == '.')
-            c = ',';
-    return text;
 }
 
 void requireRate(std::optional<double> rate, const char* what) {
@@ -50,8 +43,8 @@ bool knownVatRate(double rate) {
 
 std::size_t checkedIndex(const std::vector<MovementRow>& rows, int number) {
     if (number < 1 || static_cast<std::size_t>(number) > rows.size())
-        throw ZalvoError("No hay movimiento en la posición " + std::to_string(number) + ": " + DataFiles::Movements +
-                         " tiene " + std::to_string(rows.size()) + ".");
+        throw ZalvoError("No hay movimiento en la posición " + std::to_string(number) + ": " +
+                         DataFiles::Movements + " tiene " + std::to_string(rows.size()) + ".");
     const MovementRow& row = rows[static_cast<std::size_t>(number - 1)];
     if (!takesDetails(row.type))
         throw ZalvoError("El movimiento " + std::to_string(number) +
@@ -63,7 +56,8 @@ std::size_t checkedIndex(const std::vector<MovementRow>& rows, int number) {
 void splitInvoice(const FileText& invoice, FiscalDetail& detail) {
     const std::string_view text = invoice.bytes();
     const std::size_t slash = text.rfind('/');
-    const std::string_view series = slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
+    const std::string_view series =
+        slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
     const std::string_view number = slash == std::string_view::npos ? text : text.substr(slash + 1);
     if (series.size() > 20 || number.size() > 20)
         throw ZalvoError("La serie y el número de la factura tienen como mucho 20 caracteres cada uno.");
@@ -121,14 +115,15 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
     if (input.conceptCode) {
         const std::string& code = *input.conceptCode;
         const bool known = isIncome(movement.type) ? FiscalCodes::findIncomeConcept(code) != nullptr
-                                                    : FiscalCodes::findExpenseConcept(code) != nullptr;
+                                                   : FiscalCodes::findExpenseConcept(code) != nullptr;
         if (!code.empty() && !known)
-            throw ZalvoError("El concepto \"" + code + "\" no es " +
-                             (isIncome(movement.type) ? "de ingreso (I01 a I09)." : "de gasto (G01 a G46, GY4, GY8)."));
+            throw ZalvoError(
+                "El concepto \"" + code + "\" no es " +
+                (isIncome(movement.type) ? "de ingreso (I01 a I09)." : "de gasto (G01 a G46, GY4, GY8)."));
         detail.conceptCode = code;
     }
-    const auto setPair = [](std::optional<double>& rate, std::optional<double>& amount, std::optional<double> newRate,
-                            std::optional<double> newAmount) {
+    const auto setPair = [](std::optional<double>& rate, std::optional<double>& amount,
+                            std::optional<double> newRate, std::optional<double> newAmount) {
         if (newRate) {
             rate = newRate;
             amount = newAmount; // a new rate without an amount lets the amount follow from it
@@ -145,8 +140,9 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
     requireAmount(detail.compensation, detail.compensationRate, "la compensación");
     requireAmount(detail.withholding, detail.withholdingRate, "la retención");
     if (detail.vatRate && !knownVatRate(*detail.vatRate))
-        throw ZalvoError("El tipo de IVA " + rateText(*detail.vatRate) +
-                         " % no es de los que admiten los libros (0, 2, 4, 5, 7,5, 10, 21 y los anteriores a 2013).");
+        throw ZalvoError(
+            "El tipo de IVA " + rateText(*detail.vatRate) +
+            " % no es de los que admiten los libros (0, 2, 4, 5, 7,5, 10, 21 y los anteriores a 2013).");
     if (detail.compensationRate) {
         // Key 19 of the REAGP admits only the rates 12 and 10,5 (validation 39 of the income sheet).
         if (*detail.compensationRate != 12.0 && *detail.compensationRate != 10.5)
@@ -154,7 +150,8 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
         if (movement.type != MovementType::Sale)
             throw ZalvoError("Solo una venta lleva compensación del REAGP.");
         if (holder && holder->vat == VatRegime::General)
-            throw ZalvoError("El titular está en el régimen general de IVA: sus ventas llevan IVA, no compensación.");
+            throw ZalvoError(
+                "El titular está en el régimen general de IVA: sus ventas llevan IVA, no compensación.");
     }
     if (detail.vatRate && isIncome(movement.type) && holder && holder->vat == VatRegime::Reagp)
         throw ZalvoError("El titular está en el REAGP: sus ventas llevan compensación, no IVA repercutido.");
@@ -163,7 +160,8 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
     return detail;
 }
 
-void setMovementDetail(const std::string& folder, const TMemTable& movements, int number, const DetailInput& input) {
+void setMovementDetail(const std::string& folder, const TMemTable& movements, int number,
+                       const DetailInput& input) {
     const std::vector<MovementRow> rows = movementRows(movements);
     const std::size_t index = checkedIndex(rows, number);
     std::vector<FiscalDetail> details = loadDetails(folder);
@@ -196,8 +194,9 @@ bool clearMovementDetail(const std::string& folder, const TMemTable& movements, 
     return true;
 }
 
-std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows, const std::vector<FiscalDetail>& details,
-                                    int year, std::optional<int> quarter) {
+std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
+                                    const std::vector<FiscalDetail>& details, int year,
+                                    std::optional<int> quarter) {
     const std::vector<int> ties = tieDetails(details, rows);
     std::vector<int> detailOfRow(rows.size(), -1);
     for (std::size_t i = 0; i < ties.size(); ++i)
@@ -216,7 +215,8 @@ std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows, const 
         FiscalLine line;
         line.row = row;
         line.hasDetail = detailOfRow[i] >= 0;
-        line.detail = line.hasDetail ? details[static_cast<std::size_t>(detailOfRow[i])] : detailOffered(details, rows, i);
+        line.detail = line.hasDetail ? details[static_cast<std::size_t>(detailOfRow[i])]
+                                     : detailOffered(details, rows, i);
         line.figures = figuresOf(line.detail, row);
         line.missingTaxId = line.detail.taxId.empty();
         lines.push_back(std::move(line));
@@ -224,7 +224,8 @@ std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows, const 
     return lines;
 }
 
-std::vector<FiscalDetail> orphanDetails(const std::vector<MovementRow>& rows, const std::vector<FiscalDetail>& details) {
+std::vector<FiscalDetail> orphanDetails(const std::vector<MovementRow>& rows,
+                                        const std::vector<FiscalDetail>& details) {
     const std::vector<int> ties = tieDetails(details, rows);
     std::vector<FiscalDetail> orphans;
     for (std::size_t i = 0; i < details.size(); ++i)

@@ -41,7 +41,8 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
 // Sets the details of movement `number` (1 = the first of the file) of `movements`, the table of the
 // movement file of `folder`, and saves Fiscal.DATA. An intake or a number beyond the file is refused;
 // nothing is written on any error. The caller holds the folder's lock.
-void setMovementDetail(const std::string& folder, const TMemTable& movements, int number, const DetailInput& input);
+void setMovementDetail(const std::string& folder, const TMemTable& movements, int number,
+                       const DetailInput& input);
 // Removes the details of movement `number`; same refusals. Returns whether it had any.
 bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number);
 
@@ -54,11 +55,13 @@ struct FiscalLine {
     bool missingTaxId = false;
 };
 // Sales, other income and expenses of `year` (of one quarter 1..4 when given), in file order.
-std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows, const std::vector<FiscalDetail>& details,
-                                    int year, std::optional<int> quarter);
+std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
+                                    const std::vector<FiscalDetail>& details, int year,
+                                    std::optional<int> quarter);
 
 // The details whose movement is gone from `rows`, as they were stored.
-std::vector<FiscalDetail> orphanDetails(const std::vector<MovementRow>& rows, const std::vector<FiscalDetail>& details);
+std::vector<FiscalDetail> orphanDetails(const std::vector<MovementRow>& rows,
+                                        const std::vector<FiscalDetail>& details);
 
 // "dd/mm/yyyy T DESCRIPCIÓN importe" of the movement a detail describes, for listings (UTF-8).
 std::string describedMovement(const MovementKey& key);

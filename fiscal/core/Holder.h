@@ -30,8 +30,8 @@ struct HolderInput {
 };
 Holder checkedHolder(const HolderInput& input);
 
-std::string vatRegimeText(VatRegime regime);           // "reagp" / "general"
-std::string incomeTaxText(IncomeTaxMethod method);     // "directa" / "objetiva"
+std::string vatRegimeText(VatRegime regime);       // "reagp" / "general"
+std::string incomeTaxText(IncomeTaxMethod method); // "directa" / "objetiva"
 
 // Titular.DATA in `folder`: nothing when the file is missing or holds no record; a file that cannot be
 // read whole or holds a wrong record throws ZalvoError naming it.

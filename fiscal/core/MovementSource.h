@@ -21,7 +21,7 @@ struct MovementRow {
     MovementKey key;
     Day date{};
     bool dated = false;
-    std::string type;     // "I", "V", "O", "G"
+    std::string type; // "I", "V", "O", "G"
     FileText description;
     double amount = 0; // PRECIOTOT: a sale's base, an income's amount, an expense paid with its IVA
 };

@@ -42,7 +42,8 @@ void tieTo(FiscalDetail& detail, const std::vector<MovementRow>& rows, std::size
 }
 
 std::vector<FiscalDetail> followMovements(const std::vector<FiscalDetail>& details,
-                                          const std::vector<MovementRow>& oldRows, const std::vector<int>& moved,
+                                          const std::vector<MovementRow>& oldRows,
+                                          const std::vector<int>& moved,
                                           const std::vector<MovementRow>& newRows) {
     const std::vector<int> ties = tieDetails(details, oldRows);
     const std::vector<int> newOrdinals = ordinalsOf(newRows);

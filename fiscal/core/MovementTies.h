@@ -24,7 +24,8 @@ void tieTo(FiscalDetail& detail, const std::vector<MovementRow>& rows, std::size
 // The details after the movement file was rewritten: old row i is now new row moved[i] (-1: deleted).
 // A detail follows its movement; the detail of a deleted movement goes with it; an orphan stays as it was.
 std::vector<FiscalDetail> followMovements(const std::vector<FiscalDetail>& details,
-                                          const std::vector<MovementRow>& oldRows, const std::vector<int>& moved,
+                                          const std::vector<MovementRow>& oldRows,
+                                          const std::vector<int>& moved,
                                           const std::vector<MovementRow>& newRows);
 
 // The editing window's save, for the details: made from the table as edited (before it is packed and

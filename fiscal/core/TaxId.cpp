@@ -55,13 +55,14 @@ std::string normalizedTaxId(std::string_view typed) {
 }
 
 bool isPersonTaxId(std::string_view taxId) {
-    return taxId.size() == 9 && (allDigits(taxId.substr(0, 8)) || std::string_view("XYZKLM").find(taxId[0]) !=
-                                                                          std::string_view::npos);
+    return taxId.size() == 9 && (allDigits(taxId.substr(0, 8)) ||
+                                 std::string_view("XYZKLM").find(taxId[0]) != std::string_view::npos);
 }
 
 std::string taxIdProblem(std::string_view taxId) {
     if (taxId.size() != 9)
-        return "debe tener 9 caracteres (8 cifras y una letra, o una letra, 7 cifras y un carácter de control)";
+        return "debe tener 9 caracteres (8 cifras y una letra, o una letra, 7 cifras y un carácter de "
+               "control)";
     const char first = taxId[0];
     const char last = taxId[8];
     if (allDigits(taxId.substr(0, 8))) {
