@@ -27,12 +27,13 @@ std::string invoiceText(const FiscalDetail& detail) {
 std::string taxesText(const FiscalLine& line) {
     std::string text;
     if (line.detail.compensationRate)
-        text += "comp. " + rateText(*line.detail.compensationRate) + " % " + amountText(line.figures.compensation);
+        text += "comp. " + rateText(*line.detail.compensationRate) + " % " +
+                amountText(line.figures.compensation);
     if (line.detail.vatRate)
         text += "IVA " + rateText(*line.detail.vatRate) + " % " + amountText(line.figures.vat);
     if (line.detail.withholdingRate)
-        text += std::string(text.empty() ? "" : "; ") + "ret. " + rateText(*line.detail.withholdingRate) + " % " +
-                amountText(line.figures.withholding);
+        text += std::string(text.empty() ? "" : "; ") + "ret. " + rateText(*line.detail.withholdingRate) +
+                " % " + amountText(line.figures.withholding);
     return text;
 }
 
@@ -41,7 +42,8 @@ std::string taxesText(const FiscalLine& line) {
 // The year's sales, other income and expenses with their fiscal details; what is missing is marked.
 int runApuntes(CommandContext& context) {
     const auto& args = context.args;
-    if (args.empty() || (args.size() != 1 && args.size() != 3) || (args.size() == 3 && args[1] != "--trimestre"))
+    if (args.empty() || (args.size() != 1 && args.size() != 3) ||
+        (args.size() == 3 && args[1] != "--trimestre"))
         throw UsageError(usage);
     const auto year = parseInt32(args[0]);
     if (!year || *year < 1 || *year > 9999)
@@ -52,7 +54,8 @@ int runApuntes(CommandContext& context) {
 
     TMemTable movements("TablaMovimientos");
     EntryArguments::loadMovements(movements);
-    const std::vector<FiscalLine> lines = fiscalLines(movementRows(movements), loadDetails("."), *year, quarter);
+    const std::vector<FiscalLine> lines =
+        fiscalLines(movementRows(movements), loadDetails("."), *year, quarter);
     if (lines.empty()) {
         context.out << "No hay ventas, otros ingresos ni gastos en " << args[0]
                     << (quarter ? " " + args[2] : std::string()) << ".\n";

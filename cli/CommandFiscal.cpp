@@ -78,7 +78,7 @@ int runFiscal(CommandContext& context) {
         return exitOk;
     }
     setMovementDetail(".", movements, read.number, read.input);
-    context.out << "Datos fiscales del movimiento " << read.number << " guardados en " << DataFiles::FiscalDetails
-                << ".\n";
+    context.out << "Datos fiscales del movimiento " << read.number << " guardados en "
+                << DataFiles::FiscalDetails << ".\n";
     return exitOk;
 }

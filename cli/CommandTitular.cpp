@@ -32,8 +32,9 @@ int runTitular(CommandContext& context) {
         if (const auto holder = loadHolder("."))
             show(*holder, context.out);
         else
-            context.out << "Todavía no hay titular: zalvo-cli titular --nif NIF --nombre \"APELLIDOS, NOMBRE\" "
-                           "--actividad B01 --iva reagp|general --irpf directa|objetiva\n";
+            context.out
+                << "Todavía no hay titular: zalvo-cli titular --nif NIF --nombre \"APELLIDOS, NOMBRE\" "
+                   "--actividad B01 --iva reagp|general --irpf directa|objetiva\n";
         return exitOk;
     }
     HolderInput input;
