@@ -6,7 +6,8 @@
 
 namespace {
 
-MovementRow movement(const char* type, const char* description, double amount, const char* date = "15/02/2025") {
+MovementRow movement(const char* type, const char* description, double amount,
+                     const char* date = "15/02/2025") {
     MovementRow row;
     row.type = type;
     row.description = FileText::fromBytes(description);
@@ -36,19 +37,19 @@ TEST(DetailFiguresTest, AmountsFollowFromRatesUnlessGiven) {
              d.withholdingRate = 2;
          }),
          500, 0, 60, 10},
-        {"livestock compensation, half cent rounds up", "V", 123.10, with([](FiscalDetail& d) {
-             d.compensationRate = 10.5;
-         }),
-         123.10, 0, 12.93, 0},
+        {"livestock compensation, half cent rounds up", "V", 123.10,
+         with([](FiscalDetail& d) { d.compensationRate = 10.5; }), 123.10, 0, 12.93, 0},
         {"compensation given stays", "V", 500, with([](FiscalDetail& d) {
              d.compensationRate = 12;
              d.compensation = 59.99;
          }),
          500, 0, 59.99, 0},
-        {"general regime sale: IVA on top of the base", "V", 200, with([](FiscalDetail& d) { d.vatRate = 10; }),
-         200, 20, 0, 0},
-        {"expense paid with IVA inside", "G", 121, with([](FiscalDetail& d) { d.vatRate = 21; }), 100, 21, 0, 0},
-        {"expense IVA rounds to cents", "G", 10, with([](FiscalDetail& d) { d.vatRate = 21; }), 8.26, 1.74, 0, 0},
+        {"general regime sale: IVA on top of the base", "V", 200,
+         with([](FiscalDetail& d) { d.vatRate = 10; }), 200, 20, 0, 0},
+        {"expense paid with IVA inside", "G", 121, with([](FiscalDetail& d) { d.vatRate = 21; }), 100, 21, 0,
+         0},
+        {"expense IVA rounds to cents", "G", 10, with([](FiscalDetail& d) { d.vatRate = 21; }), 8.26, 1.74, 0,
+         0},
         {"expense IVA given", "G", 100, with([](FiscalDetail& d) {
              d.vatRate = 21;
              d.vat = 10;
@@ -110,31 +111,35 @@ TEST(DetailInputTest, RefusesWhatTheRegimeOrTheBooksDoNotAllow) {
         return input;
     };
     const Case cases[] = {
-        {"compensation rate", "V", VatRegime::Reagp, in([](DetailInput& i) { i.compensationRate = 11; }), "12 %"},
-        {"compensation on an expense", "G", VatRegime::Reagp, in([](DetailInput& i) { i.compensationRate = 12; }),
-         "Solo una venta"},
+        {"compensation rate", "V", VatRegime::Reagp, in([](DetailInput& i) { i.compensationRate = 11; }),
+         "12 %"},
+        {"compensation on an expense", "G", VatRegime::Reagp,
+         in([](DetailInput& i) { i.compensationRate = 12; }), "Solo una venta"},
         {"compensation in the general regime", "V", VatRegime::General,
          in([](DetailInput& i) { i.compensationRate = 12; }), "régimen general"},
         {"IVA on a REAGP sale", "V", VatRegime::Reagp, in([](DetailInput& i) { i.vatRate = 10; }), "REAGP"},
-        {"unknown IVA rate", "G", VatRegime::Reagp, in([](DetailInput& i) { i.vatRate = 19; }), "no es de los"},
+        {"unknown IVA rate", "G", VatRegime::Reagp, in([](DetailInput& i) { i.vatRate = 19; }),
+         "no es de los"},
         {"amount without rate", "V", VatRegime::Reagp, in([](DetailInput& i) { i.withholding = 10; }),
          "Falta el tipo"},
         {"withholding rate", "V", VatRegime::Reagp, in([](DetailInput& i) { i.withholdingRate = 100; }),
          "entre 0 y 99,99"},
-        {"expense concept on a sale", "V", VatRegime::Reagp, in([](DetailInput& i) { i.conceptCode = "G03"; }),
-         "de ingreso"},
+        {"expense concept on a sale", "V", VatRegime::Reagp,
+         in([](DetailInput& i) { i.conceptCode = "G03"; }), "de ingreso"},
         {"unknown expense concept", "G", VatRegime::Reagp, in([](DetailInput& i) { i.conceptCode = "G21"; }),
          "de gasto"},
         {"wrong NIF", "G", VatRegime::Reagp, in([](DetailInput& i) { i.taxId = "B12345675"; }), "NIF"},
         {"long invoice number", "G", VatRegime::Reagp,
-         in([](DetailInput& i) { i.invoice = FileText::fromBytes("A/" + std::string(21, '1')); }), "20 caracteres"},
+         in([](DetailInput& i) { i.invoice = FileText::fromBytes("A/" + std::string(21, '1')); }),
+         "20 caracteres"},
     };
     for (const Case& c : cases) {
         try {
             appliedInput({}, c.input, movement(c.type, "X", 100), holderIn(c.regime));
             ADD_FAILURE() << c.what << " was taken";
         } catch (const ZalvoError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.what << ": " << error.what();
         }
     }
 }

@@ -15,15 +15,24 @@ struct TaxIdCase {
 
 TEST(TaxIdTest, ControlLettersAndDigitsAreChecked) {
     const TaxIdCase cases[] = {
-        {"12345678Z", ""},          {"12345678z", ""},         {"12345678-Z", ""},
-        {"12345678A", "debería ser Z"},                        {"X1234567L", ""},
-        {"Y1234567X", ""},          {"X1234567X", "debería ser L"},
-        {"K1234567L", ""},          {"B12345674", ""},         {"A-58818501", ""},
-        {"B12345675", "debería ser 4"},                        {"Q2826000H", ""},
+        {"12345678Z", ""},
+        {"12345678z", ""},
+        {"12345678-Z", ""},
+        {"12345678A", "debería ser Z"},
+        {"X1234567L", ""},
+        {"Y1234567X", ""},
+        {"X1234567X", "debería ser L"},
+        {"K1234567L", ""},
+        {"B12345674", ""},
+        {"A-58818501", ""},
+        {"B12345675", "debería ser 4"},
+        {"Q2826000H", ""},
         {"Q28260008", "debería ser H"}, // public bodies take the letter only
         {"A5881850A", "debería ser 1"}, // companies take the digit only
-        {"I1234567A", "no empieza"},    {"1234567Z", "9 caracteres"},
-        {"B1234567", "9 caracteres"},   {"B12A45674", "cifras"},
+        {"I1234567A", "no empieza"},
+        {"1234567Z", "9 caracteres"},
+        {"B1234567", "9 caracteres"},
+        {"B12A45674", "cifras"},
     };
     for (const TaxIdCase& c : cases) {
         const std::string problem = taxIdProblem(normalizedTaxId(c.typed));
@@ -49,7 +58,8 @@ TEST(HolderTest, RefusesWhatTheBooksCannotUse) {
     const Case cases[] = {
         {"wrong letter", [](HolderInput& in) { in.taxId = "12345678A"; }, "letra de control"},
         {"no comma", [](HolderInput& in) { in.name = FileText("JUAN GARCIA"); }, "APELLIDOS, NOMBRE"},
-        {"too long", [](HolderInput& in) { in.name = FileText::fromBytes(std::string(38, 'A') + ", B"); }, "40"},
+        {"too long", [](HolderInput& in) { in.name = FileText::fromBytes(std::string(38, 'A') + ", B"); },
+         "40"},
         {"unknown activity", [](HolderInput& in) { in.activity = "A03"; }, "B01 a B06 o A02"},
         {"IAE activity without heading", [](HolderInput& in) { in.activity = "A02"; }, "epígrafe"},
         {"heading on B", [](HolderInput& in) { in.heading = "0111"; }, "no lleva"},
@@ -63,7 +73,8 @@ TEST(HolderTest, RefusesWhatTheBooksCannotUse) {
             checkedHolder(input);
             ADD_FAILURE() << c.what << " was taken";
         } catch (const ZalvoError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.what << ": " << error.what();
         }
     }
     HolderInput entity = farmer();
