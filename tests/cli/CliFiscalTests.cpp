@@ -11,17 +11,17 @@ namespace {
 // the first one's NIF by its description), a sale without compensation.
 const std::vector<std::vector<std::string>> farmYear = {
     {"producto", "TRIGO", "K"},
-    {"titular", "--nif", "12345678Z", "--nombre", "GARCIA LOPEZ, JUAN", "--actividad", "B01", "--iva", "reagp",
-     "--irpf", "directa"},
+    {"titular", "--nif", "12345678Z", "--nombre", "GARCIA LOPEZ, JUAN", "--actividad", "B01", "--iva",
+     "reagp", "--irpf", "directa"},
     {"ingreso-producto", "10/01/2025", "TRIGO", "1000"},
     {"venta", "15/02/2025", "1", "200", "2,5"},
-    {"fiscal", "2", "--nif", "B12345674", "--nombre", "COOPERATIVA DEL CAMPO", "--factura", "A/17", "--compensacion",
-     "12", "--retencion", "2"},
+    {"fiscal", "2", "--nif", "B12345674", "--nombre", "COOPERATIVA DEL CAMPO", "--factura", "A/17",
+     "--compensacion", "12", "--retencion", "2"},
     {"otro-ingreso", "20/03/2025", "Subvención PAC", "2000"},
     {"fiscal", "3", "--nif", "Q2826000H", "--nombre", "FEGA", "--concepto", "I03"},
     {"gasto", "25/03/2025", "Gasoil", "121"},
-    {"fiscal", "4", "--nif", "A58818501", "--nombre", "ESTACION DE SERVICIO", "--factura", "F-1", "--tipo-iva",
-     "21"},
+    {"fiscal", "4", "--nif", "A58818501", "--nombre", "ESTACION DE SERVICIO", "--factura", "F-1",
+     "--tipo-iva", "21"},
     {"venta", "10/05/2025", "1", "100", "3"},
     {"fiscal", "5", "--nif", "B12345674", "--nombre", "COOPERATIVA DEL CAMPO", "--factura", "A/40"},
     {"gasto", "26/06/2025", "Gasoil", "60,5"},
@@ -142,7 +142,8 @@ TEST_F(CliFiscal, AMovementChangedByAnotherProgramLeavesAnOrphanThatVerificarLis
     EXPECT_EQ(clean.status, 0) << clean.err;
 
     std::string movements = file("Movimientos.DATA");
-    movements.replace(movements.find("\"Gasoil\",\"0\",\"0\",\"0\",\"121\""), 28, "\"Gasoil\",\"0\",\"0\",\"0\",\"122\"");
+    movements.replace(movements.find("\"Gasoil\",\"0\",\"0\",\"0\",\"121\""), 28,
+                      "\"Gasoil\",\"0\",\"0\",\"0\",\"122\"");
     write("Movimientos.DATA", movements);
     const auto checked = cli({"verificar", "Fiscal.DATA"});
     EXPECT_EQ(checked.status, 1);
