@@ -131,6 +131,12 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
             amount = newAmount;
         }
     };
+    if (input.clearVat)
+        detail.vatRate = detail.vat = std::nullopt;
+    if (input.clearCompensation)
+        detail.compensationRate = detail.compensation = std::nullopt;
+    if (input.clearWithholding)
+        detail.withholdingRate = detail.withholding = std::nullopt;
     setPair(detail.vatRate, detail.vat, input.vatRate, input.vat);
     setPair(detail.compensationRate, detail.compensation, input.compensationRate, input.compensation);
     setPair(detail.withholdingRate, detail.withholding, input.withholdingRate, input.withholding);
@@ -192,6 +198,17 @@ bool clearMovementDetail(const std::string& folder, const TMemTable& movements, 
         return false;
     saveDetails(folder, kept);
     return true;
+}
+
+bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan) {
+    std::vector<FiscalDetail> details = loadDetails(folder);
+    for (auto it = details.begin(); it != details.end(); ++it)
+        if (*it == orphan) {
+            details.erase(it);
+            saveDetails(folder, details);
+            return true;
+        }
+    return false;
 }
 
 std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,

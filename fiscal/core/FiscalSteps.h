@@ -23,6 +23,8 @@ struct DetailInput {
     std::optional<double> vatRate, vat;
     std::optional<double> compensationRate, compensation;
     std::optional<double> withholdingRate, withholding;
+    // Takes a rate away with its amount (the window's emptied cell).
+    bool clearCompensation = false, clearVat = false, clearWithholding = false;
 };
 
 // Whether movements of this type take fiscal details (sales, other income, expenses; never intakes).
@@ -45,6 +47,9 @@ void setMovementDetail(const std::string& folder, const TMemTable& movements, in
                        const DetailInput& input);
 // Removes the details of movement `number`; same refusals. Returns whether it had any.
 bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number);
+
+// Removes one detail whose movement is gone, as orphanDetails gave it. Returns whether it was there.
+bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan);
 
 // A movement of a year as the books see it: its detail (given or offered) and its figures.
 struct FiscalLine {

@@ -6,6 +6,8 @@
 #include "data/RecordLayouts.h"
 #include "data/TField.h"
 #include "data/TMemTable.h"
+#include "fiscal/core/FolderFiles.h"
+#include "fiscal/core/SideFile.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ std::string fileTextOf(const TMemTable& table, int index, int field) {
 }
 
 } // namespace
+
+void loadMovementTable(TMemTable& movements, const std::string& folder) {
+    loadSideFile(movements, folderFile(folder, DataFiles::Movements), RecordLayouts::movement());
+}
 
 MovementKey keyOfRecord(const TMemTable& table, int index) {
     MovementKey key;

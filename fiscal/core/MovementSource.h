@@ -12,6 +12,10 @@ class TMemTable;
 // The only place the tax books read movements from the movement table, so that the way movements are
 // read can change in one file.
 
+// Loads Movimientos.DATA of `folder` into `movements` (empty with the movement fields when missing).
+// A file that does not load whole throws ZalvoError naming it: details are never set against part of it.
+void loadMovementTable(TMemTable& movements, const std::string& folder);
+
 // A movement's seven values as the file stores them (FECHA, TIPO, DESC, PESO, VENDIDO, PRECIOUNI,
 // PRECIOTOT in their file text form, NULL as empty): what ties a detail to its movement.
 using MovementKey = std::array<std::string, 7>;
