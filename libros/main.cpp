@@ -22,8 +22,9 @@ int main(int argc, char* argv[]) {
         showMessage(MessageKind::Error, locks.refusalMessage());
         return 1;
     }
-    CopyKeeper keeper(std::chrono::system_clock::now,
-                      [](const std::string& message) { showMessage(MessageKind::Information, QString::fromStdString(message)); });
+    CopyKeeper keeper(std::chrono::system_clock::now, [](const std::string& message) {
+        showMessage(MessageKind::Information, QString::fromStdString(message));
+    });
     CopyKeeper::replaceForProcess(&keeper);
     int status = 0;
     {

@@ -10,8 +10,8 @@
 #include "fiscal/core/Holder.h"
 #include "fiscal/ui/FiscalText.h"
 #include "widgets/FailureBoundary.h"
-#include "widgets/ShownText.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ShownText.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -30,12 +30,27 @@
 
 namespace {
 
-enum Column { Number, Date, Type, Description, Amount, TaxId, Name, Invoice, Concept, Compensation, VatRate,
-              Withholding, Taxes, State, ColumnCount };
+enum Column {
+    Number,
+    Date,
+    Type,
+    Description,
+    Amount,
+    TaxId,
+    Name,
+    Invoice,
+    Concept,
+    Compensation,
+    VatRate,
+    Withholding,
+    Taxes,
+    State,
+    ColumnCount
+};
 
 const char* const columnTitles[ColumnCount] = {
-    "N",       "Fecha",          "Tipo",     "Descripción", "Importe",     "NIF",    "Nombre", "Factura",
-    "Concepto", "Compensación %", "IVA %", "Retención %", "Cuotas", "Estado"};
+    "N",       "Fecha",    "Tipo",           "Descripción", "Importe",     "NIF",    "Nombre",
+    "Factura", "Concepto", "Compensación %", "IVA %",       "Retención %", "Cuotas", "Estado"};
 
 QString typeName(const std::string& type) {
     if (type == "V")
@@ -172,7 +187,8 @@ void FiscalBooksWindow::Parts::showLines() {
         if (!line.hasDetail && !line.detail.taxId.empty())
             state << QStringLiteral("Sugerido por la descripción: guarde para quedárselo");
         for (int column = 0; column < ColumnCount; ++column) {
-            auto* item = new QTableWidgetItem(column == State ? state.join(QStringLiteral("; ")) : cells[column]);
+            auto* item =
+                new QTableWidgetItem(column == State ? state.join(QStringLiteral("; ")) : cells[column]);
             const bool editable = column >= TaxId && column <= Withholding;
             if (!editable)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -191,8 +207,9 @@ void FiscalBooksWindow::Parts::showLines() {
 
     orphanList->clear();
     for (const FiscalDetail& orphan : orphans)
-        orphanList->addItem(utf8Text(describedMovement(orphan.movement)) +
-                            (orphan.taxId.empty() ? QString() : QStringLiteral(", NIF ") + utf8Text(orphan.taxId)));
+        orphanList->addItem(
+            utf8Text(describedMovement(orphan.movement)) +
+            (orphan.taxId.empty() ? QString() : QStringLiteral(", NIF ") + utf8Text(orphan.taxId)));
     removeOrphan->setEnabled(!orphans.empty());
 }
 
@@ -217,8 +234,8 @@ void FiscalBooksWindow::Parts::saveRow(int row) {
             cleared = !rate;
         }
     };
-    changedRate(cell(Compensation), line.detail.compensationRate, "tipo de compensación", input.compensationRate,
-                input.clearCompensation);
+    changedRate(cell(Compensation), line.detail.compensationRate, "tipo de compensación",
+                input.compensationRate, input.clearCompensation);
     changedRate(cell(VatRate), line.detail.vatRate, "tipo de IVA", input.vatRate, input.clearVat);
     changedRate(cell(Withholding), line.detail.withholdingRate, "tipo de retención", input.withholdingRate,
                 input.clearWithholding);
@@ -265,12 +282,14 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
     p.name->setPlaceholderText(QStringLiteral("APELLIDOS, NOMBRE"));
     p.activity = named(new QComboBox(holderPage), "ComboActividad", QStringLiteral("Actividad"));
     for (const TaxCode& code : FiscalCodes::activities())
-        p.activity->addItem(utf8Text(std::string(code.code)) + QStringLiteral(" ") + utf8Text(std::string(code.name)),
+        p.activity->addItem(utf8Text(std::string(code.code)) + QStringLiteral(" ") +
+                                utf8Text(std::string(code.name)),
                             utf8Text(std::string(code.code)));
     p.heading = named(new QLineEdit(holderPage), "EditEpigrafe", QStringLiteral("Epígrafe del IAE"));
     p.heading->setMaxLength(4);
     p.vat = named(new QComboBox(holderPage), "ComboIva", QStringLiteral("Régimen de IVA"));
-    p.vat->addItem(QStringLiteral("REAGP (régimen especial de agricultura, ganadería y pesca)"), QStringLiteral("reagp"));
+    p.vat->addItem(QStringLiteral("REAGP (régimen especial de agricultura, ganadería y pesca)"),
+                   QStringLiteral("reagp"));
     p.vat->addItem(QStringLiteral("Régimen general"), QStringLiteral("general"));
     p.incomeTax = named(new QComboBox(holderPage), "ComboIrpf", QStringLiteral("Método del IRPF"));
     p.incomeTax->addItem(QStringLiteral("Estimación directa"), QStringLiteral("directa"));
@@ -294,7 +313,8 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
     p.year->setRange(1, 9999);
     p.year->setValue(QDate::currentDate().year());
     p.quarter = named(new QComboBox(movementsPage), "ComboTrimestre", QStringLiteral("Trimestre"));
-    p.quarter->addItems({QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T"), QStringLiteral("4T")});
+    p.quarter->addItems(
+        {QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T"), QStringLiteral("4T")});
     p.quarter->setCurrentIndex((QDate::currentDate().month() - 1) / 3);
     auto* yearLabel = new QLabel(QStringLiteral("A&ño:"), movementsPage);
     yearLabel->setBuddy(p.year);
@@ -327,24 +347,29 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
     for (int column = 0; column < ColumnCount; ++column)
         p.grid->setColumnWidth(column, widths[column]);
 
-    auto* saveRowButton = button(QStringLiteral("&Guardar datos del apunte"), "BotonGuardarApunte", movementsPage);
-    auto* clearRowButton = button(QStringLiteral("&Borrar datos del apunte"), "BotonBorrarApunte", movementsPage);
+    auto* saveRowButton =
+        button(QStringLiteral("&Guardar datos del apunte"), "BotonGuardarApunte", movementsPage);
+    auto* clearRowButton =
+        button(QStringLiteral("&Borrar datos del apunte"), "BotonBorrarApunte", movementsPage);
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addWidget(saveRowButton);
     rowButtons->addWidget(clearRowButton);
-    rowButtons->addWidget(new QLabel(QStringLiteral("Ctrl+S guarda la fila actual. Las flechas van de celda en "
-                                                    "celda; F2 o escribir edita."),
-                                     movementsPage),
-                          1);
+    rowButtons->addWidget(
+        new QLabel(QStringLiteral("Ctrl+S guarda la fila actual. Las flechas van de celda en "
+                                  "celda; F2 o escribir edita."),
+                   movementsPage),
+        1);
 
-    auto* orphansLabel = new QLabel(QStringLiteral("Datos fiscales cuyo movimiento ya no está en "
-                                                   "Movimientos.DATA (vuelva a ponerlos en su apunte y bórrelos):"),
-                                    movementsPage);
+    auto* orphansLabel =
+        new QLabel(QStringLiteral("Datos fiscales cuyo movimiento ya no está en "
+                                  "Movimientos.DATA (vuelva a ponerlos en su apunte y bórrelos):"),
+                   movementsPage);
     p.orphanList = named(new QListWidget(movementsPage), "ListaHuerfanos",
                          QStringLiteral("Datos fiscales sin movimiento"));
     p.orphanList->setMaximumHeight(80);
     orphansLabel->setBuddy(p.orphanList);
-    p.removeOrphan = button(QStringLiteral("Borrar datos &sin movimiento"), "BotonBorrarHuerfano", movementsPage);
+    p.removeOrphan =
+        button(QStringLiteral("Borrar datos &sin movimiento"), "BotonBorrarHuerfano", movementsPage);
 
     auto* movementsLayout = new QVBoxLayout(movementsPage);
     movementsLayout->addLayout(top);
@@ -370,9 +395,8 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
 
-    connect(saveHolderButton, &QPushButton::clicked, this, [this] {
-        runShowingFailure([this] { parts_->saveHolderTyped(); });
-    });
+    connect(saveHolderButton, &QPushButton::clicked, this,
+            [this] { runShowingFailure([this] { parts_->saveHolderTyped(); }); });
     const auto saveCurrentRow = [this] {
         runShowingFailure([this] { parts_->saveRow(parts_->grid->currentRow()); });
     };
@@ -385,13 +409,12 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
             parts_->grid->setFocus();
         saveCurrentRow();
     });
-    connect(clearRowButton, &QPushButton::clicked, this, [this] {
-        runShowingFailure([this] { parts_->clearRow(parts_->grid->currentRow()); });
-    });
-    connect(p.removeOrphan, &QPushButton::clicked, this, [this] {
-        runShowingFailure([this] { parts_->removeCurrentOrphan(); });
-    });
-    connect(p.year, &QSpinBox::valueChanged, this, [this] { runShowingFailure([this] { parts_->showLines(); }); });
+    connect(clearRowButton, &QPushButton::clicked, this,
+            [this] { runShowingFailure([this] { parts_->clearRow(parts_->grid->currentRow()); }); });
+    connect(p.removeOrphan, &QPushButton::clicked, this,
+            [this] { runShowingFailure([this] { parts_->removeCurrentOrphan(); }); });
+    connect(p.year, &QSpinBox::valueChanged, this,
+            [this] { runShowingFailure([this] { parts_->showLines(); }); });
     connect(p.quarter, &QComboBox::currentIndexChanged, this,
             [this] { runShowingFailure([this] { parts_->showLines(); }); });
     refresh();

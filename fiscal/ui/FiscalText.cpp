@@ -11,7 +11,8 @@ QString utf8Text(const std::string& utf8) {
 FileText keptText(const QString& typed, const char* what) {
     const std::string utf8 = typed.trimmed().toStdString();
     if (const auto outside = firstCharacterOutsideWindows1252(utf8))
-        throw ZalvoError(std::string(what) + " lleva el carácter «" + *outside + "», que los archivos no pueden guardar.");
+        throw ZalvoError(std::string(what) + " lleva el carácter «" + *outside +
+                         "», que los archivos no pueden guardar.");
     return FileText::fromUtf8(utf8);
 }
 

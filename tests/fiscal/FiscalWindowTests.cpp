@@ -40,8 +40,7 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
     }
-    template <typename Control>
-    Control* child(const char* name) {
+    template <typename Control> Control* child(const char* name) {
         auto* control = window->findChild<Control*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
@@ -79,7 +78,9 @@ protected:
         grid->setCurrentCell(row, TaxId);
         QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
     }
-    QString cell(int row, int column) { return child<QTableWidget>("RejillaApuntes")->item(row, column)->text(); }
+    QString cell(int row, int column) {
+        return child<QTableWidget>("RejillaApuntes")->item(row, column)->text();
+    }
 };
 
 TEST_F(FiscalWindow, TheFarmYearEnteredInTheWindowGivesTheSameFilesAsTheCommands) {
