@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> firstDetail = {"fiscal", "1", "--nif", "A58818501", "--tipo-iva", "21"};
-const std::vector<std::string> secondDetail = {"fiscal",  "2",         "--nif",     "B12345674",
+const std::vector<std::string> secondDetail = {"fiscal",   "2",           "--nif",     "B12345674",
                                                "--nombre", "COOPERATIVA", "--factura", "A/17"};
 
 class FiscalFileSave : public ::testing::Test {
@@ -78,39 +78,14 @@ TEST_F(FiscalFileSave, KilledAtEachSystemCallOfTheSave) {
 
 // Saves the details read from the folder, plus one, in a child limited to `limit` bytes per file.
 std::string saveUnderLimit(const fs::path& folder, long limit) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        limitFileSize(limit);
-        std::string report;
-        try {
-            std::vector<FiscalDetail> details = loadDetails(folder.string());
-            FiscalDetail more = details.front();
-            more.taxId = "B12345674";
-            more.ordinal = 2;
-            details.push_back(more);
-            saveDetails(folder.string(), details);
-            report = "saved";
-        } catch (const std::exception& error) {
-            report = error.what();
-        }
-        const ssize_t written = write(channel[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
-    }
-    close(channel[1]);
-    std::string report;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0)
-            report.append(buffer, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "child ended abnormally: " + report;
+    return saveUnderFileLimit(limit, [&] {
+        std::vector<FiscalDetail> details = loadDetails(folder.string());
+        FiscalDetail more = details.front();
+        more.taxId = "B12345674";
+        more.ordinal = 2;
+        details.push_back(more);
+        saveDetails(folder.string(), details);
+    });
 }
 
 TEST_F(FiscalFileSave, AFullDiskAtEverySizeKeepsTheOldFile) {
