@@ -4,6 +4,7 @@
 #include "data/TMemTable.h"
 #include "fiscal/core/FiscalFile.h"
 #include "fiscal/core/FiscalSteps.h"
+#include "fiscal/core/MovementTies.h"
 #include "widgets/TDBNavigator.h"
 
 #include <gtest/gtest.h>
