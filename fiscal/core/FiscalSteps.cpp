@@ -1,6 +1,8 @@
 #include "fiscal/core/FiscalSteps.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
@@ -71,34 +73,44 @@ bool takesDetails(const std::string& type) {
     return type == MovementType::Sale || type == MovementType::OtherIncome || type == MovementType::Expense;
 }
 
+DetailsOfRows::DetailsOfRows(const std::vector<FiscalDetail>& details, const std::vector<MovementRow>& rows)
+    : details_(details), rows_(rows), detailOfRow_(rows.size(), -1), ordinals_(ordinalsOf(rows)) {
+    const std::vector<int> ties = tieDetails(details, rows);
+    for (std::size_t i = 0; i < ties.size(); ++i)
+        if (ties[i] >= 0)
+            detailOfRow_[static_cast<std::size_t>(ties[i])] = static_cast<int>(i);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (detailOfRow_[row] >= 0)
+            lastOfDescription_[{rows[row].type, std::string(rows[row].description.bytes())}] = row;
+}
+
+bool DetailsOfRows::hasOwn(std::size_t index) const {
+    return detailOfRow_[index] >= 0;
+}
+
+FiscalDetail DetailsOfRows::detailFor(std::size_t index) const {
+    if (hasOwn(index))
+        return details_[static_cast<std::size_t>(detailOfRow_[index])];
+    FiscalDetail detail;
+    const auto last =
+        lastOfDescription_.find({rows_[index].type, std::string(rows_[index].description.bytes())});
+    if (last != lastOfDescription_.end()) {
+        const FiscalDetail& offered = details_[static_cast<std::size_t>(detailOfRow_[last->second])];
+        detail.taxId = offered.taxId;
+        detail.name = offered.name;
+        detail.conceptCode = offered.conceptCode;
+        detail.compensationRate = offered.compensationRate;
+        detail.vatRate = offered.vatRate;
+        detail.withholdingRate = offered.withholdingRate;
+    }
+    detail.movement = rows_[index].key;
+    detail.ordinal = ordinals_[index];
+    return detail;
+}
+
 FiscalDetail detailOffered(const std::vector<FiscalDetail>& details, const std::vector<MovementRow>& rows,
                            std::size_t index) {
-    const std::vector<int> ties = tieDetails(details, rows);
-    const FiscalDetail* offered = nullptr;
-    std::size_t offeredRow = 0;
-    for (std::size_t i = 0; i < details.size(); ++i) {
-        if (ties[i] < 0)
-            continue;
-        const auto row = static_cast<std::size_t>(ties[i]);
-        if (row == index)
-            return details[i];
-        if (rows[row].type == rows[index].type && rows[row].description == rows[index].description &&
-            (!offered || row > offeredRow)) {
-            offered = &details[i];
-            offeredRow = row;
-        }
-    }
-    FiscalDetail detail;
-    if (offered) {
-        detail.taxId = offered->taxId;
-        detail.name = offered->name;
-        detail.conceptCode = offered->conceptCode;
-        detail.compensationRate = offered->compensationRate;
-        detail.vatRate = offered->vatRate;
-        detail.withholdingRate = offered->withholdingRate;
-    }
-    tieTo(detail, rows, index);
-    return detail;
+    return DetailsOfRows(details, rows).detailFor(index);
 }
 
 FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const MovementRow& movement,
@@ -214,11 +226,7 @@ bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan) {
 std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
                                     const std::vector<FiscalDetail>& details, int year,
                                     std::optional<int> quarter) {
-    const std::vector<int> ties = tieDetails(details, rows);
-    std::vector<int> detailOfRow(rows.size(), -1);
-    for (std::size_t i = 0; i < ties.size(); ++i)
-        if (ties[i] >= 0)
-            detailOfRow[static_cast<std::size_t>(ties[i])] = static_cast<int>(i);
+    const DetailsOfRows tied(details, rows);
     std::vector<FiscalLine> lines;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MovementRow& row = rows[i];
@@ -231,9 +239,8 @@ std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
         }
         FiscalLine line;
         line.row = row;
-        line.hasDetail = detailOfRow[i] >= 0;
-        line.detail = line.hasDetail ? details[static_cast<std::size_t>(detailOfRow[i])]
-                                     : detailOffered(details, rows, i);
+        line.hasDetail = tied.hasOwn(i);
+        line.detail = tied.detailFor(i);
         line.figures = figuresOf(line.detail, row);
         line.missingTaxId = line.detail.taxId.empty();
         lines.push_back(std::move(line));
