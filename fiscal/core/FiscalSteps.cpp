@@ -122,8 +122,13 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
             throw ZalvoError("El nombre tiene más de 40 caracteres.");
         detail.name = *input.name;
     }
-    if (input.invoice)
+    if (input.invoice) {
         splitInvoice(*input.invoice, detail);
+        // The expenses book keeps the invoice in one column of 40 characters ("Serie-Número", validation
+        // 4 of the expenses sheet).
+        if (movement.type == MovementType::Expense && input.invoice->bytes().size() > 40)
+            throw ZalvoError("La factura de un gasto tiene como mucho 40 caracteres en total.");
+    }
     if (input.conceptCode) {
         const std::string& code = *input.conceptCode;
         const bool known = isIncome(movement.type) ? FiscalCodes::findIncomeConcept(code) != nullptr
