@@ -217,6 +217,36 @@ bool clearMovementDetail(const std::string& folder, const TMemTable& movements, 
     return true;
 }
 
+void retieOrphanDetail(const std::string& folder, const TMemTable& movements, const FiscalDetail& orphan,
+                       int number) {
+    const std::vector<MovementRow> rows = movementRows(movements);
+    const std::size_t index = checkedIndex(rows, number);
+    std::vector<FiscalDetail> details = loadDetails(folder);
+    const std::vector<int> ties = tieDetails(details, rows);
+    std::vector<FiscalDetail> kept;
+    std::optional<std::size_t> moved;
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        if (ties[i] == static_cast<int>(index))
+            continue; // the movement's own details give way
+        if (!moved && ties[i] < 0 && details[i] == orphan) {
+            FiscalDetail detail = details[i];
+            tieTo(detail, rows, index);
+            // An amount given for the old movement does not fit the new one: it follows from its rate.
+            detail.vat = detail.compensation = detail.withholding = std::nullopt;
+            // Checked as if typed again for this movement (its type may take other concepts and rates).
+            DetailInput again;
+            again.conceptCode = detail.conceptCode;
+            kept.push_back(appliedInput(detail, again, rows[index], loadHolder(folder)));
+            moved = kept.size() - 1;
+            continue;
+        }
+        kept.push_back(details[i]);
+    }
+    if (!moved)
+        throw ZalvoError("Esos datos fiscales ya no están en " + std::string(DataFiles::FiscalDetails) + ".");
+    saveDetails(folder, kept);
+}
+
 bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan) {
     std::vector<FiscalDetail> details = loadDetails(folder);
     for (auto it = details.begin(); it != details.end(); ++it)

@@ -66,6 +66,10 @@ void setMovementDetail(const std::string& folder, const TMemTable& movements, in
 // Removes the details of movement `number`; same refusals. Returns whether it had any.
 bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number);
 
+// Ties a detail whose movement is gone (as orphanDetails gave it) to movement `number` instead, in place
+// of that movement's own details; the same refusals as setMovementDetail.
+void retieOrphanDetail(const std::string& folder, const TMemTable& movements, const FiscalDetail& orphan,
+                       int number);
 // Removes one detail whose movement is gone, as orphanDetails gave it. Returns whether it was there.
 bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan);
 
