@@ -18,6 +18,9 @@
 #include "entries/core/SaleStep.h"
 #include "entries/ui/UModificar.h"
 #include "entries/ui/UnidadIngresoProductos.h"
+#include "fiscal/core/FiscalSteps.h"
+#include "fiscal/core/Holder.h"
+#include "fiscal/ui/FiscalBooksWindow.h"
 #include "reports/ui/ReportPreview.h"
 #include "reports/ui/UInformeMovi.h"
 #include "startup/WindowImage.h"
@@ -25,14 +28,18 @@
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -113,6 +120,46 @@ bool saveLargestFigures(const WindowRegistry& windows, const QDir& folder) {
 
 } // namespace
 
+// "Libros fiscales" of zalvo-libros: its holder page, then a quarter's movements with a holder and a
+// detail given, so the grid shows given, suggested and missing details.
+bool saveFiscalBooks(const QDir& output) {
+    HolderInput holder{"12345678Z", FileText("GARCIA LOPEZ, JUAN"), "B01", "", "reagp", "directa"};
+    saveHolder(".", checkedHolder(holder));
+    TMemTable movements("TablaMovimientos");
+    loadMovementTable(movements, ".");
+    const std::vector<MovementRow> rows = movementRows(movements);
+    int firstYear = 0;
+    int firstQuarter = 1;
+    for (const MovementRow& row : rows)
+        if (row.type == MovementType::Sale && row.dated) {
+            DetailInput sale;
+            sale.taxId = "B12345674";
+            sale.name = FileText("COOPERATIVA DEL CAMPO");
+            sale.invoice = FileText("A/17");
+            sale.compensationRate = 12;
+            sale.withholdingRate = 2;
+            setMovementDetail(".", movements, row.number, sale);
+            firstYear = yearOf(row.date);
+            firstQuarter =
+                (static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day(row.date).month())) - 1) /
+                    3 +
+                1;
+            break;
+        }
+    FiscalBooksWindow window(std::filesystem::current_path());
+    window.setObjectName(QStringLiteral("LibrosFiscales-titular"));
+    bool saved = save(window, output);
+    if (firstYear > 0)
+        window.findChild<QSpinBox*>(QStringLiteral("EditAnio"))->setValue(firstYear);
+    window.findChild<QComboBox*>(QStringLiteral("ComboTrimestre"))->setCurrentIndex(firstQuarter - 1);
+    window.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(1);
+    window.setObjectName(QStringLiteral("LibrosFiscales"));
+    saved = save(window, output) && saved;
+    window.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(2);
+    window.setObjectName(QStringLiteral("LibrosFiscales-trimestre"));
+    return save(window, output) && saved;
+}
+
 int main(int argc, char* argv[]) {
     ZalvoApplication application(argc, argv);
     const QDir output(QDir::current().absoluteFilePath(argc > 1 ? QString::fromLocal8Bit(argv[1])
@@ -182,5 +229,6 @@ int main(int argc, char* argv[]) {
         ReportPreview::replaceFileNameHook({});
     }
     saved = saveLargestFigures(session->windows(), output) && saved;
+    saved = saveFiscalBooks(output) && saved;
     return saved ? 0 : 1;
 }

@@ -101,7 +101,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::ostream& commandOut = printsData(*command, commandArgs) ? out : listing;
     CommandContext context{std::move(commandArgs), commandOut, err};
     std::unique_ptr<FolderHold> folderHold;
-    if (command->writesData && takeFolder) {
+    const bool writes = command->writesData && !(command->readsWithoutArguments && context.args.empty());
+    if (writes && takeFolder) {
         std::string refusal;
         folderHold = takeFolder(refusal);
         if (!folderHold) {
@@ -123,9 +124,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const EFileError& error) {
         // A save that failed left the old file in place; say so, since "Error de escritura" alone does not.
         err << error.what()
-            << (command->writesData ? ". No se ha guardado nada: los archivos de datos siguen como estaban."
-                                    : "")
-            << "\n";
+            << (writes ? ". No se ha guardado nada: los archivos de datos siguen como estaban." : "") << "\n";
         return exitFailed;
     } catch (const std::exception& error) {
         err << error.what() << "\n";

@@ -57,10 +57,10 @@ void listCopiesOf(const std::string& dataFileName, std::ostream& out) {
 int runCopias(CommandContext& context) {
     if (context.args.size() > 1)
         throw UsageError("copias admite como mucho un fichero");
-    std::vector<std::string> files = {DataFiles::Movements, DataFiles::Products};
+    std::vector<std::string> files(std::begin(DataFiles::kept), std::end(DataFiles::kept));
     if (context.args.size() == 1) {
         if (!KeptCopies::keepsCopiesOf(context.args[0]))
-            throw UsageError("copias es para Movimientos.DATA o Productos.DATA");
+            throw UsageError("copias es para Movimientos.DATA, Productos.DATA, Titular.DATA o Fiscal.DATA");
         files = {context.args[0]};
     }
     for (std::size_t i = 0; i < files.size(); ++i) {

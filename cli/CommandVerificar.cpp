@@ -7,9 +7,15 @@
 #include "data/CutFiles.h"
 #include "data/Errors.h"
 #include "data/KeptCopies.h"
+#include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableMessages.h"
 #include "data/Windows1252.h"
+#include "entries/core/MovementFile.h"
+#include "fiscal/core/FiscalFile.h"
+#include "fiscal/core/FiscalSteps.h"
+#include "fiscal/core/FolderFiles.h"
+#include "fiscal/core/Holder.h"
 
 namespace {
 
@@ -17,6 +23,30 @@ namespace {
 bool heldToCutRule(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
     return KeptCopies::keepsCopiesOf(name) || KeptCopies::parseCopyFileName(name).has_value();
+}
+
+// The details of Fiscal.DATA whose movement is no longer in the Movimientos.DATA beside it, and a holder
+// the books could not use, are faults of the file: listed, never passed over.
+int checkFiscalFile(const std::string& fileName, CommandContext& context) {
+    const std::filesystem::path path(fileName);
+    const std::string name = path.filename().string();
+    const std::string folder = path.parent_path().string();
+    if (name == DataFiles::Holder) {
+        loadHolder(folder);
+        return exitOk;
+    }
+    if (name != DataFiles::FiscalDetails)
+        return exitOk;
+    TMemTable movements("TablaMovimientos");
+    reloadMovements(movements, folderFile(folder, DataFiles::Movements));
+    requireWholeFile(movements, DataFiles::Movements);
+    const std::vector<FiscalDetail> orphans = orphanDetails(movementRows(movements), loadDetails(folder));
+    for (const FiscalDetail& orphan : orphans)
+        context.err << fileName << ": datos fiscales sin su movimiento en " << DataFiles::Movements << ": "
+                    << describedMovement(orphan.movement)
+                    << (orphan.ordinal > 1 ? " (el " + std::to_string(orphan.ordinal) + ".º igual)" : "")
+                    << (orphan.taxId.empty() ? "" : ", NIF " + orphan.taxId) << "\n";
+    return orphans.empty() ? exitOk : exitFailed;
 }
 
 std::string summaryLine(const std::string& fileName, const TMemTable& table) {
@@ -50,6 +80,9 @@ int runVerificar(CommandContext& context) {
             if (table->looseTextLine() != 0)
                 throw ZalvoError(formatMessage(msgLooseText, {std::to_string(table->looseTextLine())}));
             context.out << summaryLine(fileName, *table) << "\n";
+            context.out.flush();
+            if (checkFiscalFile(fileName, context) != exitOk)
+                status = exitFailed;
         } catch (const std::exception& error) {
             context.out.flush();
             context.err << fileName << ": " << error.what() << "\n";

@@ -2,7 +2,10 @@
 
 // New commands are added here and in a Command<Name>.cpp of their own.
 static const Command commands[] = {
-    {"verificar", "FICHERO...", "lee cada fichero de tabla y muestra sus registros y campos", runVerificar},
+    {"verificar", "FICHERO...",
+     "lee cada fichero de tabla y muestra sus registros y campos (en Fiscal.DATA, también los datos fiscales "
+     "cuyo movimiento ya no está)",
+     runVerificar},
     {"exportar", "FICHERO [--punto-y-coma] [--xlsx SALIDA]",
      "escribe la tabla como CSV en UTF-8 en la salida estándar (con ; y coma decimal si se pide), o como "
      "hoja de "
@@ -26,11 +29,25 @@ static const Command commands[] = {
      "hoja de cálculo)",
      runImportar, true},
     {"copias", "[FICHERO]",
-     "las copias guardadas de Movimientos.DATA y Productos.DATA, de la más nueva a la más antigua",
+     "las copias guardadas de Movimientos.DATA, Productos.DATA, Titular.DATA y Fiscal.DATA, de la más nueva "
+     "a "
+     "la más antigua",
      runCopias},
     {"restaurar", "COPIA",
      "vuelve a poner una copia de la carpeta copias (guardando antes la versión actual)", runRestaurar, true},
     {"producto", "NOMBRE U|K", "añade un producto al catálogo Productos.DATA", runProducto, true},
+    {"titular",
+     "[--nif NIF --nombre \"APELLIDOS, NOMBRE\" --actividad B01 [--epigrafe CÓDIGO] --iva reagp|general "
+     "--irpf directa|objetiva]",
+     "muestra o cambia el titular de los libros fiscales (Titular.DATA)", runTitular, true, true},
+    {"apuntes", "AÑO [--trimestre 1T|2T|3T|4T]",
+     "ventas, otros ingresos y gastos del año con su número N y sus datos fiscales; marca lo que falta",
+     runApuntes},
+    {"fiscal",
+     "N [--nif NIF] [--nombre TEXTO] [--factura TEXTO] [--concepto CÓDIGO] [--tipo-iva TIPO] [--cuota-iva "
+     "IMPORTE] [--compensacion 12|10,5] [--importe-compensacion IMPORTE] [--retencion TIPO] "
+     "[--importe-retencion IMPORTE] [--borrar]",
+     "pone o borra los datos fiscales del movimiento N en Fiscal.DATA", runFiscal, true},
 #ifdef ZALVO_CLI_GRAFICO
     {"grafico", "TIPO DESDE",
      "totales por año de DESDE a DESDE+9 (ingresos [--clase C], gastos, productos --producto P; --png F)",

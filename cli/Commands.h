@@ -33,7 +33,8 @@ struct Command {
     const char* arguments; // as shown in the usage text, e.g. "FICHERO..."
     const char* summary;   // one line, Spanish
     int (*run)(CommandContext& context);
-    bool writesData = false; // runs only while it holds the working folder against other copies
+    bool writesData = false;            // runs only while it holds the working folder against other copies
+    bool readsWithoutArguments = false; // with no arguments it only shows, and holds nothing
 };
 
 // Every command, in the order the help lists them. Each lives in its own Command<Name>.cpp.
@@ -52,4 +53,7 @@ int runOtroIngreso(CommandContext& context);
 int runIngresoProducto(CommandContext& context);
 int runVenta(CommandContext& context);
 int runProducto(CommandContext& context);
+int runTitular(CommandContext& context);
+int runApuntes(CommandContext& context);
+int runFiscal(CommandContext& context);
 int runGrafico(CommandContext& context); // only with the windows built (CommandGrafico.cpp)

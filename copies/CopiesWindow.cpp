@@ -132,7 +132,7 @@ void CopiesWindow::refresh() {
     const auto* current = parts_->list->currentItem();
     const QString chosen = current ? current->data(CopyName, Qt::UserRole).toString() : QString();
     parts_->list->clear();
-    for (const char* dataFile : {DataFiles::Movements, DataFiles::Products}) {
+    for (const char* dataFile : DataFiles::kept) {
         const auto now = currentRecords(parts_->folder, dataFile);
         for (const CopyDescription& described : describeCopies(parts_->folder, dataFile)) {
             auto* item = new QTreeWidgetItem(parts_->list);

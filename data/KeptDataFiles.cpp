@@ -9,6 +9,8 @@ std::span<const KeptDataFile> keptDataFiles() {
     static const std::array files = {
         KeptDataFile{DataFiles::Movements, &RecordLayouts::movement},
         KeptDataFile{DataFiles::Products, &RecordLayouts::product},
+        KeptDataFile{DataFiles::Holder, &RecordLayouts::holder},
+        KeptDataFile{DataFiles::FiscalDetails, &RecordLayouts::fiscalDetail},
     };
     return files;
 }

@@ -48,7 +48,7 @@ void refuseOutputName(const std::string& path, const std::string& workingFolder)
     if (!entryOf(path, output))
         return; // no such folder: creating the file will fail and say so
     const std::filesystem::path folder(workingFolder.empty() ? "." : workingFolder);
-    for (const char* dataFile : {DataFiles::Movements, DataFiles::Products}) {
+    for (const char* dataFile : DataFiles::kept) {
         const std::string name = (folder / dataFile).string();
         Entry data;
         Entry linked;

@@ -38,4 +38,30 @@ const std::vector<FieldDef>& chartYear() {
     return layout;
 }
 
+const std::vector<FieldDef>& holder() {
+    static const std::vector<FieldDef> layout = {
+        {"NIF", FieldType::String, 9, false},       {"NOMBRE", FieldType::String, 40, false},
+        {"ACTIVIDAD", FieldType::String, 3, false}, {"EPIGRAFE", FieldType::String, 4, false},
+        {"IVA", FieldType::String, 7, false},       {"IRPF", FieldType::String, 8, false},
+    };
+    return layout;
+}
+
+const std::vector<FieldDef>& fiscalDetail() {
+    static const std::vector<FieldDef> layout = [] {
+        std::vector<FieldDef> fields = movement();
+        const std::vector<FieldDef> details = {
+            {"ORDEN", FieldType::Integer, 0, false},  {"NIF", FieldType::String, 9, false},
+            {"NOMBRE", FieldType::String, 40, false}, {"SERIE", FieldType::String, 20, false},
+            {"NUMERO", FieldType::String, 20, false}, {"CONCEPTO", FieldType::String, 3, false},
+            {"COMPENS", FieldType::Float, 0, false},  {"IMPCOMP", FieldType::Float, 0, false},
+            {"TIPOIVA", FieldType::Float, 0, false},  {"CUOTAIVA", FieldType::Float, 0, false},
+            {"TIPORET", FieldType::Float, 0, false},  {"IMPRET", FieldType::Float, 0, false},
+        };
+        fields.insert(fields.end(), details.begin(), details.end());
+        return fields;
+    }();
+    return layout;
+}
+
 } // namespace RecordLayouts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "data/FieldTypes.h"
@@ -39,6 +40,10 @@ const std::vector<FieldDef>& movement();      // FECHA TIPO DESC PESO VENDIDO PR
 const std::vector<FieldDef>& product();       // NOMBRE TIPO
 const std::vector<FieldDef>& productReport(); // PRODUCTO UNIKG TIPOUNIDAD
 const std::vector<FieldDef>& chartYear();     // ANIO VALOR
+// The tax books' files: who keeps them, and the details of each sale, income and expense, tied to the
+// movement by its seven stored values (FECHA..PRECIOTOT) and ORDEN, its place among equal movements.
+const std::vector<FieldDef>& holder();       // NIF NOMBRE ACTIVIDAD EPIGRAFE IVA IRPF
+const std::vector<FieldDef>& fiscalDetail(); // FECHA..PRECIOTOT ORDEN NIF NOMBRE SERIE NUMERO CONCEPTO ...
 
 } // namespace RecordLayouts
 
@@ -60,4 +65,8 @@ namespace DataFiles {
 inline constexpr const char* Movements = "Movimientos.DATA";
 inline constexpr const char* Products = "Productos.DATA";
 inline constexpr const char* ReportExtract = "movtemp.DATA";
+inline constexpr const char* Holder = "Titular.DATA";
+inline constexpr const char* FiscalDetails = "Fiscal.DATA";
+// The files writers replace and keep copies of, in the order they are listed.
+inline constexpr const char* kept[] = {Movements, Products, Holder, FiscalDetails};
 } // namespace DataFiles

@@ -50,7 +50,7 @@ WriterLocks::WriterLocks(const std::filesystem::path& workingFolder) : workingFo
     FolderIdentity identity{};
     if (identityOf(workingFolder, identity))
         identities.push_back(identity);
-    for (const char* dataFile : {DataFiles::Movements, DataFiles::Products}) {
+    for (const char* dataFile : DataFiles::kept) {
         std::filesystem::path folder;
         if (!linkedFolder(workingFolder, dataFile, folder) || !identityOf(folder, identity))
             continue;

@@ -8,6 +8,7 @@
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
 #include "entries/core/MovementFile.h"
+#include "fiscal/core/MovementTies.h"
 
 std::optional<std::string> reloadForEditing(TMemTable& movements, const std::string& fileName) {
     try {
@@ -27,6 +28,9 @@ std::optional<std::string> reloadForEditing(TMemTable& movements, const std::str
 void writeBackEdits(TMemTable& movements, const std::string& fileName) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     movements.Refresh();
+    // The fiscal details follow their movements: worked out before the places are packed, saved after.
+    const DetailsFollowingEdits details(movements, fileName);
     movements.Pack();
     SaveTextFile(movements, fileName);
+    details.save();
 }

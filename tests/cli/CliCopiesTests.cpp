@@ -105,6 +105,12 @@ TEST_F(CliCopies, TheListShowsEachCopyWithItsRecordsAgainstTheFileNow) {
                           "Movimientos-2026-01-01T08-00-00\\.DATA +01/01/2026 08:00:00 +15 +dañada\n"
                           "\n"
                           "Copias de Productos.DATA \\(ahora 1 registro\\):\n"
+                          "  ninguna\n"
+                          "\n"
+                          "Copias de Titular.DATA \\(ahora 0 registros\\):\n"
+                          "  ninguna\n"
+                          "\n"
+                          "Copias de Fiscal.DATA \\(ahora 0 registros\\):\n"
                           "  ninguna\n");
     EXPECT_TRUE(std::regex_match(listed.out, rows)) << listed.out;
     const auto one = cli({"copias", "Productos.DATA"});

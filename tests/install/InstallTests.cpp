@@ -35,6 +35,7 @@ TEST(Install, PutsEveryFileInPlace) {
         {"bin/zalvo", true},
         {"bin/zalvo-cli", true},
         {"bin/zalvo-copias", true},
+        {"bin/zalvo-libros", true},
         {"libexec/zalvo/zalvo-lanzador", true},
         {"share/applications/org.example.zalvo.Zalvo.desktop", false},
         {"share/icons/hicolor/scalable/apps/org.example.zalvo.Zalvo.svg", false},
@@ -42,6 +43,7 @@ TEST(Install, PutsEveryFileInPlace) {
         {"share/man/man1/zalvo.1.gz", false},
         {"share/man/man1/zalvo-cli.1.gz", false},
         {"share/man/man1/zalvo-copias.1.gz", false},
+        {"share/man/man1/zalvo-libros.1.gz", false},
         {"share/doc/zalvo/copyright", false},
         {"share/doc/zalvo/changelog.gz", false},
         {"share/zalvo/manual/index.html", false},
@@ -78,6 +80,10 @@ TEST(Install, DesktopEntryIsValidAndStartsTheLauncher) {
               installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")));
     EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action copias"), QStringLiteral("Exec")),
               installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")) + QStringLiteral(" zalvo-copias"));
+    EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action libros"), QStringLiteral("Exec")),
+              installed(QStringLiteral("libexec/zalvo/zalvo-lanzador")) + QStringLiteral(" zalvo-libros"));
+    EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action libros"), QStringLiteral("Name")),
+              QStringLiteral("Libros fiscales"));
     EXPECT_EQ(desktopValue(entry, QStringLiteral("Desktop Action manual"), QStringLiteral("Exec")),
               QStringLiteral("xdg-open ") + installed(QStringLiteral("share/zalvo/manual/index.html")));
 }
@@ -104,8 +110,9 @@ TEST(Install, ManualPagesFormatCleanlyAndReferToEachOther) {
         const char* file;
         const char* refersTo;
     };
-    for (const Page& page : {Page{"zalvo.1.gz", "zalvo-cli(1)"}, Page{"zalvo-cli.1.gz", "zalvo(1)"},
-                             Page{"zalvo-copias.1.gz", "zalvo(1)"}}) {
+    for (const Page& page :
+         {Page{"zalvo.1.gz", "zalvo-cli(1)"}, Page{"zalvo-cli.1.gz", "zalvo(1)"},
+          Page{"zalvo-copias.1.gz", "zalvo(1)"}, Page{"zalvo-libros.1.gz", "zalvo-cli(1)"}}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));

@@ -76,17 +76,26 @@ TEST_F(Package, HoldsTheInstalledFilesUnderUsr) {
         if (!path.endsWith(QLatin1Char('/')))
             files << path;
     }
-    for (const char* expected :
-         {"./usr/bin/zalvo", "./usr/bin/zalvo-cli", "./usr/bin/zalvo-copias",
-          "./usr/libexec/zalvo/zalvo-lanzador", "./usr/share/applications/org.example.zalvo.Zalvo.desktop",
-          "./usr/share/icons/hicolor/scalable/apps/org.example.zalvo.Zalvo.svg",
-          "./usr/share/metainfo/org.example.zalvo.Zalvo.metainfo.xml", "./usr/share/man/man1/zalvo.1.gz",
-          "./usr/share/man/man1/zalvo-cli.1.gz", "./usr/share/man/man1/zalvo-copias.1.gz",
-          "./usr/share/doc/zalvo/copyright", "./usr/share/doc/zalvo/changelog.gz",
-          "./usr/share/doc/zalvo/manual", "./usr/share/zalvo/manual/index.html",
-          "./usr/share/zalvo/manual/datos.html", "./usr/share/zalvo/manual/img/FZalvo.png",
-          "./usr/share/zalvo/Zalvo.chm", "./usr/share/zalvo/Zalvo.chm.sha256sums",
-          "./usr/share/doc-base/zalvo-manual"})
+    for (const char* expected : {"./usr/bin/zalvo",
+                                 "./usr/bin/zalvo-cli",
+                                 "./usr/bin/zalvo-copias",
+                                 "./usr/bin/zalvo-libros",
+                                 "./usr/libexec/zalvo/zalvo-lanzador",
+                                 "./usr/share/applications/org.example.zalvo.Zalvo.desktop",
+                                 "./usr/share/icons/hicolor/scalable/apps/org.example.zalvo.Zalvo.svg",
+                                 "./usr/share/metainfo/org.example.zalvo.Zalvo.metainfo.xml",
+                                 "./usr/share/man/man1/zalvo.1.gz",
+                                 "./usr/share/man/man1/zalvo-cli.1.gz",
+                                 "./usr/share/man/man1/zalvo-copias.1.gz",
+                                 "./usr/share/doc/zalvo/copyright",
+                                 "./usr/share/doc/zalvo/changelog.gz",
+                                 "./usr/share/doc/zalvo/manual",
+                                 "./usr/share/zalvo/manual/index.html",
+                                 "./usr/share/zalvo/manual/datos.html",
+                                 "./usr/share/zalvo/manual/img/FZalvo.png",
+                                 "./usr/share/zalvo/Zalvo.chm",
+                                 "./usr/share/zalvo/Zalvo.chm.sha256sums",
+                                 "./usr/share/doc-base/zalvo-manual"})
         EXPECT_TRUE(files.contains(QString::fromLatin1(expected))) << expected;
 }
 

@@ -3,7 +3,8 @@
 #   cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
 # Arrows point down only:
 #   data/               data/
-#   <subsystem>/core    its own folder, data/
+#   <subsystem>/core    its own folder, data/ (entries/core also fiscal/core: the editing window's save
+#                       keeps the fiscal details tied to the movements it changes)
 #   runtime/            runtime/, data/ (Qt Core: holding the folder, writing outputs)
 #   offscreen/          offscreen/ (Qt Gui: the hidden application of the command line's writers)
 #   reports/paint       its own folder, its core, runtime/, offscreen/, data/ (Qt Gui: pages, PDF)
@@ -20,7 +21,7 @@ if(NOT SOURCE_DIR)
     message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake")
 endif()
 
-set(subsystems entries reports charts)
+set(subsystems entries reports charts fiscal)
 # The Qt Gui half (painters, no widgets) of the subsystems that draw.
 set(painters_reports reports/paint)
 set(painters_charts charts/render)
@@ -42,6 +43,12 @@ foreach(subsystem ${subsystems})
     list(APPEND allowed_app ${subsystem}/core ${painters_${subsystem}} ${subsystem}/ui)
 endforeach()
 
+# Editing or deleting a movement rewrites the ties of its fiscal details in the same save; fiscal/core
+# uses data/ only, so the arrow still points down.
+list(APPEND allowed_entries/core fiscal/core)
+# zalvo-libros, the tax books' window program, as copies/ for zalvo-copias.
+set(allowed_libros libros fiscal/ui fiscal/core startup runtime widgets data)
+
 # Headers a layer may use across the rule, each with its reason. Form: "<layer>|<header>". None today:
 # a crossing that is needed means a piece lives in the wrong folder.
 set(exceptions)
@@ -58,7 +65,7 @@ function(layer_of path out)
     endif()
 endfunction()
 
-set(layers data runtime offscreen widgets startup app cli copies)
+set(layers data runtime offscreen widgets startup app cli copies libros)
 foreach(subsystem ${subsystems})
     list(APPEND layers ${subsystem}/core ${painters_${subsystem}} ${subsystem}/ui)
 endforeach()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ inline const std::string runAsUser = "ZALVO_TEST_RUN_AS_UID";
 
 // Makes writes beyond `bytes` fail in this process with EFBIG, as on a full disk.
 void limitFileSize(long bytes);
+// Runs `save` in a forked child limited to `limit` bytes per file: "saved" when it went through, the
+// message it raised otherwise, or "child ended abnormally: ..." when the child died.
+std::string saveUnderFileLimit(long limit, const std::function<void()>& save);
 
 // A fresh folder per test, removed afterwards.
 class ScratchFolder {

@@ -29,35 +29,7 @@ struct SaveOutcome {
 // Saves `table` over `path` in a child limited to `limit` bytes per file; the child reports back
 // whether the save went through and the message it raised.
 SaveOutcome saveUnderLimit(const TMemTable& table, const std::string& path, long limit) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        limitFileSize(limit);
-        std::string report;
-        try {
-            SaveTextFile(table, path);
-            report = "saved";
-        } catch (const std::exception& error) {
-            report = error.what();
-        }
-        const ssize_t written = write(channel[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
-    }
-    close(channel[1]);
-    std::string report;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0)
-            report.append(buffer, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {false, "child ended abnormally, report: " + report};
+    const std::string report = saveUnderFileLimit(limit, [&] { SaveTextFile(table, path); });
     return {report == "saved", report == "saved" ? "" : report};
 }
 

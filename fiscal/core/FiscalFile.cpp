@@ -1,0 +1,95 @@
+#include "fiscal/core/FiscalFile.h"
+
+#include <chrono>
+
+#include "data/RecordLayouts.h"
+#include "data/TField.h"
+#include "data/TMemTable.h"
+#include "data/ValueText.h"
+#include "fiscal/core/FolderFiles.h"
+#include "fiscal/core/SideFile.h"
+
+namespace {
+
+struct AmountField {
+    const char* name;
+    std::optional<double> FiscalDetail::*member;
+};
+
+constexpr AmountField amountFields[] = {
+    {"COMPENS", &FiscalDetail::compensationRate}, {"IMPCOMP", &FiscalDetail::compensation},
+    {"TIPOIVA", &FiscalDetail::vatRate},          {"CUOTAIVA", &FiscalDetail::vat},
+    {"TIPORET", &FiscalDetail::withholdingRate},  {"IMPRET", &FiscalDetail::withholding},
+};
+
+std::string bytesOf(TMemTable& table, const char* field) {
+    return std::string(table.FieldByName(field).AsString().bytes());
+}
+
+// The movement's values go back through the same field types they came from, so they read back as the
+// same text.
+void setKeyField(TField& field, const std::string& text) {
+    if (text.empty()) {
+        field.Clear();
+        return;
+    }
+    if (field.DataType() == FieldType::Date) {
+        if (const auto day = parseDate(text))
+            field.SetAsDate(*day);
+        return;
+    }
+    if (field.DataType() == FieldType::Float) {
+        if (const auto number = parseDecimal(text, '.'))
+            field.SetAsFloat(*number);
+        return;
+    }
+    field.SetAsString(FileText::fromBytes(text));
+}
+
+} // namespace
+
+std::vector<FiscalDetail> loadDetails(const std::string& folder) {
+    TMemTable table("TablaFiscal");
+    loadSideFile(table, folderFile(folder, DataFiles::FiscalDetails), RecordLayouts::fiscalDetail());
+    std::vector<FiscalDetail> details;
+    for (int index = 0; index < table.RecordCount(); ++index) {
+        table.moveTo(index);
+        FiscalDetail detail;
+        detail.movement = keyOfRecord(table, index);
+        detail.ordinal = static_cast<int>(table.FieldByName("ORDEN").AsInteger());
+        detail.taxId = bytesOf(table, "NIF");
+        detail.name = table.FieldByName("NOMBRE").AsString();
+        detail.series = table.FieldByName("SERIE").AsString();
+        detail.number = table.FieldByName("NUMERO").AsString();
+        detail.conceptCode = bytesOf(table, "CONCEPTO");
+        for (const AmountField& amount : amountFields) {
+            TField& field = table.FieldByName(amount.name);
+            if (!field.IsNull())
+                detail.*amount.member = field.AsFloat();
+        }
+        details.push_back(std::move(detail));
+    }
+    return details;
+}
+
+void saveDetails(const std::string& folder, const std::vector<FiscalDetail>& details) {
+    TMemTable table("TablaFiscal");
+    table.addFields(RecordLayouts::fiscalDetail());
+    table.Open();
+    for (const FiscalDetail& detail : details) {
+        table.Append();
+        for (int field = 0; field < 7; ++field)
+            setKeyField(table.Fields(field), detail.movement[static_cast<std::size_t>(field)]);
+        table.FieldByName("ORDEN").SetAsInteger(detail.ordinal);
+        table.FieldByName("NIF").SetAsString(FileText::fromBytes(detail.taxId));
+        table.FieldByName("NOMBRE").SetAsString(detail.name);
+        table.FieldByName("SERIE").SetAsString(detail.series);
+        table.FieldByName("NUMERO").SetAsString(detail.number);
+        table.FieldByName("CONCEPTO").SetAsString(FileText::fromBytes(detail.conceptCode));
+        for (const AmountField& amount : amountFields)
+            if (const auto& value = detail.*amount.member)
+                table.FieldByName(amount.name).SetAsFloat(*value);
+        table.Post();
+    }
+    saveSideFile(table, folderFile(folder, DataFiles::FiscalDetails), RecordLayouts::fiscalDetail());
+}

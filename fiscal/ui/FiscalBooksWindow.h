@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+
+// "Libros fiscales": the holder of the books, a quarter's sales, other income and expenses with their
+// fiscal details, and the place of the quarter's figures and the books. Works on the data folder given;
+// the program holds its lock.
+class FiscalBooksWindow : public QWidget {
+public:
+    explicit FiscalBooksWindow(const std::filesystem::path& folder, QWidget* parent = nullptr);
+    ~FiscalBooksWindow() override;
+
+    // Reads the files again (the movements may have changed in Zalvo meanwhile).
+    void refresh();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
