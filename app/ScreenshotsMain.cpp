@@ -148,16 +148,16 @@ bool saveFiscalBooks(const QDir& output) {
         }
     FiscalBooksWindow window(std::filesystem::current_path());
     window.setObjectName(QStringLiteral("LibrosFiscales-titular"));
-    bool saved = save(window, output);
+    bool saved = saveWindowImage(window, output);
     if (firstYear > 0)
         window.findChild<QSpinBox*>(QStringLiteral("EditAnio"))->setValue(firstYear);
     window.findChild<QComboBox*>(QStringLiteral("ComboTrimestre"))->setCurrentIndex(firstQuarter - 1);
     window.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(1);
     window.setObjectName(QStringLiteral("LibrosFiscales"));
-    saved = save(window, output) && saved;
+    saved = saveWindowImage(window, output) && saved;
     window.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(2);
     window.setObjectName(QStringLiteral("LibrosFiscales-trimestre"));
-    return save(window, output) && saved;
+    return saveWindowImage(window, output) && saved;
 }
 
 int main(int argc, char* argv[]) {

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/TableFile.h"
 #include "data/CutFiles.h"
+#include "data/DataFileGuard.h"
 #include "data/Errors.h"
 #include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
