@@ -53,3 +53,4 @@ int runIngresoProducto(CommandContext& context);
 int runVenta(CommandContext& context);
 int runProducto(CommandContext& context);
 int runGrafico(CommandContext& context); // only with the windows built (CommandGrafico.cpp)
+int runResultado(CommandContext& context);
