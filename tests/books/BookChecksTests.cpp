@@ -47,7 +47,8 @@ const RefusedCase refusedCases[] = {
     {"HolderWithoutName", false, [](BookHolder& h, auto&) { h.name.clear(); },
      "  - Titular: falta el nombre (APELLIDOS, NOMBRE) o tiene una barra «/»."},
     {"UnknownActivity", false, [](BookHolder& h, auto&) { h.activityCode = "B07"; },
-     "  - Titular: la actividad «B07» no es una de B01 a B06 ni de A01 a A05 (validación 16 de ingresos, 17 de "
+     "  - Titular: la actividad «B07» no es una de B01 a B06 ni de A01 a A05 (validación 16 de ingresos, 17 "
+     "de "
      "gastos)."},
     {"IaeActivityWithoutHeading", false, [](BookHolder& h, auto&) { h.activityCode = "A02"; },
      "  - Titular: el grupo o epígrafe del IAE «» falta: una actividad A lo necesita (validación 16 de "
@@ -64,22 +65,25 @@ const RefusedCase refusedCases[] = {
      [](auto&, auto& ms) { movementNumber(ms, 2).otherName = std::string(41, 'X'); },
      "  - N 2, 10/02/2025, Trigo: el nombre de la otra parte tiene más de 40 caracteres (validación 4)."},
     {"IncomeConceptOutOfList", false, [](auto&, auto& ms) { movementNumber(ms, 3).conceptCode = "I10"; },
-     "  - N 3, 05/03/2025, Subvención PAC: el concepto de ingreso «I10» no es uno de I01 a I09 (validación 10 "
+     "  - N 3, 05/03/2025, Subvención PAC: el concepto de ingreso «I10» no es uno de I01 a I09 (validación "
+     "10 "
      "de ingresos)."},
     {"ExpenseConceptG21", false, [](auto&, auto& ms) { movementNumber(ms, 9).conceptCode = "G21"; },
-     "  - N 9, 03/11/2025, Seguro: el concepto de gasto «G21» no es uno de los del libro de gastos (validación "
+     "  - N 9, 03/11/2025, Seguro: el concepto de gasto «G21» no es uno de los del libro de gastos "
+     "(validación "
      "11 de gastos)."},
     {"ExpenseWithoutConcept", false, [](auto&, auto& ms) { movementNumber(ms, 9).conceptCode.clear(); },
      "  - N 9, 03/11/2025, Seguro: falta el concepto de gasto (validación 11 de gastos)."},
     {"G06AfterItsLastQuarter", false, [](auto&, auto& ms) { movementNumber(ms, 9).conceptCode = "G06"; },
-     "  - N 9, 03/11/2025, Seguro: el concepto G06 solo vale hasta el primer trimestre de 2024: use G45 o G46 "
+     "  - N 9, 03/11/2025, Seguro: el concepto G06 solo vale hasta el primer trimestre de 2024: use G45 o "
+     "G46 "
      "(validación 11 de gastos)."},
     {"AmountBeyondTwelveDigits", false, [](auto&, auto& ms) { movementNumber(ms, 3).amount = 1e10; },
      "  - N 3, 05/03/2025, Subvención PAC: el importe no cabe en el libro (como mucho 9.999.999.999,99; "
      "validación 3)."},
-    {"CompensationOfNinePercent", false,
-     [](auto&, auto& ms) { movementNumber(ms, 2).compensationRate = 9; },
-     "  - N 2, 10/02/2025, Trigo: la compensación es del 9 %: solo puede ser del 12 % o del 10,5 % (validación "
+    {"CompensationOfNinePercent", false, [](auto&, auto& ms) { movementNumber(ms, 2).compensationRate = 9; },
+     "  - N 2, 10/02/2025, Trigo: la compensación es del 9 %: solo puede ser del 12 % o del 10,5 % "
+     "(validación "
      "39 de ingresos)."},
     {"CompensationNotTwelvePercentOfTheBase", false,
      [](auto&, auto& ms) { movementNumber(ms, 2).compensationAmount = 61; },
@@ -88,7 +92,9 @@ const RefusedCase refusedCases[] = {
     {"CompensationAndIvaTogether", true, [](auto&, auto& ms) { movementNumber(ms, 8).ivaRate = 10; },
      "  - N 8, 14/08/2025, Corderos: una venta no lleva a la vez compensación e IVA."},
     {"IvaOnAReagpSale", false,
-     [](auto&, auto& ms) { movementNumber(ms, 2) = withIva(withCompensation(movementNumber(ms, 2), 0, 0), 10, 50); },
+     [](auto&, auto& ms) {
+         movementNumber(ms, 2) = withIva(withCompensation(movementNumber(ms, 2), 0, 0), 10, 50);
+     },
      "  - N 2, 10/02/2025, Trigo: en el régimen especial (REAGP) una venta lleva compensación, no IVA."},
     {"IvaAmountNotTheRateOfTheBase", false, [](auto&, auto& ms) { movementNumber(ms, 5).ivaAmount = 20; },
      "  - N 5, 20/03/2025, Gasoil: la cuota de IVA 20,00 no es el 21 % de la base 101,00 (validación 33 de "
@@ -115,7 +121,8 @@ const RefusedCase refusedCases[] = {
          movementNumber(ms, 9).otherNif.clear();
          movementNumber(ms, 9).amount = 3000.01;
      },
-     "  - N 9, 03/11/2025, Seguro: falta el NIF de el expedidor: una factura sin él no puede pasar de 3.000,00 "
+     "  - N 9, 03/11/2025, Seguro: falta el NIF de el expedidor: una factura sin él no puede pasar de "
+     "3.000,00 "
      "(validación 27 de gastos)."},
 };
 
@@ -133,14 +140,15 @@ TEST_P(RefusedBook, IsRefusedWithItsMessageAndWritesNothing) {
 
     const fs::path folder = fs::temp_directory_path() / ("zalvo-refused-" + std::string(c.name));
     fs::create_directories(folder);
-    EXPECT_THROW(writeBook(holder, movements, 2025, 4, today, folder.string(), folder.string()),
-                 BookRefused);
+    EXPECT_THROW(writeBook(holder, movements, 2025, 4, today, folder.string(), folder.string()), BookRefused);
     EXPECT_TRUE(fs::is_empty(folder)) << "a refused book left a file";
     fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCheck, RefusedBook, ::testing::ValuesIn(refusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<RefusedCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Every fault of the book at once, holder first, then movements in the order of the file.
 TEST(RefusedBookMessage, ListsEveryMovementToMendByNumberDateAndDescription) {
@@ -152,13 +160,14 @@ TEST(RefusedBookMessage, ListsEveryMovementToMendByNumberDateAndDescription) {
     movementNumber(movements, 5).conceptCode = "X";
     // Outside the year: not the book's business.
     movementNumber(movements, 10).conceptCode = "X";
-    EXPECT_EQ(refusal(holder, movements),
-              "No se ha escrito el libro: corrija antes estos datos.\n"
-              "  - Titular: el NIF «1234567Z» no tiene la forma de un NIF (validación 2).\n"
-              "  - N 5, 20/03/2025, Gasoil: el concepto de gasto «X» no es uno de los del libro de gastos "
-              "(validación 11 de gastos).\n"
-              "  - N 9, 03/11/2025, Seguro: falta el NIF de el expedidor: una factura sin él no puede pasar de "
-              "3.000,00 (validación 27 de gastos).");
+    EXPECT_EQ(
+        refusal(holder, movements),
+        "No se ha escrito el libro: corrija antes estos datos.\n"
+        "  - Titular: el NIF «1234567Z» no tiene la forma de un NIF (validación 2).\n"
+        "  - N 5, 20/03/2025, Gasoil: el concepto de gasto «X» no es uno de los del libro de gastos "
+        "(validación 11 de gastos).\n"
+        "  - N 9, 03/11/2025, Seguro: falta el NIF de el expedidor: una factura sin él no puede pasar de "
+        "3.000,00 (validación 27 de gastos).");
 }
 
 TEST(NifForm, LetterFirstOrLastAndDigitsBetween) {

@@ -66,9 +66,11 @@ TEST_F(BookCommand, LibrosWritesTheWholeYearIntoTheDataFolderAndPrintsItsPath) {
 
 TEST_F(BookCommand, LibrosUpToAQuarterIntoAnotherFolder) {
     fs::create_directory(folder / "gestoria");
-    const CommandRun run = libros({"2025", "--hasta", "2T", "--salida", "gestoria"}, {reagpHolder(), reagpYear()});
+    const CommandRun run =
+        libros({"2025", "--hasta", "2T", "--salida", "gestoria"}, {reagpHolder(), reagpYear()});
     EXPECT_EQ(run.out, "gestoria/202512345678ZDGARCIA LOPEZ, JUAN.xlsx\n");
-    const auto income = xlsxSheetCells((folder / "gestoria/202512345678ZDGARCIA LOPEZ, JUAN.xlsx").string(), 1);
+    const auto income =
+        xlsxSheetCells((folder / "gestoria/202512345678ZDGARCIA LOPEZ, JUAN.xlsx").string(), 1);
     EXPECT_EQ(income.count("G5"), 1u);
     EXPECT_EQ(income.count("G6"), 0u) << "the third quarter's sale is not in a book up to 2T";
 }

@@ -45,7 +45,8 @@ inline BookMovement otherIncome(int number, Day date, const char* description, d
     return m;
 }
 
-inline BookMovement expense(int number, Day date, const char* description, double amount, const char* conceptCode) {
+inline BookMovement expense(int number, Day date, const char* description, double amount,
+                            const char* conceptCode) {
     BookMovement m = sale(number, date, description, amount);
     m.type = BookMovementType::Expense;
     m.conceptCode = conceptCode;
@@ -78,7 +79,8 @@ inline BookMovement withWithholding(BookMovement m, double rate, double amount) 
 
 // The REAGP farmer's year 2025 (N as in the movement file: the intakes between them are not here).
 inline std::vector<BookMovement> reagpYear() {
-    BookMovement wheat = withParty(sale(2, bookDay(2025, 2, 10), "Trigo", 500), "B98000001", "COOPERATIVA SAN ISIDRO");
+    BookMovement wheat =
+        withParty(sale(2, bookDay(2025, 2, 10), "Trigo", 500), "B98000001", "COOPERATIVA SAN ISIDRO");
     wheat.invoiceSeries = "A";
     wheat.invoiceNumber = "17";
     wheat = withWithholding(withCompensation(wheat, 12, 60), 2, 10);
@@ -96,9 +98,11 @@ inline std::vector<BookMovement> reagpYear() {
         subsidy,
         fuel,
         withIva(expense(7, bookDay(2025, 5, 2), "Semillas del mercado", 60.5, "G01"), 10, 5.5),
-        withCompensation(withParty(sale(8, bookDay(2025, 8, 14), "Corderos", 1000), "B98000002", "CARNICAS DEL SUR SL"),
-                         10.5, 105),
-        withParty(expense(9, bookDay(2025, 11, 3), "Seguro", 300, "G20"), "A28000001", "SEGUROS DEL CAMPO SA"),
+        withCompensation(
+            withParty(sale(8, bookDay(2025, 8, 14), "Corderos", 1000), "B98000002", "CARNICAS DEL SUR SL"),
+            10.5, 105),
+        withParty(expense(9, bookDay(2025, 11, 3), "Seguro", 300, "G20"), "A28000001",
+                  "SEGUROS DEL CAMPO SA"),
         withParty(sale(10, bookDay(2026, 1, 8), "Trigo", 700), "B98000001", "COOPERATIVA SAN ISIDRO"),
     };
 }

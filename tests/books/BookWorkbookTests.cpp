@@ -100,78 +100,258 @@ void expectRows(const std::string& path, int sheet, const std::vector<ExpectedRo
 }
 
 const std::vector<ExpectedRow> reagpIncome = {
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "I01"},
-     {"H", 'n', "500"}, {"I", 'd', "10/02/2025"}, {"K", 's', "A"}, {"L", 's', "17"}, {"P", 's', "B98000001"},
-     {"Q", 's', "COOPERATIVA SAN ISIDRO"}, {"U", 'n', "500"}, {"V", 'n', "500"}, {"AE", 'n', "2"},
+    {{"A", 'y', "2025"},
+     {"B", 's', "1T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "I01"},
+     {"H", 'n', "500"},
+     {"I", 'd', "10/02/2025"},
+     {"K", 's', "A"},
+     {"L", 's', "17"},
+     {"P", 's', "B98000001"},
+     {"Q", 's', "COOPERATIVA SAN ISIDRO"},
+     {"U", 'n', "500"},
+     {"V", 'n', "500"},
+     {"AE", 'n', "2"},
      {"AF", 'n', "10"}},
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "I05"},
-     {"H", 'n', "60"}, {"I", 'd', "10/02/2025"}, {"K", 's', "A"}, {"L", 's', "17"}, {"P", 's', "B98000001"},
-     {"Q", 's', "COOPERATIVA SAN ISIDRO"}, {"U", 'n', "60"}},
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "SF"}, {"G", 's', "I03"},
-     {"H", 'n', "2000"}, {"I", 'd', "05/03/2025"}, {"P", 's', "Q2827003A"},
-     {"Q", 's', "FONDO ESPAÑOL DE GARANTIA AGRARIA"}, {"U", 'n', "2000"}, {"V", 'n', "2000"}},
-    {{"A", 'y', "2025"}, {"B", 's', "3T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "I01"},
-     {"H", 'n', "1000"}, {"I", 'd', "14/08/2025"}, {"P", 's', "B98000002"}, {"Q", 's', "CARNICAS DEL SUR SL"},
-     {"U", 'n', "1000"}, {"V", 'n', "1000"}},
-    {{"A", 'y', "2025"}, {"B", 's', "3T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "I05"},
-     {"H", 'n', "105"}, {"I", 'd', "14/08/2025"}, {"P", 's', "B98000002"}, {"Q", 's', "CARNICAS DEL SUR SL"},
+    {{"A", 'y', "2025"},
+     {"B", 's', "1T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "I05"},
+     {"H", 'n', "60"},
+     {"I", 'd', "10/02/2025"},
+     {"K", 's', "A"},
+     {"L", 's', "17"},
+     {"P", 's', "B98000001"},
+     {"Q", 's', "COOPERATIVA SAN ISIDRO"},
+     {"U", 'n', "60"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "1T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "SF"},
+     {"G", 's', "I03"},
+     {"H", 'n', "2000"},
+     {"I", 'd', "05/03/2025"},
+     {"P", 's', "Q2827003A"},
+     {"Q", 's', "FONDO ESPAÑOL DE GARANTIA AGRARIA"},
+     {"U", 'n', "2000"},
+     {"V", 'n', "2000"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "3T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "I01"},
+     {"H", 'n', "1000"},
+     {"I", 'd', "14/08/2025"},
+     {"P", 's', "B98000002"},
+     {"Q", 's', "CARNICAS DEL SUR SL"},
+     {"U", 'n', "1000"},
+     {"V", 'n', "1000"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "3T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "I05"},
+     {"H", 'n', "105"},
+     {"I", 'd', "14/08/2025"},
+     {"P", 's', "B98000002"},
+     {"Q", 's', "CARNICAS DEL SUR SL"},
      {"U", 'n', "105"}},
 };
 
 const std::vector<ExpectedRow> reagpExpenses = {
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "G03"},
-     {"H", 'n', "100"}, {"I", 'd', "20/03/2025"}, {"K", 's', "F-2025-311"}, {"N", 's', "1"},
-     {"R", 's', "A98000006"}, {"S", 's', "ESTACION DE SERVICIO SL"}, {"Z", 'n', "121"}, {"AA", 'n', "100"},
-     {"AB", 'n', "21"}, {"AC", 'n', "21"}},
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "G25"},
-     {"H", 'n', "21"}, {"I", 'd', "20/03/2025"}, {"K", 's', "F-2025-311"}, {"N", 's', "1"},
-     {"R", 's', "A98000006"}, {"S", 's', "ESTACION DE SERVICIO SL"}},
-    {{"A", 'y', "2025"}, {"B", 's', "2T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F2"}, {"G", 's', "G01"},
-     {"H", 'n', "55"}, {"I", 'd', "02/05/2025"}, {"N", 's', "2"}, {"Z", 'n', "60.5"}, {"AA", 'n', "55"},
-     {"AB", 'n', "10"}, {"AC", 'n', "5.5"}},
-    {{"A", 'y', "2025"}, {"B", 's', "2T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F2"}, {"G", 's', "G25"},
-     {"H", 'n', "5.5"}, {"I", 'd', "02/05/2025"}, {"N", 's', "2"}},
-    {{"A", 'y', "2025"}, {"B", 's', "4T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "G20"},
-     {"H", 'n', "300"}, {"I", 'd', "03/11/2025"}, {"N", 's', "3"}, {"R", 's', "A28000001"},
-     {"S", 's', "SEGUROS DEL CAMPO SA"}, {"Z", 'n', "300"}, {"AA", 'n', "300"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "1T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "G03"},
+     {"H", 'n', "100"},
+     {"I", 'd', "20/03/2025"},
+     {"K", 's', "F-2025-311"},
+     {"N", 's', "1"},
+     {"R", 's', "A98000006"},
+     {"S", 's', "ESTACION DE SERVICIO SL"},
+     {"Z", 'n', "121"},
+     {"AA", 'n', "100"},
+     {"AB", 'n', "21"},
+     {"AC", 'n', "21"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "1T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "G25"},
+     {"H", 'n', "21"},
+     {"I", 'd', "20/03/2025"},
+     {"K", 's', "F-2025-311"},
+     {"N", 's', "1"},
+     {"R", 's', "A98000006"},
+     {"S", 's', "ESTACION DE SERVICIO SL"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "2T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F2"},
+     {"G", 's', "G01"},
+     {"H", 'n', "55"},
+     {"I", 'd', "02/05/2025"},
+     {"N", 's', "2"},
+     {"Z", 'n', "60.5"},
+     {"AA", 'n', "55"},
+     {"AB", 'n', "10"},
+     {"AC", 'n', "5.5"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "2T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F2"},
+     {"G", 's', "G25"},
+     {"H", 'n', "5.5"},
+     {"I", 'd', "02/05/2025"},
+     {"N", 's', "2"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "4T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "G20"},
+     {"H", 'n', "300"},
+     {"I", 'd', "03/11/2025"},
+     {"N", 's', "3"},
+     {"R", 's', "A28000001"},
+     {"S", 's', "SEGUROS DEL CAMPO SA"},
+     {"Z", 'n', "300"},
+     {"AA", 'n', "300"}},
 };
 
 const std::vector<ExpectedRow> generalIncome = {
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "I01"},
-     {"H", 'n', "500"}, {"I", 'd', "10/02/2025"}, {"K", 's', "A"}, {"L", 's', "17"}, {"P", 's', "B98000001"},
-     {"Q", 's', "COOPERATIVA SAN ISIDRO"}, {"R", 's', "01"}, {"S", 's', "S1"}, {"U", 'n', "550"}, {"V", 'n', "500"},
-     {"W", 'n', "10"}, {"X", 'n', "50"}, {"AE", 'n', "2"}, {"AF", 'n', "10"}},
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "SF"}, {"G", 's', "I03"},
-     {"H", 'n', "2000"}, {"I", 'd', "05/03/2025"}, {"P", 's', "Q2827003A"},
-     {"Q", 's', "FONDO ESPAÑOL DE GARANTIA AGRARIA"}, {"R", 's', "01"}, {"S", 's', "N1"}, {"U", 'n', "2000"},
+    {{"A", 'y', "2025"}, {"B", 's', "1T"},  {"C", 's', "B"},         {"D", 's', "01"},
+     {"F", 's', "F1"},   {"G", 's', "I01"}, {"H", 'n', "500"},       {"I", 'd', "10/02/2025"},
+     {"K", 's', "A"},    {"L", 's', "17"},  {"P", 's', "B98000001"}, {"Q", 's', "COOPERATIVA SAN ISIDRO"},
+     {"R", 's', "01"},   {"S", 's', "S1"},  {"U", 'n', "550"},       {"V", 'n', "500"},
+     {"W", 'n', "10"},   {"X", 'n', "50"},  {"AE", 'n', "2"},        {"AF", 'n', "10"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "1T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "SF"},
+     {"G", 's', "I03"},
+     {"H", 'n', "2000"},
+     {"I", 'd', "05/03/2025"},
+     {"P", 's', "Q2827003A"},
+     {"Q", 's', "FONDO ESPAÑOL DE GARANTIA AGRARIA"},
+     {"R", 's', "01"},
+     {"S", 's', "N1"},
+     {"U", 'n', "2000"},
      {"V", 'n', "2000"}},
-    {{"A", 'y', "2025"}, {"B", 's', "3T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "I01"},
-     {"H", 'n', "1000"}, {"I", 'd', "14/08/2025"}, {"P", 's', "B98000002"}, {"Q", 's', "CARNICAS DEL SUR SL"},
-     {"R", 's', "19"}, {"S", 's', "S1"}, {"U", 'n', "1105"}, {"V", 'n', "1000"}, {"W", 'n', "10.5"},
+    {{"A", 'y', "2025"},
+     {"B", 's', "3T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "I01"},
+     {"H", 'n', "1000"},
+     {"I", 'd', "14/08/2025"},
+     {"P", 's', "B98000002"},
+     {"Q", 's', "CARNICAS DEL SUR SL"},
+     {"R", 's', "19"},
+     {"S", 's', "S1"},
+     {"U", 'n', "1105"},
+     {"V", 'n', "1000"},
+     {"W", 'n', "10.5"},
      {"X", 'n', "105"}},
-    {{"A", 'y', "2025"}, {"B", 's', "3T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "I05"},
-     {"H", 'n', "105"}, {"I", 'd', "14/08/2025"}, {"P", 's', "B98000002"}, {"Q", 's', "CARNICAS DEL SUR SL"},
+    {{"A", 'y', "2025"},
+     {"B", 's', "3T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "I05"},
+     {"H", 'n', "105"},
+     {"I", 'd', "14/08/2025"},
+     {"P", 's', "B98000002"},
+     {"Q", 's', "CARNICAS DEL SUR SL"},
      {"R", 's', "19"}},
 };
 
 const std::vector<ExpectedRow> generalExpenses = {
-    {{"A", 'y', "2025"}, {"B", 's', "1T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "G03"},
-     {"H", 'n', "100"}, {"I", 'd', "20/03/2025"}, {"K", 's', "F-2025-311"}, {"M", 'd', "20/03/2025"},
-     {"N", 's', "1"}, {"R", 's', "A98000006"}, {"S", 's', "ESTACION DE SERVICIO SL"}, {"T", 's', "01"},
-     {"U", 's', "N"}, {"V", 's', "N"}, {"Z", 'n', "121"}, {"AA", 'n', "100"}, {"AB", 'n', "21"}, {"AC", 'n', "21"},
+    {{"A", 'y', "2025"},
+     {"B", 's', "1T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "G03"},
+     {"H", 'n', "100"},
+     {"I", 'd', "20/03/2025"},
+     {"K", 's', "F-2025-311"},
+     {"M", 'd', "20/03/2025"},
+     {"N", 's', "1"},
+     {"R", 's', "A98000006"},
+     {"S", 's', "ESTACION DE SERVICIO SL"},
+     {"T", 's', "01"},
+     {"U", 's', "N"},
+     {"V", 's', "N"},
+     {"Z", 'n', "121"},
+     {"AA", 'n', "100"},
+     {"AB", 'n', "21"},
+     {"AC", 'n', "21"},
      {"AD", 'n', "21"}},
     // A simplified invoice's IVA is not deducted: it is an expense of its own.
-    {{"A", 'y', "2025"}, {"B", 's', "2T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F2"}, {"G", 's', "G01"},
-     {"H", 'n', "55"}, {"I", 'd', "02/05/2025"}, {"M", 'd', "02/05/2025"}, {"N", 's', "2"}, {"T", 's', "01"},
-     {"U", 's', "N"}, {"V", 's', "N"}, {"Z", 'n', "60.5"}, {"AA", 'n', "55"}, {"AB", 'n', "10"}, {"AC", 'n', "5.5"},
+    {{"A", 'y', "2025"},
+     {"B", 's', "2T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F2"},
+     {"G", 's', "G01"},
+     {"H", 'n', "55"},
+     {"I", 'd', "02/05/2025"},
+     {"M", 'd', "02/05/2025"},
+     {"N", 's', "2"},
+     {"T", 's', "01"},
+     {"U", 's', "N"},
+     {"V", 's', "N"},
+     {"Z", 'n', "60.5"},
+     {"AA", 'n', "55"},
+     {"AB", 'n', "10"},
+     {"AC", 'n', "5.5"},
      {"AD", 'n', "0"}},
-    {{"A", 'y', "2025"}, {"B", 's', "2T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F2"}, {"G", 's', "G25"},
-     {"H", 'n', "5.5"}, {"I", 'd', "02/05/2025"}, {"M", 'd', "02/05/2025"}, {"N", 's', "2"}, {"T", 's', "01"},
-     {"U", 's', "N"}, {"V", 's', "N"}},
-    {{"A", 'y', "2025"}, {"B", 's', "4T"}, {"C", 's', "B"}, {"D", 's', "01"}, {"F", 's', "F1"}, {"G", 's', "G20"},
-     {"H", 'n', "300"}, {"I", 'd', "03/11/2025"}, {"M", 'd', "03/11/2025"}, {"N", 's', "3"},
-     {"R", 's', "A28000001"}, {"S", 's', "SEGUROS DEL CAMPO SA"}, {"T", 's', "01"}, {"U", 's', "N"},
-     {"V", 's', "N"}, {"Z", 'n', "300"}, {"AA", 'n', "300"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "2T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F2"},
+     {"G", 's', "G25"},
+     {"H", 'n', "5.5"},
+     {"I", 'd', "02/05/2025"},
+     {"M", 'd', "02/05/2025"},
+     {"N", 's', "2"},
+     {"T", 's', "01"},
+     {"U", 's', "N"},
+     {"V", 's', "N"}},
+    {{"A", 'y', "2025"},
+     {"B", 's', "4T"},
+     {"C", 's', "B"},
+     {"D", 's', "01"},
+     {"F", 's', "F1"},
+     {"G", 's', "G20"},
+     {"H", 'n', "300"},
+     {"I", 'd', "03/11/2025"},
+     {"M", 'd', "03/11/2025"},
+     {"N", 's', "3"},
+     {"R", 's', "A28000001"},
+     {"S", 's', "SEGUROS DEL CAMPO SA"},
+     {"T", 's', "01"},
+     {"U", 's', "N"},
+     {"V", 's', "N"},
+     {"Z", 'n', "300"},
+     {"AA", 'n', "300"}},
 };
 
 struct BookCase {
@@ -189,8 +369,8 @@ class BookWorkbook : public ::testing::TestWithParam<BookCase> {};
 TEST_P(BookWorkbook, RowsMatchTheDesignCellByCell) {
     const BookCase& c = GetParam();
     TempFolder folder;
-    const std::string path =
-        writeBook(c.holder, c.movements, 2025, 4, bookDay(2026, 1, 20), folder.path().string(), folder.path().string());
+    const std::string path = writeBook(c.holder, c.movements, 2025, 4, bookDay(2026, 1, 20),
+                                       folder.path().string(), folder.path().string());
     EXPECT_EQ(fs::path(path).filename().string(), c.fileName);
     ASSERT_TRUE(fs::is_regular_file(path));
     EXPECT_EQ(xlsxSheetNames(path), c.sheets);
@@ -200,10 +380,12 @@ TEST_P(BookWorkbook, RowsMatchTheDesignCellByCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothBookTypes, BookWorkbook,
-    ::testing::Values(BookCase{"IncomeTaxOnly", reagpHolder(), reagpYear(), "202512345678ZDGARCIA LOPEZ, JUAN.xlsx",
-                               "INGRESOS GASTOS", &reagpIncome, &reagpExpenses},
-                      BookCase{"Unified", generalHolder(), generalYear(), "202512345678ZTGARCIA LOPEZ, JUAN.xlsx",
-                               "EXPEDIDAS_INGRESOS RECIBIDAS_GASTOS", &generalIncome, &generalExpenses}),
+    ::testing::Values(BookCase{"IncomeTaxOnly", reagpHolder(), reagpYear(),
+                               "202512345678ZDGARCIA LOPEZ, JUAN.xlsx", "INGRESOS GASTOS", &reagpIncome,
+                               &reagpExpenses},
+                      BookCase{"Unified", generalHolder(), generalYear(),
+                               "202512345678ZTGARCIA LOPEZ, JUAN.xlsx", "EXPEDIDAS_INGRESOS RECIBIDAS_GASTOS",
+                               &generalIncome, &generalExpenses}),
     [](const ::testing::TestParamInfo<BookCase>& param) { return std::string(param.param.name); });
 
 // Up to the second quarter: the third and fourth quarters' movements stay out, the first two whole.
@@ -225,7 +407,8 @@ std::string aeatFolder() {
 
 std::string sortedWords(const std::string& text) {
     std::istringstream in(text);
-    std::vector<std::string> words{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+    std::vector<std::string> words{std::istream_iterator<std::string>(in),
+                                   std::istream_iterator<std::string>()};
     std::sort(words.begin(), words.end());
     std::string joined;
     for (const std::string& w : words)
@@ -236,8 +419,9 @@ std::string sortedWords(const std::string& text) {
 TEST(BookWorkbookHeaders, AreTheTemplatesTwoRows) {
     const std::string aeat = aeatFolder();
     if (aeat.empty())
-        GTEST_SKIP() << "the agency's template (shared/aeat/PLANTILLA_LIBROS_UNIFICADOS.xlsx) is not beside the "
-                        "checkout";
+        GTEST_SKIP()
+            << "the agency's template (shared/aeat/PLANTILLA_LIBROS_UNIFICADOS.xlsx) is not beside the "
+               "checkout";
     const std::string templatePath = aeat + "/PLANTILLA_LIBROS_UNIFICADOS.xlsx";
     TempFolder folder;
     const std::string path = writeBook(generalHolder(), generalYear(), 2025, 4, bookDay(2026, 1, 20),
@@ -260,10 +444,12 @@ TEST(BookWorkbookHeaders, AreTheTemplatesTwoRows) {
         for (const auto& [ref, cell] : ours) {
             const std::string row = ref.substr(columnOf(ref).size());
             if (row == "1" || row == "2") {
-                EXPECT_TRUE(theirs.count(ref)) << "a header the template lacks: " << ref << " = " << cell.text;
+                EXPECT_TRUE(theirs.count(ref))
+                    << "a header the template lacks: " << ref << " = " << cell.text;
             }
         }
-        EXPECT_EQ(sortedWords(xlsxMergedRanges(path, sheet)), sortedWords(xlsxMergedRanges(templatePath, sheet)));
+        EXPECT_EQ(sortedWords(xlsxMergedRanges(path, sheet)),
+                  sortedWords(xlsxMergedRanges(templatePath, sheet)));
     }
 }
 
@@ -279,16 +465,25 @@ TEST(BookWorkbookInLibreOffice, ConvertsToCsvWithItsCellsTyped) {
     TempFolder folder;
     const std::string path = writeBook(reagpHolder(), reagpYear(), 2025, 4, bookDay(2026, 1, 20),
                                        folder.path().string(), folder.path().string());
-    const std::string command = "cd '" + folder.path().string() +
-                                "' && HOME='" + folder.path().string() +
-                                "' libreoffice --headless --convert-to csv '" + path + "' >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + folder.path().string() + "' && HOME='" + folder.path().string() +
+        "' libreoffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' '" + path +
+        "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream csv(folder.path() / "202512345678ZDGARCIA LOPEZ, JUAN.csv");
-    std::vector<std::string> lines;
+    // The header cells hold line breaks: the data rows are the lines that start with the exercise.
+    std::vector<std::string> rows;
     for (std::string line; std::getline(csv, line);)
-        lines.push_back(line);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[2].rfind("2025,1T,B,01,,F1,I01,500.00,10/02/2025,", 0), 0u) << lines[2];
+        if (line.rfind("2025,", 0) == 0)
+            rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0],
+              "2025,1T,B,01,,F1,I01,500.00,10/02/2025,,A,17,,,,B98000001,COOPERATIVA SAN ISIDRO,,,,500.00,"
+              "500.00,,,,,,,,,2.00,10.00,,,,");
+    EXPECT_EQ(
+        rows[2],
+        "2025,1T,B,01,,SF,I03,\"2,000.00\",05/03/2025,,,,,,,Q2827003A,FONDO ESPAÑOL DE GARANTIA AGRARIA,,,,"
+        "\"2,000.00\",\"2,000.00\",,,,,,,,,,,,,,");
 }
 
 } // namespace

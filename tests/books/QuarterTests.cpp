@@ -13,14 +13,17 @@ namespace {
 // then one sale in the second and one expense and a sale in the fourth.
 std::vector<BookMovement> exampleYear() {
     return {
-        withWithholding(withCompensation(withParty(sale(1, bookDay(2025, 2, 10), "Trigo", 500), "B98000001", "COOP"),
-                                         12, 60),
-                        2, 10),
+        withWithholding(
+            withCompensation(withParty(sale(1, bookDay(2025, 2, 10), "Trigo", 500), "B98000001", "COOP"), 12,
+                             60),
+            2, 10),
         withParty(otherIncome(2, bookDay(2025, 3, 5), "Subvención", 2000), "Q2827003A", "FEGA"),
-        withWithholding(withParty(sale(3, bookDay(2025, 5, 20), "Cebada", 1250.40), "B98000001", "COOP"), 2, 25.01),
-        withIva(withParty(expense(4, bookDay(2025, 10, 2), "Gasoil", 242, "G03"), "A98000006", "GASOLINERA"), 21, 42),
-        withCompensation(withParty(sale(5, bookDay(2025, 12, 31), "Corderos", 800), "B98000002", "CARNICAS"), 10.5,
-                         84),
+        withWithholding(withParty(sale(3, bookDay(2025, 5, 20), "Cebada", 1250.40), "B98000001", "COOP"), 2,
+                        25.01),
+        withIva(withParty(expense(4, bookDay(2025, 10, 2), "Gasoil", 242, "G03"), "A98000006", "GASOLINERA"),
+                21, 42),
+        withCompensation(withParty(sale(5, bookDay(2025, 12, 31), "Corderos", 800), "B98000002", "CARNICAS"),
+                         10.5, 84),
         // The next year's first quarter is not this year's.
         withParty(sale(6, bookDay(2026, 1, 2), "Trigo", 999), "B98000001", "COOP"),
     };
@@ -40,32 +43,35 @@ TEST_P(Quarter, BoxesOfItsOwnQuarterOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     OfTheExampleYear, Quarter,
-    ::testing::Values(QuarterCase{1, "[08] Volumen de ingresos del trimestre: 2.560,00\n"
-                                     "[09] 2 % del importe de la casilla [08]: 51,20\n"
-                                     "[10] A deducir: retenciones e ingresos a cuenta soportados del trimestre: 10,00\n"
-                                     "[11] Pago fraccionado previo del trimestre: 41,20\n"
-                                     "Compensaciones recibidas (REAGP): 60,00\n"
-                                     "Ingresos del trimestre: 2.560,00\n"
-                                     "Gastos del trimestre: 0,00\n"
-                                     "Diferencia: 2.560,00\n"},
-                      QuarterCase{2, "[08] Volumen de ingresos del trimestre: 1.250,40\n"
-                                     "[09] 2 % del importe de la casilla [08]: 25,01\n"
-                                     "[10] A deducir: retenciones e ingresos a cuenta soportados del trimestre: 25,01\n"
-                                     "[11] Pago fraccionado previo del trimestre: 0,00\n"
-                                     "Compensaciones recibidas (REAGP): 0,00\n"
-                                     "Ingresos del trimestre: 1.250,40\n"
-                                     "Gastos del trimestre: 0,00\n"
-                                     "Diferencia: 1.250,40\n"},
-                      // REAGP: the expense's IVA is an expense too (G25), so all 242,00 paid count.
-                      QuarterCase{4, "[08] Volumen de ingresos del trimestre: 884,00\n"
-                                     "[09] 2 % del importe de la casilla [08]: 17,68\n"
-                                     "[10] A deducir: retenciones e ingresos a cuenta soportados del trimestre: 0,00\n"
-                                     "[11] Pago fraccionado previo del trimestre: 17,68\n"
-                                     "Compensaciones recibidas (REAGP): 84,00\n"
-                                     "Ingresos del trimestre: 884,00\n"
-                                     "Gastos del trimestre: 242,00\n"
-                                     "Diferencia: 642,00\n"}),
-    [](const ::testing::TestParamInfo<QuarterCase>& param) { return std::to_string(param.param.quarter) + "T"; });
+    ::testing::Values(
+        QuarterCase{1, "[08] Volumen de ingresos del trimestre: 2.560,00\n"
+                       "[09] 2 % del importe de la casilla [08]: 51,20\n"
+                       "[10] A deducir: retenciones e ingresos a cuenta soportados del trimestre: 10,00\n"
+                       "[11] Pago fraccionado previo del trimestre: 41,20\n"
+                       "Compensaciones recibidas (REAGP): 60,00\n"
+                       "Ingresos del trimestre: 2.560,00\n"
+                       "Gastos del trimestre: 0,00\n"
+                       "Diferencia: 2.560,00\n"},
+        QuarterCase{2, "[08] Volumen de ingresos del trimestre: 1.250,40\n"
+                       "[09] 2 % del importe de la casilla [08]: 25,01\n"
+                       "[10] A deducir: retenciones e ingresos a cuenta soportados del trimestre: 25,01\n"
+                       "[11] Pago fraccionado previo del trimestre: 0,00\n"
+                       "Compensaciones recibidas (REAGP): 0,00\n"
+                       "Ingresos del trimestre: 1.250,40\n"
+                       "Gastos del trimestre: 0,00\n"
+                       "Diferencia: 1.250,40\n"},
+        // REAGP: the expense's IVA is an expense too (G25), so all 242,00 paid count.
+        QuarterCase{4, "[08] Volumen de ingresos del trimestre: 884,00\n"
+                       "[09] 2 % del importe de la casilla [08]: 17,68\n"
+                       "[10] A deducir: retenciones e ingresos a cuenta soportados del trimestre: 0,00\n"
+                       "[11] Pago fraccionado previo del trimestre: 17,68\n"
+                       "Compensaciones recibidas (REAGP): 84,00\n"
+                       "Ingresos del trimestre: 884,00\n"
+                       "Gastos del trimestre: 242,00\n"
+                       "Diferencia: 642,00\n"}),
+    [](const ::testing::TestParamInfo<QuarterCase>& param) {
+        return std::to_string(param.param.quarter) + "T";
+    });
 
 // Withholdings above the 2 % leave a negative payment, which the box shows with its sign.
 TEST(QuarterPayment, MayBeNegativeButTheTwoPercentMayNot) {
@@ -85,7 +91,8 @@ TEST(QuarterPayment, MayBeNegativeButTheTwoPercentMayNot) {
 TEST(QuarterGeneralRegime, CountsBasesNotIva) {
     std::vector<BookMovement> movements = {
         withIva(withParty(sale(1, bookDay(2025, 1, 15), "Trigo", 1000), "B98000001", "COOP"), 10, 100),
-        withIva(withParty(expense(2, bookDay(2025, 2, 1), "Gasoil", 121, "G03"), "A98000006", "GASOLINERA"), 21, 21),
+        withIva(withParty(expense(2, bookDay(2025, 2, 1), "Gasoil", 121, "G03"), "A98000006", "GASOLINERA"),
+                21, 21),
     };
     const QuarterFigures figures = quarterFigures(generalHolder(), movements, 2025, 1);
     EXPECT_DOUBLE_EQ(figures.box08, 1000);

@@ -95,8 +95,9 @@ std::map<std::string, XlsxCell> xlsxSheetCells(const std::string& path, int shee
             read.text = stored;
         }
         std::smatch styled;
-        const auto styleIndex =
-            std::regex_search(attributes, styled, style) ? static_cast<std::size_t>(std::stoul(styled[1])) : 0;
+        const auto styleIndex = std::regex_search(attributes, styled, style)
+                                    ? static_cast<std::size_t>(std::stoul(styled[1]))
+                                    : 0;
         read.format = styleIndex < styles.size() ? styles[styleIndex] : "General";
         cells[(*it)[1]] = read;
     }
