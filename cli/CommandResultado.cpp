@@ -38,11 +38,12 @@ int runResultado(CommandContext& context) {
     }
     if (!hasta)
         hasta = desde ? std::min(*desde + resultYearsAtMost - 1, std::max(*desde, yearOf(localToday())))
-                       : yearOf(localToday());
+                      : yearOf(localToday());
     if (!desde)
         desde = std::max(1, *hasta - resultYearsAtMost + 1);
     if (*desde > *hasta)
-        throw UsageError("--desde " + std::to_string(*desde) + " es posterior a --hasta " + std::to_string(*hasta));
+        throw UsageError("--desde " + std::to_string(*desde) + " es posterior a --hasta " +
+                         std::to_string(*hasta));
     if (*hasta - *desde + 1 > resultYearsAtMost)
         throw UsageError("el resultado abarca como mucho diez años");
     context.out << yearlyResultText(yearlyResult(*desde, *hasta), csv);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "data/Windows1252.h"
 #include "fiscal/books/BookLines.h"
 #include "fiscal/books/BookMessages.h"
 #include "fiscal/books/SpanishAmount.h"
@@ -18,11 +19,6 @@ bool isUpperLetter(char c) {
 }
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::size_t characters(const std::string& utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // A rate as the messages show it: "12", "10,5".
@@ -59,21 +55,25 @@ bool ivaRateAdmitted(double rate, Day date, const std::string& otherNif) {
     if (is(2) || is(7.5))
         return date >= dayOf(2024, 10, 1) && date <= dayOf(2024, 12, 31);
     if (is(0)) {
-        const bool publicBody = !otherNif.empty() && std::string_view("RGQNW").find(otherNif[0]) != std::string_view::npos;
-        return (publicBody && date >= dayOf(2022, 4, 1)) || (date >= dayOf(2022, 4, 1) && date <= dayOf(2024, 9, 30));
+        const bool publicBody =
+            !otherNif.empty() && std::string_view("RGQNW").find(otherNif[0]) != std::string_view::npos;
+        return (publicBody && date >= dayOf(2022, 4, 1)) ||
+               (date >= dayOf(2022, 4, 1) && date <= dayOf(2024, 9, 30));
     }
     return false;
 }
 
 bool isIncomeConcept(const std::string& conceptCode) {
-    return conceptCode.size() == 3 && conceptCode[0] == 'I' && conceptCode[1] == '0' && conceptCode[2] >= '1' && conceptCode[2] <= '9';
+    return conceptCode.size() == 3 && conceptCode[0] == 'I' && conceptCode[1] == '0' &&
+           conceptCode[2] >= '1' && conceptCode[2] <= '9';
 }
 
 // The expense concepts of the books: G01 to G46 but G21, and the grouped GY4 and GY8.
 bool isExpenseConcept(const std::string& conceptCode) {
     if (conceptCode == "GY4" || conceptCode == "GY8")
         return true;
-    if (conceptCode.size() != 3 || conceptCode[0] != 'G' || !isDigit(conceptCode[1]) || !isDigit(conceptCode[2]))
+    if (conceptCode.size() != 3 || conceptCode[0] != 'G' || !isDigit(conceptCode[1]) ||
+        !isDigit(conceptCode[2]))
         return false;
     const int number = (conceptCode[1] - '0') * 10 + (conceptCode[2] - '0');
     return number >= 1 && number <= 46 && number != 21;
@@ -81,7 +81,9 @@ bool isExpenseConcept(const std::string& conceptCode) {
 
 class Problems {
 public:
-    void add(const std::string& who, const std::string& what) { lines_.push_back("  - " + who + ": " + what + "."); }
+    void add(const std::string& who, const std::string& what) {
+        lines_.push_back("  - " + who + ": " + what + ".");
+    }
     void throwIfAny() const {
         if (lines_.empty())
             return;
@@ -109,12 +111,13 @@ void checkHolder(const BookHolder& holder, Problems& problems) {
         problems.add(who, formatMessage(bm::holderActivity, {code}));
     else if (code[0] == 'A' && holder.iaeHeading.empty())
         problems.add(who, formatMessage(bm::holderHeading, {holder.iaeHeading, bm::headingMissing}));
-    if (characters(holder.iaeHeading) > 4)
+    if (utf8Characters(holder.iaeHeading) > 4)
         problems.add(who, formatMessage(bm::holderHeading, {holder.iaeHeading, bm::headingTooLong}));
 }
 
-void checkLength(const std::string& text, std::size_t longest, const char* what, std::vector<std::string>& faults) {
-    if (characters(text) > longest)
+void checkLength(const std::string& text, std::size_t longest, const char* what,
+                 std::vector<std::string>& faults) {
+    if (utf8Characters(text) > longest)
         faults.push_back(formatMessage(bm::tooLong, {what, std::to_string(longest)}));
 }
 
@@ -134,7 +137,7 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
         checkLength(m.invoiceSeries, 20, "la serie de la factura", faults);
         checkLength(m.invoiceNumber, 20, "el número de la factura", faults);
     } else {
-        const std::size_t joined = characters(m.invoiceSeries) + characters(m.invoiceNumber) +
+        const std::size_t joined = utf8Characters(m.invoiceSeries) + utf8Characters(m.invoiceNumber) +
                                    (!m.invoiceSeries.empty() && !m.invoiceNumber.empty() ? 1 : 0);
         if (joined > 40)
             faults.push_back(formatMessage(bm::tooLong, {"la serie y el número de la factura", "40"}));
@@ -173,8 +176,9 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
 
     const bool compensated = m.compensationRate != 0 || m.compensationAmount != 0;
     const bool hasIva = m.ivaRate != 0 || m.ivaAmount != 0;
-    const double base = sale || m.type == BookMovementType::OtherIncome ? roundToCents(m.amount)
-                                                                       : roundToCents(m.amount - m.ivaAmount);
+    const double base = sale || m.type == BookMovementType::OtherIncome
+                            ? roundToCents(m.amount)
+                            : roundToCents(m.amount - m.ivaAmount);
     if (compensated && !sale) {
         faults.push_back(bm::compensationNotSale);
     } else if (compensated && hasIva) {
@@ -183,8 +187,9 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
         if (m.compensationRate != 12 && m.compensationRate != 10.5)
             faults.push_back(formatMessage(bm::compensationRate, {rateText(m.compensationRate)}));
         else if (!sameCents(m.compensationAmount, base * m.compensationRate / 100))
-            faults.push_back(formatMessage(bm::compensationAmount, {spanishAmount(m.compensationAmount),
-                                                                    rateText(m.compensationRate), spanishAmount(base)}));
+            faults.push_back(
+                formatMessage(bm::compensationAmount, {spanishAmount(m.compensationAmount),
+                                                       rateText(m.compensationRate), spanishAmount(base)}));
     }
     if (sale && hasIva && holder.ivaRegime == IvaRegime::Reagp)
         faults.push_back(bm::reagpSaleIva);
@@ -195,7 +200,8 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
     if (ivaWritten) {
         const std::string validation = income ? "39 de ingresos" : "38 de gastos";
         if (!ivaRateAdmitted(m.ivaRate, m.date, m.otherNif))
-            faults.push_back(formatMessage(bm::ivaRate, {rateText(m.ivaRate), formatDate(m.date), validation}));
+            faults.push_back(
+                formatMessage(bm::ivaRate, {rateText(m.ivaRate), formatDate(m.date), validation}));
         else if (!sameCents(m.ivaAmount, base * m.ivaRate / 100))
             faults.push_back(formatMessage(bm::ivaAmount, {spanishAmount(m.ivaAmount), rateText(m.ivaRate),
                                                            spanishAmount(base),
@@ -236,8 +242,8 @@ void checkBook(const BookHolder& holder, const std::vector<BookMovement>& moveme
     std::stable_sort(inBook.begin(), inBook.end(),
                      [](const BookMovement* a, const BookMovement* b) { return a->number < b->number; });
     for (const BookMovement* movement : inBook) {
-        const std::string who =
-            "N " + std::to_string(movement->number) + ", " + formatDate(movement->date) + ", " + movement->description;
+        const std::string who = "N " + std::to_string(movement->number) + ", " + formatDate(movement->date) +
+                                ", " + movement->description;
         for (const std::string& fault : faultsOf(*movement, holder, type, today))
             problems.add(who, fault);
     }

@@ -36,7 +36,8 @@ inline constexpr const char* compensationAmount =
     "la compensación %s no es el %s % de la base %s (validación 21 de ingresos)";
 inline constexpr const char* compensationNotSale = "solo una venta lleva compensación";
 inline constexpr const char* compensationAndIva = "una venta no lleva a la vez compensación e IVA";
-inline constexpr const char* reagpSaleIva = "en el régimen especial (REAGP) una venta lleva compensación, no IVA";
+inline constexpr const char* reagpSaleIva =
+    "en el régimen especial (REAGP) una venta lleva compensación, no IVA";
 inline constexpr const char* ivaAmount = "la cuota de IVA %s no es el %s % de la base %s (validación %s)";
 inline constexpr const char* ivaRate = "el tipo de IVA del %s % no vale el %s (validación %s)";
 

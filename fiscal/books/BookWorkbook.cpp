@@ -132,8 +132,8 @@ std::string bookWorkbookBytes(const BookHolder& holder, const std::vector<BookLi
         (line.income ? income : expenses).push_back(bookRowOf(line, holder));
     for (const std::vector<BookRow>* rows : {&income, &expenses})
         if (rows->size() + 2 > sheetRows)
-            throw BookRefused(formatMessage(bm::tooManyRows, {std::to_string(rows->size()),
-                                                              std::to_string(sheetRows - 2)}));
+            throw BookRefused(formatMessage(bm::tooManyRows,
+                                            {std::to_string(rows->size()), std::to_string(sheetRows - 2)}));
 
     const BookType type = bookTypeOf(holder);
     ScratchFolder folder("zalvo-libro");
@@ -149,7 +149,8 @@ std::string writeBook(const BookHolder& holder, const std::vector<BookMovement>&
     checkBook(holder, movements, year, lastQuarter, today);
     const std::string bytes = bookWorkbookBytes(holder, bookLinesOf(holder, movements, year, lastQuarter));
     if (bytes.size() > sizeLimit)
-        throw BookRefused(formatMessage(bm::tooBig, {std::to_string(bytes.size()), std::to_string(sizeLimit)}));
+        throw BookRefused(
+            formatMessage(bm::tooBig, {std::to_string(bytes.size()), std::to_string(sizeLimit)}));
     const std::string path = (std::filesystem::path(folder) / bookFileName(holder, year)).string();
     OutputFile file(path, workingFolder);
     file.write(bytes);

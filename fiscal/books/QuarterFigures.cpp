@@ -25,13 +25,15 @@ struct FigureLine {
 std::vector<FigureLine> linesOf(const QuarterFigures& f) {
     std::vector<FigureLine> lines;
     if (f.objectiveEstimation) {
-        lines.push_back({"", "Estimación objetiva (módulos): pago fraccionado del modelo 131, no del 130", 0, false});
+        lines.push_back(
+            {"", "Estimación objetiva (módulos): pago fraccionado del modelo 131, no del 130", 0, false});
         lines.push_back({"", "Volumen de ingresos del trimestre", f.box08, true});
         lines.push_back({"", "2 % del volumen de ingresos", f.box09, true});
     } else {
         lines.push_back({"[08]", "Volumen de ingresos del trimestre", f.box08, true});
         lines.push_back({"[09]", "2 % del importe de la casilla [08]", f.box09, true});
-        lines.push_back({"[10]", "A deducir: retenciones e ingresos a cuenta soportados del trimestre", f.box10, true});
+        lines.push_back(
+            {"[10]", "A deducir: retenciones e ingresos a cuenta soportados del trimestre", f.box10, true});
         lines.push_back({"[11]", "Pago fraccionado previo del trimestre", f.box11, true});
     }
     lines.push_back({"", "Compensaciones recibidas (REAGP)", f.compensation, true});
@@ -87,7 +89,8 @@ std::string quarterText(const QuarterFigures& figures, bool csv) {
     std::string text = csv ? "casilla;concepto;importe\n" : "";
     for (const FigureLine& line : linesOf(figures)) {
         if (csv) {
-            text += std::string(line.box) + ";" + line.text + ";" + (line.shown ? spanishCsvAmount(line.amount) : "");
+            text += std::string(line.box) + ";" + line.text + ";" +
+                    (line.shown ? spanishCsvAmount(line.amount) : "");
         } else {
             text += *line.box ? std::string(line.box) + " " : "";
             text += line.text;

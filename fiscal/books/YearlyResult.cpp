@@ -7,6 +7,7 @@
 #include "charts/core/YearlyTotals.h"
 #include "data/Errors.h"
 #include "data/TMemTable.h"
+#include "data/Windows1252.h"
 #include "fiscal/books/BookMessages.h"
 #include "fiscal/books/SpanishAmount.h"
 
@@ -28,9 +29,7 @@ std::vector<double> chartTotals(int firstYear, int lastYear, const ChartSelectio
 }
 
 std::string padLeft(const std::string& text, std::size_t width) {
-    std::size_t shown = 0;
-    for (char c : text)
-        shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    const std::size_t shown = utf8Characters(text);
     return std::string(width > shown ? width - shown : 0, ' ') + text;
 }
 
@@ -38,11 +37,13 @@ std::string padLeft(const std::string& text, std::size_t width) {
 
 std::vector<YearResult> yearlyResult(int firstYear, int lastYear, const std::string& movementsFile) {
     if (lastYear - firstYear + 1 > resultYearsAtMost)
-        throw ZalvoError(formatMessage(book_messages::tooManyYears,
-                                       {std::to_string(firstYear), std::to_string(lastYear),
-                                        std::to_string(lastYear - firstYear + 1)}));
-    const std::vector<double> sales = chartTotals(firstYear, lastYear, incomeSelection(classVentas), movementsFile);
-    const std::vector<double> others = chartTotals(firstYear, lastYear, incomeSelection(classOtros), movementsFile);
+        throw ZalvoError(
+            formatMessage(book_messages::tooManyYears, {std::to_string(firstYear), std::to_string(lastYear),
+                                                        std::to_string(lastYear - firstYear + 1)}));
+    const std::vector<double> sales =
+        chartTotals(firstYear, lastYear, incomeSelection(classVentas), movementsFile);
+    const std::vector<double> others =
+        chartTotals(firstYear, lastYear, incomeSelection(classOtros), movementsFile);
     const std::vector<double> expenses = chartTotals(firstYear, lastYear, expenseSelection(), movementsFile);
     std::vector<YearResult> result;
     for (std::size_t i = 0; i < sales.size(); ++i) {
@@ -61,8 +62,8 @@ std::string yearlyResultText(const std::vector<YearResult>& years, bool csv) {
     if (csv) {
         text = "año;ingresos;gastos;diferencia\n";
         for (const YearResult& y : years)
-            text += std::to_string(y.year) + ";" + spanishCsvAmount(y.income) + ";" + spanishCsvAmount(y.expenses) +
-                    ";" + spanishCsvAmount(y.difference) + "\n";
+            text += std::to_string(y.year) + ";" + spanishCsvAmount(y.income) + ";" +
+                    spanishCsvAmount(y.expenses) + ";" + spanishCsvAmount(y.difference) + "\n";
         return text;
     }
     std::size_t width = std::string("diferencia").size();
@@ -73,7 +74,7 @@ std::string yearlyResultText(const std::vector<YearResult>& years, bool csv) {
            padLeft("diferencia", width) + "\n";
     for (const YearResult& y : years)
         text += padLeft(std::to_string(y.year), 4) + "  " + padLeft(spanishAmount(y.income), width) + "  " +
-                padLeft(spanishAmount(y.expenses), width) + "  " + padLeft(spanishAmount(y.difference), width) +
-                "\n";
+                padLeft(spanishAmount(y.expenses), width) + "  " +
+                padLeft(spanishAmount(y.difference), width) + "\n";
     return text;
 }

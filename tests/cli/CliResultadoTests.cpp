@@ -48,7 +48,8 @@ TEST_F(CliResultado, RefusesMoreThanTenYearsAndABackwardRange) {
 // On the sample farm, every year agrees to the cent with sums made here from the exported movements:
 // sales and other income against income, expenses against expenses.
 TEST_F(CliResultado, AgreesWithTheMovementsOfTheSampleFarm) {
-    const std::string command = "bash '" ZALVO_MAKE_DEMO "' '" ZALVO_CLI_PATH "' '" + folder.string() + "' >/dev/null";
+    const std::string command =
+        "bash '" ZALVO_MAKE_DEMO "' '" ZALVO_CLI_PATH "' '" + folder.string() + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto exported = cli({"exportar", "Movimientos.DATA"});
     ASSERT_EQ(exported.status, 0) << exported.err;
@@ -69,7 +70,8 @@ TEST_F(CliResultado, AgreesWithTheMovementsOfTheSampleFarm) {
     ASSERT_GE(income.size(), 5u);
     const int first = income.begin()->first;
     const int last = income.rbegin()->first;
-    const auto result = cli({"resultado", "--desde", std::to_string(first), "--hasta", std::to_string(last), "--csv"});
+    const auto result =
+        cli({"resultado", "--desde", std::to_string(first), "--hasta", std::to_string(last), "--csv"});
     ASSERT_EQ(result.status, 0) << result.err;
     std::istringstream rows(result.out);
     std::getline(rows, line);
