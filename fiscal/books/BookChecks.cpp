@@ -232,6 +232,8 @@ bool hasNifForm(const std::string& nif) {
 
 void checkBook(const BookHolder& holder, const std::vector<BookMovement>& movements, int year,
                int lastQuarter, Day today) {
+    if (year < 1900)
+        throw BookRefused(formatMessage(bm::yearBefore1900, {std::to_string(year)}));
     Problems problems;
     checkHolder(holder, problems);
     const BookType type = bookTypeOf(holder);

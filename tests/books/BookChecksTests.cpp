@@ -170,6 +170,13 @@ TEST(RefusedBookMessage, ListsEveryMovementToMendByNumberDateAndDescription) {
         "3.000,00 (validación 27 de gastos).");
 }
 
+// Date cells start in 1900: an earlier book would hold its dates as numbers of another day.
+TEST(RefusedBookMessage, AYearBefore1900IsRefused) {
+    std::vector<BookMovement> movements = {
+        withParty(sale(1, bookDay(1899, 5, 1), "Trigo", 10), "B98000001", "C")};
+    EXPECT_THROW(checkBook(reagpHolder(), movements, 1899, 4, today), BookRefused);
+}
+
 TEST(NifForm, LetterFirstOrLastAndDigitsBetween) {
     const std::pair<const char*, bool> cases[] = {
         {"12345678Z", true},  {"B98000001", true},   {"X1234567L", true},  {"Q2827003A", true},
