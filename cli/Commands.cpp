@@ -53,6 +53,8 @@ static const Command commands[] = {
      "totales por año de DESDE a DESDE+9 (ingresos [--clase C], gastos, productos --producto P; --png F)",
      runGrafico},
 #endif
+    {"resultado", "[--desde AÑO] [--hasta AÑO] [--csv]",
+     "ingresos (ventas y otros), gastos y diferencia de cada año, diez años como mucho", runResultado},
 };
 
 std::span<const Command> allCommands() {

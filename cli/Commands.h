@@ -57,3 +57,4 @@ int runTitular(CommandContext& context);
 int runApuntes(CommandContext& context);
 int runFiscal(CommandContext& context);
 int runGrafico(CommandContext& context); // only with the windows built (CommandGrafico.cpp)
+int runResultado(CommandContext& context);
