@@ -1,17 +1,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "cli/Commands.h"
 #include "fiscal/books/BookInputs.h"
-
-// What the books and the quarter are computed from: the holder and the sales, other income and expenses
-// of the movement file with their fiscal details.
-struct BookInputs {
-    BookHolder holder;
-    std::vector<BookMovement> movements;
-};
 
 // libros AÑO [--hasta 1T|2T|3T|4T] [--salida CARPETA]: writes the year's books from 1 January to the end
 // of the quarter (the whole year by default) into CARPETA (the data folder by default) and prints the

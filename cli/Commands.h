@@ -58,3 +58,5 @@ int runApuntes(CommandContext& context);
 int runFiscal(CommandContext& context);
 int runGrafico(CommandContext& context); // only with the windows built (CommandGrafico.cpp)
 int runResultado(CommandContext& context);
+int runLibros(CommandContext& context);
+int runTrimestre(CommandContext& context);

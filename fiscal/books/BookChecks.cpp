@@ -191,7 +191,7 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
                 formatMessage(bm::compensationAmount, {spanishAmount(m.compensationAmount),
                                                        rateText(m.compensationRate), spanishAmount(base)}));
     }
-    if (sale && hasIva && holder.ivaRegime == IvaRegime::Reagp)
+    if (sale && hasIva && holder.ivaRegime == VatRegime::Reagp)
         faults.push_back(bm::reagpSaleIva);
 
     // The IVA of an expense is written in both books; that of income only in the unified one, where a

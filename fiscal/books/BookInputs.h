@@ -1,28 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/ValueText.h"
+#include "fiscal/core/Holder.h"
 
 // What the tax books are written from, as plain values: who keeps the books and each sale, other income
 // and expense with its fiscal details. Texts are UTF-8, as the messages that quote them.
-
-enum class IvaRegime {
-    Reagp,   // special regime for agriculture, livestock and fishing: compensation instead of IVA
-    General, // IVA charged and deducted
-};
-
-enum class IncomeTaxMethod {
-    Direct,    // direct estimation: modelo 130
-    Objective, // objective estimation by modules
-};
 
 struct BookHolder {
     std::string nif;
     std::string name;         // "APELLIDOS, NOMBRE"
     std::string activityCode; // letter and type: "B01" agricultural ... "B06", "A01" ... "A05"
     std::string iaeHeading;   // group or heading of the IAE, up to four characters; empty for B codes
-    IvaRegime ivaRegime = IvaRegime::Reagp;
+    VatRegime ivaRegime = VatRegime::Reagp;
     IncomeTaxMethod incomeTaxMethod = IncomeTaxMethod::Direct;
 };
 
@@ -52,4 +44,11 @@ struct BookMovement {
     double ivaAmount = 0;
     double withholdingRate = 0;
     double withholdingAmount = 0;
+};
+
+// What the books and the quarter are computed from: the holder and the sales, other income and expenses
+// of the movement file with their fiscal details.
+struct BookInputs {
+    BookHolder holder;
+    std::vector<BookMovement> movements;
 };

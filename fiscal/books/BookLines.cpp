@@ -4,7 +4,7 @@
 #include <cmath>
 
 BookType bookTypeOf(const BookHolder& holder) {
-    return holder.ivaRegime == IvaRegime::Reagp ? BookType::IncomeTaxOnly : BookType::Unified;
+    return holder.ivaRegime == VatRegime::Reagp ? BookType::IncomeTaxOnly : BookType::Unified;
 }
 
 char bookTypeLetter(BookType type) {

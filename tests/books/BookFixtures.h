@@ -16,14 +16,14 @@ inline BookHolder reagpHolder() {
     holder.nif = "12345678Z";
     holder.name = "GARCIA LOPEZ, JUAN";
     holder.activityCode = "B01";
-    holder.ivaRegime = IvaRegime::Reagp;
+    holder.ivaRegime = VatRegime::Reagp;
     holder.incomeTaxMethod = IncomeTaxMethod::Direct;
     return holder;
 }
 
 inline BookHolder generalHolder() {
     BookHolder holder = reagpHolder();
-    holder.ivaRegime = IvaRegime::General;
+    holder.ivaRegime = VatRegime::General;
     return holder;
 }
 

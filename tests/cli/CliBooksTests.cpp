@@ -1,0 +1,125 @@
+// libros and trimestre on a farm year entered by the commands: the adapter from the data folder's files
+// to the books, end to end through the real zalvo-cli.
+#include <filesystem>
+
+#include "CliFolderTest.h"
+#include "tests/books/XlsxCells.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A harvest; a 1T sale of 500,00 with 12 % compensation and 2 % withheld; a 1T subsidy of 2.000,00 left
+// without details (its concept comes from the default, I07); a 1T expense of 121,00 with 21 % IVA; a 2T
+// sale of 300,00 without details.
+const std::vector<std::vector<std::string>> farmYear = {
+    {"producto", "TRIGO", "K"},
+    {"titular", "--nif", "12345678Z", "--nombre", "GARCIA LOPEZ, JUAN", "--actividad", "B01", "--iva",
+     "reagp", "--irpf", "directa"},
+    {"ingreso-producto", "10/01/2025", "TRIGO", "1000"},
+    {"venta", "15/02/2025", "1", "200", "2,5"},
+    {"fiscal", "2", "--nif", "B12345674", "--nombre", "COOPERATIVA DEL CAMPO", "--factura", "A/17",
+     "--compensacion", "12", "--retencion", "2"},
+    {"otro-ingreso", "20/03/2025", "Subvención PAC", "2000"},
+    {"gasto", "25/03/2025", "Gasoil", "121"},
+    {"fiscal", "4", "--nif", "A58818501", "--nombre", "ESTACION DE SERVICIO", "--factura", "F-1",
+     "--tipo-iva", "21"},
+    {"venta", "10/05/2025", "1", "100", "3"},
+};
+
+class CliBooks : public CliFolderTest {
+protected:
+    void enter(const std::vector<std::vector<std::string>>& steps) {
+        for (const auto& step : steps) {
+            const auto result = cli(step);
+            ASSERT_EQ(result.status, 0) << step[0] << ": " << result.err;
+        }
+    }
+    std::vector<std::string> workbooks() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().extension() == ".xlsx")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+// Column G holds the concept, H the amount of the line, P the other party's NIF, AF the withholding.
+std::string cellText(const std::map<std::string, XlsxCell>& cells, const std::string& ref) {
+    const auto found = cells.find(ref);
+    return found == cells.end() ? "" : found->second.text;
+}
+
+} // namespace
+
+TEST_F(CliBooks, TheQuarterShowsTheBoxesOfItsOwnMovements) {
+    ASSERT_NO_FATAL_FAILURE(enter(farmYear));
+    const auto first = cli({"trimestre", "2025", "1T"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const char* line : {"[08] Volumen de ingresos del trimestre: 2.560,00\n", ": 51,20\n", ": 10,00\n",
+                             ": 41,20\n"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+    EXPECT_NE(first.out.find("[09]"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("[11]"), std::string::npos) << first.out;
+
+    // The second quarter counts its own sale only, not what came since January.
+    const auto second = cli({"trimestre", "2025", "2T", "--csv"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("[08];Volumen de ingresos del trimestre;300,00\n"), std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find(";6,00\n"), std::string::npos) << second.out;
+
+    EXPECT_EQ(cli({"trimestre", "2025", "5T"}).status, 2);
+}
+
+TEST_F(CliBooks, TheBookHoldsEachMovementWithItsDetailsOrTheirDefaults) {
+    ASSERT_NO_FATAL_FAILURE(enter(farmYear));
+    const auto written = cli({"libros", "2025", "--hasta", "1T"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string name = "202512345678ZDGARCIA LOPEZ, JUAN.xlsx";
+    EXPECT_NE(written.out.find(name), std::string::npos) << written.out;
+    ASSERT_TRUE(fs::exists(folder / name)) << written.out;
+
+    const auto income = xlsxSheetCells((folder / name).string(), 1);
+    EXPECT_EQ(cellText(income, "G3"), "I01");
+    EXPECT_EQ(cellText(income, "P3"), "B12345674");
+    EXPECT_DOUBLE_EQ(std::stod(cellText(income, "H3")), 500);
+    EXPECT_DOUBLE_EQ(std::stod(cellText(income, "AF3")), 10);
+    EXPECT_EQ(cellText(income, "G4"), "I05");
+    EXPECT_DOUBLE_EQ(std::stod(cellText(income, "H4")), 60);
+    EXPECT_EQ(cellText(income, "G5"), "I07") << "a subsidy without details takes other income's concept";
+    EXPECT_DOUBLE_EQ(std::stod(cellText(income, "H5")), 2000);
+    EXPECT_EQ(cellText(income, "G6"), "") << "the 2T sale is after the book's last quarter";
+
+    const auto expenses = xlsxSheetCells((folder / name).string(), 2);
+    EXPECT_EQ(cellText(expenses, "G3"), "G03");
+    EXPECT_DOUBLE_EQ(std::stod(cellText(expenses, "H3")), 100);
+    EXPECT_EQ(cellText(expenses, "G4"), "G25");
+    EXPECT_DOUBLE_EQ(std::stod(cellText(expenses, "H4")), 21);
+
+    // --salida puts it elsewhere; the working folder stays the data folder.
+    fs::create_directory(folder / "gestoria");
+    const auto elsewhere = cli({"libros", "2025", "--salida", "gestoria"});
+    ASSERT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_TRUE(fs::exists(folder / "gestoria" / name));
+}
+
+TEST_F(CliBooks, ARefusedBookListsTheMovementsToMendAndWritesNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter(farmYear));
+    // An invoice above 3.000,00 must carry the other party's NIF.
+    ASSERT_NO_FATAL_FAILURE(enter({{"gasto", "02/03/2025", "Tractor usado", "4000"}}));
+    const auto refused = cli({"libros", "2025"});
+    EXPECT_EQ(refused.status, 1);
+    const std::string said = refused.out + refused.err;
+    EXPECT_NE(said.find("N 6, 02/03/2025, Tractor usado"), std::string::npos) << said;
+    EXPECT_NE(said.find("falta el NIF"), std::string::npos) << said;
+    EXPECT_EQ(said.find("N 4,"), std::string::npos) << "the expense with its NIF is fine: " << said;
+    EXPECT_TRUE(workbooks().empty());
+
+    // No holder at all: the books say so instead of writing a book of nobody.
+    fs::remove(folder / "Titular.DATA");
+    const auto nobody = cli({"libros", "2025"});
+    EXPECT_EQ(nobody.status, 1);
+    EXPECT_NE((nobody.out + nobody.err).find("Titular"), std::string::npos) << nobody.out << nobody.err;
+    EXPECT_TRUE(workbooks().empty());
+}
