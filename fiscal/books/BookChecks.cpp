@@ -8,31 +8,24 @@
 #include "data/Windows1252.h"
 #include "fiscal/books/BookLines.h"
 #include "fiscal/books/BookMessages.h"
-#include "fiscal/books/SpanishAmount.h"
+#include "fiscal/core/AmountText.h"
+#include "fiscal/core/TaxId.h"
 
 namespace bm = book_messages;
 
 namespace {
 
-bool isUpperLetter(char c) {
-    return c >= 'A' && c <= 'Z';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// A rate as the messages show it: "12", "10,5".
-std::string rateText(double rate) {
-    return formatGeneral15(rate, ',');
-}
-
 bool sameCents(double a, double b) {
-    return std::fabs(roundToCents(a) - roundToCents(b)) <= 0.011;
+    return std::fabs(roundCents(a) - roundCents(b)) <= 0.011;
 }
 
 // Decimal(12,2): ten digits before the comma.
 bool fitsAmount(double amount) {
-    return std::fabs(roundToCents(amount)) <= 9999999999.99;
+    return std::fabs(roundCents(amount)) <= 9999999999.99;
 }
 // Decimal(4,2): two digits before the comma.
 bool fitsRate(double rate) {
@@ -176,9 +169,8 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
 
     const bool compensated = m.compensationRate != 0 || m.compensationAmount != 0;
     const bool hasIva = m.ivaRate != 0 || m.ivaAmount != 0;
-    const double base = sale || m.type == BookMovementType::OtherIncome
-                            ? roundToCents(m.amount)
-                            : roundToCents(m.amount - m.ivaAmount);
+    const double base = sale || m.type == BookMovementType::OtherIncome ? roundCents(m.amount)
+                                                                        : roundCents(m.amount - m.ivaAmount);
     if (compensated && !sale) {
         faults.push_back(bm::compensationNotSale);
     } else if (compensated && hasIva) {
@@ -188,8 +180,8 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
             faults.push_back(formatMessage(bm::compensationRate, {rateText(m.compensationRate)}));
         else if (!sameCents(m.compensationAmount, base * m.compensationRate / 100))
             faults.push_back(
-                formatMessage(bm::compensationAmount, {spanishAmount(m.compensationAmount),
-                                                       rateText(m.compensationRate), spanishAmount(base)}));
+                formatMessage(bm::compensationAmount, {amountText(m.compensationAmount),
+                                                       rateText(m.compensationRate), amountText(base)}));
     }
     if (sale && hasIva && holder.ivaRegime == VatRegime::Reagp)
         faults.push_back(bm::reagpSaleIva);
@@ -203,14 +195,14 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
             faults.push_back(
                 formatMessage(bm::ivaRate, {rateText(m.ivaRate), formatDate(m.date), validation}));
         else if (!sameCents(m.ivaAmount, base * m.ivaRate / 100))
-            faults.push_back(formatMessage(bm::ivaAmount, {spanishAmount(m.ivaAmount), rateText(m.ivaRate),
-                                                           spanishAmount(base),
-                                                           income ? "21 de ingresos" : "33 de gastos"}));
+            faults.push_back(
+                formatMessage(bm::ivaAmount, {amountText(m.ivaAmount), rateText(m.ivaRate), amountText(base),
+                                              income ? "21 de ingresos" : "33 de gastos"}));
     }
 
     if (m.otherNif.empty() && m.type != BookMovementType::OtherIncome) {
         const double total = sale ? base + m.ivaAmount + m.compensationAmount : m.amount;
-        if (roundToCents(total) > simplifiedInvoiceLimit)
+        if (roundCents(total) > simplifiedInvoiceLimit)
             faults.push_back(formatMessage(bm::missingNif, {sale ? "el destinatario" : "el expedidor",
                                                             sale ? "34 de ingresos" : "27 de gastos"}));
     }
@@ -218,17 +210,6 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
 }
 
 } // namespace
-
-bool hasNifForm(const std::string& nif) {
-    if (nif.size() != 9)
-        return false;
-    for (char c : nif)
-        if (!isUpperLetter(c) && !isDigit(c))
-            return false;
-    if (!std::all_of(nif.begin() + 1, nif.end() - 1, isDigit))
-        return false;
-    return isUpperLetter(nif.front()) || isUpperLetter(nif.back());
-}
 
 void checkBook(const BookHolder& holder, const std::vector<BookMovement>& movements, int year,
                int lastQuarter, Day today) {

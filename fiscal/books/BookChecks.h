@@ -18,7 +18,3 @@ public:
 // naming the holder's faults and each faulty movement by number, date and description, one line each.
 void checkBook(const BookHolder& holder, const std::vector<BookMovement>& movements, int year,
                int lastQuarter, Day today);
-
-// The form of a Spanish NIF in the books: nine letters or digits, no separators, a letter first or last
-// and the seven in between digits.
-bool hasNifForm(const std::string& nif);

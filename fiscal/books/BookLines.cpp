@@ -16,10 +16,6 @@ int quarterOf(Day day) {
     return static_cast<int>((month - 1) / 3 + 1);
 }
 
-double roundToCents(double amount) {
-    return std::round(amount * 100.0) / 100.0;
-}
-
 namespace {
 
 std::string joinedInvoiceId(const BookMovement& movement) {
@@ -65,8 +61,8 @@ std::string incomeConceptOf(const BookMovement& movement) {
 }
 
 void addIncomeLines(const BookMovement& movement, BookType type, std::vector<BookLine>& lines) {
-    const double base = roundToCents(movement.amount);
-    const double compensation = roundToCents(movement.compensationAmount);
+    const double base = roundCents(movement.amount);
+    const double compensation = roundCents(movement.compensationAmount);
     const bool compensated = movement.compensationRate != 0;
     const bool hasIva = movement.ivaRate != 0 || movement.ivaAmount != 0;
 
@@ -77,7 +73,7 @@ void addIncomeLines(const BookMovement& movement, BookType type, std::vector<Boo
     line.invoiceTotal = base;
     if (movement.withholdingRate != 0 || movement.withholdingAmount != 0) {
         line.withholdingRate = movement.withholdingRate;
-        line.withholdingAmount = roundToCents(movement.withholdingAmount);
+        line.withholdingAmount = roundCents(movement.withholdingAmount);
     }
     if (type == BookType::Unified) {
         // The compensation goes where the IVA would (key 19); a line without either is taxed at 0 %.
@@ -85,8 +81,8 @@ void addIncomeLines(const BookMovement& movement, BookType type, std::vector<Boo
         line.qualification = ivaLike ? "S1" : "N1";
         if (ivaLike) {
             line.ivaRate = compensated ? movement.compensationRate : movement.ivaRate;
-            line.ivaAmount = compensated ? compensation : roundToCents(movement.ivaAmount);
-            line.invoiceTotal = roundToCents(base + *line.ivaAmount);
+            line.ivaAmount = compensated ? compensation : roundCents(movement.ivaAmount);
+            line.invoiceTotal = roundCents(base + *line.ivaAmount);
         }
     }
     lines.push_back(line);
@@ -103,9 +99,9 @@ void addIncomeLines(const BookMovement& movement, BookType type, std::vector<Boo
 
 void addExpenseLines(const BookMovement& movement, BookType type, int receptionNumber,
                      std::vector<BookLine>& lines) {
-    const double total = roundToCents(movement.amount);
-    const double iva = roundToCents(movement.ivaAmount);
-    const double base = roundToCents(total - iva);
+    const double total = roundCents(movement.amount);
+    const double iva = roundCents(movement.ivaAmount);
+    const double base = roundCents(total - iva);
     const bool hasIva = movement.ivaRate != 0 || iva != 0;
 
     BookLine line = commonLine(movement, type);
@@ -120,7 +116,7 @@ void addExpenseLines(const BookMovement& movement, BookType type, int receptionN
     }
     if (movement.withholdingRate != 0 || movement.withholdingAmount != 0) {
         line.withholdingRate = movement.withholdingRate;
-        line.withholdingAmount = roundToCents(movement.withholdingAmount);
+        line.withholdingAmount = roundCents(movement.withholdingAmount);
     }
     // IVA that is not deducted (all of it in REAGP, a simplified invoice's in the general regime) is an
     // expense of its own under G25, so that what was paid is deducted.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/books/BookInputs.h"
+#include "fiscal/core/FiscalDetail.h" // roundCents
 
 // The two kinds of workbook: income-tax books only (a holder in REAGP keeps no IVA books) or the
 // unified IVA and income-tax books (general regime).
@@ -43,9 +44,6 @@ struct BookLine {
     std::optional<double> withholdingAmount;
     int receptionNumber = 0; // expenses: the invoices received, numbered in book order
 };
-
-// Cents, half away from zero.
-double roundToCents(double amount);
 
 // The lines of the books from 1 January of `year` to the end of quarter `lastQuarter` (1..4), income
 // lines first then expense lines, each in date order (equal dates in movement order). Movements of other

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fiscal/books/BookLines.h"
-#include "fiscal/books/SpanishAmount.h"
+#include "fiscal/core/AmountText.h"
 
 namespace {
 
@@ -71,15 +71,15 @@ QuarterFigures quarterFigures(const BookHolder& holder, const std::vector<BookMo
         if (line.conceptCode == "I05")
             figures.compensation += computable;
     }
-    figures.box08 = roundToCents(figures.box08);
+    figures.box08 = roundCents(figures.box08);
     // Neither the 2 % nor the withholdings may be negative; the payment may.
-    figures.box09 = std::max(0.0, roundToCents(figures.box08 * 0.02));
-    figures.box10 = std::max(0.0, roundToCents(figures.box10));
-    figures.box11 = roundToCents(figures.box09 - figures.box10);
-    figures.compensation = roundToCents(figures.compensation);
+    figures.box09 = std::max(0.0, roundCents(figures.box08 * 0.02));
+    figures.box10 = std::max(0.0, roundCents(figures.box10));
+    figures.box11 = roundCents(figures.box09 - figures.box10);
+    figures.compensation = roundCents(figures.compensation);
     figures.income = figures.box08;
-    figures.expenses = roundToCents(figures.expenses);
-    figures.difference = roundToCents(figures.income - figures.expenses);
+    figures.expenses = roundCents(figures.expenses);
+    figures.difference = roundCents(figures.income - figures.expenses);
     if (figures.objectiveEstimation)
         figures.box10 = figures.box11 = 0;
     return figures;
@@ -90,12 +90,12 @@ std::string quarterText(const QuarterFigures& figures, bool csv) {
     for (const FigureLine& line : linesOf(figures)) {
         if (csv) {
             text += std::string(line.box) + ";" + line.text + ";" +
-                    (line.shown ? spanishCsvAmount(line.amount) : "");
+                    (line.shown ? csvAmountText(line.amount) : "");
         } else {
             text += *line.box ? std::string(line.box) + " " : "";
             text += line.text;
             if (line.shown)
-                text += ": " + spanishAmount(line.amount);
+                text += ": " + amountText(line.amount);
         }
         text += "\n";
     }

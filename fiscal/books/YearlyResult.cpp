@@ -9,7 +9,7 @@
 #include "data/TMemTable.h"
 #include "data/Windows1252.h"
 #include "fiscal/books/BookMessages.h"
-#include "fiscal/books/SpanishAmount.h"
+#include "fiscal/core/AmountText.h"
 
 namespace {
 
@@ -62,19 +62,19 @@ std::string yearlyResultText(const std::vector<YearResult>& years, bool csv) {
     if (csv) {
         text = "año;ingresos;gastos;diferencia\n";
         for (const YearResult& y : years)
-            text += std::to_string(y.year) + ";" + spanishCsvAmount(y.income) + ";" +
-                    spanishCsvAmount(y.expenses) + ";" + spanishCsvAmount(y.difference) + "\n";
+            text += std::to_string(y.year) + ";" + csvAmountText(y.income) + ";" + csvAmountText(y.expenses) +
+                    ";" + csvAmountText(y.difference) + "\n";
         return text;
     }
     std::size_t width = std::string("diferencia").size();
     for (const YearResult& y : years)
         for (double amount : {y.income, y.expenses, y.difference})
-            width = std::max(width, spanishAmount(amount).size());
+            width = std::max(width, amountText(amount).size());
     text = padLeft("año", 4) + "  " + padLeft("ingresos", width) + "  " + padLeft("gastos", width) + "  " +
            padLeft("diferencia", width) + "\n";
     for (const YearResult& y : years)
-        text += padLeft(std::to_string(y.year), 4) + "  " + padLeft(spanishAmount(y.income), width) + "  " +
-                padLeft(spanishAmount(y.expenses), width) + "  " +
-                padLeft(spanishAmount(y.difference), width) + "\n";
+        text += padLeft(std::to_string(y.year), 4) + "  " + padLeft(amountText(y.income), width) + "  " +
+                padLeft(amountText(y.expenses), width) + "  " + padLeft(amountText(y.difference), width) +
+                "\n";
     return text;
 }

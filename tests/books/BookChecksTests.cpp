@@ -9,6 +9,7 @@
 #include "BookFixtures.h"
 #include "fiscal/books/BookChecks.h"
 #include "fiscal/books/BookWorkbook.h"
+#include "fiscal/core/TaxId.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "XlsxCells.h"
 #include "cli/BookCommands.h"
 #include "fiscal/books/BookChecks.h"
-#include "fiscal/books/SpanishAmount.h"
+#include "fiscal/core/AmountText.h"
 
 namespace fs = std::filesystem;
 
@@ -123,8 +123,8 @@ TEST(SpanishAmounts, RoundToTheCentAndGroupThousands) {
         {999.999, "1.000,00", "1000,00"},
     };
     for (const auto& [amount, shown, csv] : cases) {
-        EXPECT_EQ(spanishAmount(amount), shown) << amount;
-        EXPECT_EQ(spanishCsvAmount(amount), csv) << amount;
+        EXPECT_EQ(amountText(amount), shown) << amount;
+        EXPECT_EQ(csvAmountText(amount), csv) << amount;
     }
 }
 
