@@ -143,17 +143,27 @@ std::string bookWorkbookBytes(const BookHolder& holder, const std::vector<BookLi
     return workbook.finish();
 }
 
-std::string writeBook(const BookHolder& holder, const std::vector<BookMovement>& movements, int year,
-                      int lastQuarter, Day today, const std::string& folder, const std::string& workingFolder,
-                      std::size_t sizeLimit) {
+std::string checkedBookBytes(const BookHolder& holder, const std::vector<BookMovement>& movements, int year,
+                             int lastQuarter, Day today, std::size_t sizeLimit) {
     checkBook(holder, movements, year, lastQuarter, today);
-    const std::string bytes = bookWorkbookBytes(holder, bookLinesOf(holder, movements, year, lastQuarter));
+    std::string bytes = bookWorkbookBytes(holder, bookLinesOf(holder, movements, year, lastQuarter));
     if (bytes.size() > sizeLimit)
         throw BookRefused(
             formatMessage(bm::tooBig, {std::to_string(bytes.size()), std::to_string(sizeLimit)}));
-    const std::string path = (std::filesystem::path(folder) / bookFileName(holder, year)).string();
+    return bytes;
+}
+
+void writeBookFile(const std::string& path, const std::string& bytes, const std::string& workingFolder) {
     OutputFile file(path, workingFolder);
     file.write(bytes);
     file.commit();
+}
+
+std::string writeBook(const BookHolder& holder, const std::vector<BookMovement>& movements, int year,
+                      int lastQuarter, Day today, const std::string& folder, const std::string& workingFolder,
+                      std::size_t sizeLimit) {
+    const std::string bytes = checkedBookBytes(holder, movements, year, lastQuarter, today, sizeLimit);
+    const std::string path = (std::filesystem::path(folder) / bookFileName(holder, year)).string();
+    writeBookFile(path, bytes, workingFolder);
     return path;
 }

@@ -56,8 +56,8 @@ TEST_F(CliBooks, TheQuarterShowsTheBoxesOfItsOwnMovements) {
     ASSERT_NO_FATAL_FAILURE(enter(farmYear));
     const auto first = cli({"trimestre", "2025", "1T"});
     ASSERT_EQ(first.status, 0) << first.err;
-    for (const char* line : {"[08] Volumen de ingresos del trimestre: 2.560,00\n", ": 51,20\n", ": 10,00\n",
-                             ": 41,20\n"})
+    for (const char* line :
+         {"[08] Volumen de ingresos del trimestre: 2.560,00\n", ": 51,20\n", ": 10,00\n", ": 41,20\n"})
         EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
     EXPECT_NE(first.out.find("[09]"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("[11]"), std::string::npos) << first.out;

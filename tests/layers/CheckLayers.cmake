@@ -10,7 +10,8 @@
 #   reports/paint       its own folder, its core, runtime/, offscreen/, data/ (Qt Gui: pages, PDF)
 #   charts/render       its own folder, its core, runtime/, offscreen/, data/ (Qt Gui: chart pictures)
 #   widgets/            widgets/, data/
-#   <subsystem>/ui      its own folder, its core, its painters, widgets/, data/
+#   <subsystem>/ui      its own folder, its core, its painters, widgets/, data/ (fiscal/ui also
+#                       fiscal/books and charts/render: the books' pages and the result's chart)
 #   startup/            startup/, widgets/, data/ (how a window program starts)
 #   app/                everything but cli/ and copies/ (it creates the windows)
 #   copies/             copies/, startup/, runtime/, widgets/, data/
@@ -48,6 +49,9 @@ endforeach()
 # Editing or deleting a movement rewrites the ties of its fiscal details in the same save; fiscal/core
 # uses data/ only, so the arrow still points down.
 list(APPEND allowed_entries/core fiscal/core)
+# The books' pages of zalvo-libros show the quarter and write the book through fiscal/books, and the
+# result page draws its years as the charts draw totals (charts/render, Qt Gui without widgets).
+list(APPEND allowed_fiscal/ui fiscal/books charts/render)
 # zalvo-libros, the tax books' window program, as copies/ for zalvo-copias.
 set(allowed_libros libros fiscal/ui fiscal/core startup runtime widgets data)
 
