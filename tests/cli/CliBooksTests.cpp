@@ -3,29 +3,12 @@
 #include <filesystem>
 
 #include "CliFolderTest.h"
+#include "FarmYearSteps.h"
 #include "tests/books/XlsxCells.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A harvest; a 1T sale of 500,00 with 12 % compensation and 2 % withheld; a 1T subsidy of 2.000,00 left
-// without details (its concept comes from the default, I07); a 1T expense of 121,00 with 21 % IVA; a 2T
-// sale of 300,00 without details.
-const std::vector<std::vector<std::string>> farmYear = {
-    {"producto", "TRIGO", "K"},
-    {"titular", "--nif", "12345678Z", "--nombre", "GARCIA LOPEZ, JUAN", "--actividad", "B01", "--iva",
-     "reagp", "--irpf", "directa"},
-    {"ingreso-producto", "10/01/2025", "TRIGO", "1000"},
-    {"venta", "15/02/2025", "1", "200", "2,5"},
-    {"fiscal", "2", "--nif", "B12345674", "--nombre", "COOPERATIVA DEL CAMPO", "--factura", "A/17",
-     "--compensacion", "12", "--retencion", "2"},
-    {"otro-ingreso", "20/03/2025", "Subvención PAC", "2000"},
-    {"gasto", "25/03/2025", "Gasoil", "121"},
-    {"fiscal", "4", "--nif", "A58818501", "--nombre", "ESTACION DE SERVICIO", "--factura", "F-1",
-     "--tipo-iva", "21"},
-    {"venta", "10/05/2025", "1", "100", "3"},
-};
 
 class CliBooks : public CliFolderTest {
 protected:
@@ -62,12 +45,13 @@ TEST_F(CliBooks, TheQuarterShowsTheBoxesOfItsOwnMovements) {
     EXPECT_NE(first.out.find("[09]"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("[11]"), std::string::npos) << first.out;
 
-    // The second quarter counts its own sale only, not what came since January.
+    // The second quarter counts its own sale only, not what came since January: 300,00 and its 36,00
+    // of compensation, 6,00 withheld.
     const auto second = cli({"trimestre", "2025", "2T", "--csv"});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_NE(second.out.find("[08];Volumen de ingresos del trimestre;300,00\n"), std::string::npos)
-        << second.out;
-    EXPECT_NE(second.out.find(";6,00\n"), std::string::npos) << second.out;
+    for (const char* line :
+         {"[08];Volumen de ingresos del trimestre;336,00\n", ";6,72\n", ";6,00\n", ";0,72\n"})
+        EXPECT_NE(second.out.find(line), std::string::npos) << line << "\n" << second.out;
 
     EXPECT_EQ(cli({"trimestre", "2025", "5T"}).status, 2);
 }
@@ -87,7 +71,7 @@ TEST_F(CliBooks, TheBookHoldsEachMovementWithItsDetailsOrTheirDefaults) {
     EXPECT_DOUBLE_EQ(std::stod(cellText(income, "AF3")), 10);
     EXPECT_EQ(cellText(income, "G4"), "I05");
     EXPECT_DOUBLE_EQ(std::stod(cellText(income, "H4")), 60);
-    EXPECT_EQ(cellText(income, "G5"), "I07") << "a subsidy without details takes other income's concept";
+    EXPECT_EQ(cellText(income, "G5"), "I03");
     EXPECT_DOUBLE_EQ(std::stod(cellText(income, "H5")), 2000);
     EXPECT_EQ(cellText(income, "G6"), "") << "the 2T sale is after the book's last quarter";
 
@@ -97,11 +81,16 @@ TEST_F(CliBooks, TheBookHoldsEachMovementWithItsDetailsOrTheirDefaults) {
     EXPECT_EQ(cellText(expenses, "G4"), "G25");
     EXPECT_DOUBLE_EQ(std::stod(cellText(expenses, "H4")), 21);
 
-    // --salida puts it elsewhere; the working folder stays the data folder.
+    // Other income left without details takes its type's concept, I07; --salida puts the whole year
+    // elsewhere, the working folder staying the data folder.
+    ASSERT_NO_FATAL_FAILURE(enter({{"otro-ingreso", "15/08/2025", "Alquiler de la nave", "150"}}));
     fs::create_directory(folder / "gestoria");
     const auto elsewhere = cli({"libros", "2025", "--salida", "gestoria"});
     ASSERT_EQ(elsewhere.status, 0) << elsewhere.err;
-    EXPECT_TRUE(fs::exists(folder / "gestoria" / name));
+    const auto year = xlsxSheetCells((folder / "gestoria" / name).string(), 1);
+    EXPECT_EQ(cellText(year, "G8"), "I07");
+    EXPECT_DOUBLE_EQ(std::stod(cellText(year, "H8")), 150);
+    EXPECT_EQ(cellText(year, "P8"), "") << "no NIF given";
 }
 
 TEST_F(CliBooks, ARefusedBookListsTheMovementsToMendAndWritesNothing) {
@@ -111,7 +100,7 @@ TEST_F(CliBooks, ARefusedBookListsTheMovementsToMendAndWritesNothing) {
     const auto refused = cli({"libros", "2025"});
     EXPECT_EQ(refused.status, 1);
     const std::string said = refused.out + refused.err;
-    EXPECT_NE(said.find("N 6, 02/03/2025, Tractor usado"), std::string::npos) << said;
+    EXPECT_NE(said.find("N 7, 02/03/2025, Tractor usado"), std::string::npos) << said;
     EXPECT_NE(said.find("falta el NIF"), std::string::npos) << said;
     EXPECT_EQ(said.find("N 4,"), std::string::npos) << "the expense with its NIF is fine: " << said;
     EXPECT_TRUE(workbooks().empty());
