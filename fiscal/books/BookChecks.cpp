@@ -203,7 +203,7 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
     if (m.otherNif.empty() && m.type != BookMovementType::OtherIncome) {
         const double total = sale ? base + m.ivaAmount + m.compensationAmount : m.amount;
         if (roundCents(total) > simplifiedInvoiceLimit)
-            faults.push_back(formatMessage(bm::missingNif, {sale ? "el destinatario" : "el expedidor",
+            faults.push_back(formatMessage(bm::missingNif, {sale ? "del destinatario" : "del expedidor",
                                                             sale ? "34 de ingresos" : "27 de gastos"}));
     }
     return faults;

@@ -20,7 +20,7 @@ inline constexpr const char* yearBefore1900 =
 inline constexpr const char* futureDate = "la fecha es posterior a hoy (validación %s)";
 inline constexpr const char* otherNif = "el NIF «%s» no tiene la forma de un NIF (validación 2 de %s)";
 inline constexpr const char* missingNif =
-    "falta el NIF de %s: una factura sin él no puede pasar de 3.000,00 (validación %s)";
+    "falta el NIF %s: una factura sin él no puede pasar de 3.000,00 (validación %s)";
 inline constexpr const char* tooLong = "%s tiene más de %s caracteres (validación 4)";
 inline constexpr const char* incomeConcept =
     "el concepto de ingreso «%s» no es uno de I01 a I09 (validación 10 de ingresos)";

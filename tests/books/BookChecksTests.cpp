@@ -115,14 +115,14 @@ const RefusedCase refusedCases[] = {
          movementNumber(ms, 8).amount = 3000;
          movementNumber(ms, 8).compensationAmount = 315;
      },
-     "  - N 8, 14/08/2025, Corderos: falta el NIF de el destinatario: una factura sin él no puede pasar de "
+     "  - N 8, 14/08/2025, Corderos: falta el NIF del destinatario: una factura sin él no puede pasar de "
      "3.000,00 (validación 34 de ingresos)."},
     {"ExpenseWithoutNifAboveThreeThousand", false,
      [](auto&, auto& ms) {
          movementNumber(ms, 9).otherNif.clear();
          movementNumber(ms, 9).amount = 3000.01;
      },
-     "  - N 9, 03/11/2025, Seguro: falta el NIF de el expedidor: una factura sin él no puede pasar de "
+     "  - N 9, 03/11/2025, Seguro: falta el NIF del expedidor: una factura sin él no puede pasar de "
      "3.000,00 "
      "(validación 27 de gastos)."},
 };
@@ -161,14 +161,13 @@ TEST(RefusedBookMessage, ListsEveryMovementToMendByNumberDateAndDescription) {
     movementNumber(movements, 5).conceptCode = "X";
     // Outside the year: not the book's business.
     movementNumber(movements, 10).conceptCode = "X";
-    EXPECT_EQ(
-        refusal(holder, movements),
-        "No se ha escrito el libro: corrija antes estos datos.\n"
-        "  - Titular: el NIF «1234567Z» no tiene la forma de un NIF (validación 2).\n"
-        "  - N 5, 20/03/2025, Gasoil: el concepto de gasto «X» no es uno de los del libro de gastos "
-        "(validación 11 de gastos).\n"
-        "  - N 9, 03/11/2025, Seguro: falta el NIF de el expedidor: una factura sin él no puede pasar de "
-        "3.000,00 (validación 27 de gastos).");
+    EXPECT_EQ(refusal(holder, movements),
+              "No se ha escrito el libro: corrija antes estos datos.\n"
+              "  - Titular: el NIF «1234567Z» no tiene la forma de un NIF (validación 2).\n"
+              "  - N 5, 20/03/2025, Gasoil: el concepto de gasto «X» no es uno de los del libro de gastos "
+              "(validación 11 de gastos).\n"
+              "  - N 9, 03/11/2025, Seguro: falta el NIF del expedidor: una factura sin él no puede pasar de "
+              "3.000,00 (validación 27 de gastos).");
 }
 
 // Date cells start in 1900: an earlier book would hold its dates as numbers of another day.
