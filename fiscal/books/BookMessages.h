@@ -15,6 +15,9 @@ inline constexpr const char* holderHeading =
 inline constexpr const char* headingMissing = "falta: una actividad A lo necesita";
 inline constexpr const char* headingTooLong = "tiene más de 4 caracteres";
 
+inline constexpr const char* undatedMovements =
+    "Estos movimientos no tienen fecha y ningún libro puede recogerlos: póngasela en «Modificar Apuntes».";
+
 inline constexpr const char* yearBefore1900 =
     "No se ha escrito el libro: una hoja de cálculo no guarda como fechas las anteriores a 1900 (año %s).";
 inline constexpr const char* futureDate = "la fecha es posterior a hoy (validación %s)";

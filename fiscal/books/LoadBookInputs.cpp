@@ -5,6 +5,8 @@
 
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
+#include "fiscal/books/BookChecks.h"
+#include "fiscal/books/BookMessages.h"
 #include "fiscal/core/FiscalDetail.h"
 #include "fiscal/core/FiscalFile.h"
 #include "fiscal/core/FiscalSteps.h"
@@ -74,12 +76,18 @@ BookInputs loadBookInputs(const std::string& folder) {
             detailOfRow[static_cast<std::size_t>(ties[i])] = &details[i];
 
     const FiscalDetail none;
+    std::string undated;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MovementRow& row = rows[i];
-        // An undated movement has no exercise: no book can hold it, and the movement file refuses one.
-        if (!takesDetails(row.type) || !row.dated)
+        if (!takesDetails(row.type))
             continue;
-        inputs.movements.push_back(bookMovementOf(row, detailOfRow[i] ? *detailOfRow[i] : none));
+        // An undated movement has no exercise: leaving it out would give books short of it in silence.
+        if (!row.dated)
+            undated += "\n  - N " + std::to_string(row.number) + ", " + row.description.toUtf8();
+        else
+            inputs.movements.push_back(bookMovementOf(row, detailOfRow[i] ? *detailOfRow[i] : none));
     }
+    if (!undated.empty())
+        throw BookRefused(book_messages::undatedMovements + undated);
     return inputs;
 }

@@ -9,5 +9,6 @@
 // Movimientos.DATA, numbered by its place in the file, with the fiscal details stored for it in
 // Fiscal.DATA. A part of a detail left empty takes its default (the type's concept, amounts from their
 // rates); details merely offered for a description are not used: the books hold what the farmer gave.
-// Files that cannot be read whole throw ZalvoError naming them.
+// A sale, other income or expense without a date is refused (BookRefused listing them). Files that
+// cannot be read whole throw ZalvoError naming them.
 BookInputs loadBookInputs(const std::string& folder);

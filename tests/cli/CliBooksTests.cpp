@@ -112,3 +112,17 @@ TEST_F(CliBooks, ARefusedBookListsTheMovementsToMendAndWritesNothing) {
     EXPECT_NE((nobody.out + nobody.err).find("Titular"), std::string::npos) << nobody.out << nobody.err;
     EXPECT_TRUE(workbooks().empty());
 }
+
+TEST_F(CliBooks, AMovementWithoutADateIsListedNotLeftOut) {
+    write("Movimientos.DATA", movementFile({"\"15/02/2025\",\"O\",\"PAC\",\"0\",\"0\",\"0\",\"2000\"",
+                                            ",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"300\""}));
+    ASSERT_NO_FATAL_FAILURE(enter({farmYear[1]}));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"libros", "2025"}, std::vector<std::string>{"trimestre", "2025", "1T"}}) {
+        const auto refused = cli(args);
+        EXPECT_EQ(refused.status, 1) << args[0];
+        EXPECT_NE(refused.err.find("no tienen fecha"), std::string::npos) << args[0] << ": " << refused.err;
+        EXPECT_NE(refused.err.find("N 2, Abono"), std::string::npos) << args[0] << ": " << refused.err;
+    }
+    EXPECT_TRUE(workbooks().empty());
+}
