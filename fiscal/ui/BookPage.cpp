@@ -5,6 +5,7 @@
 #include "fiscal/books/LoadBookInputs.h"
 #include "fiscal/ui/FiscalText.h"
 #include "fiscal/ui/NamedControls.h"
+#include "fiscal/ui/YearQuarterRow.h"
 #include "widgets/FailureBoundary.h"
 #include "widgets/Question.h"
 
@@ -22,25 +23,14 @@
 
 BookPage::BookPage(std::string folder, QWidget* parent, PathQuestion askPath)
     : QWidget(parent), folder_(std::move(folder)), askPath_(std::move(askPath)) {
-    year_ = named(new QSpinBox(this), "EditAnioLibro", QStringLiteral("Año del libro"));
-    year_->setRange(1900, 9999);
-    year_->setValue(QDate::currentDate().year());
-    lastQuarter_ = named(new QComboBox(this), "ComboHastaLibro", QStringLiteral("Hasta el trimestre"));
-    lastQuarter_->addItems(
-        {QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T"), QStringLiteral("4T")});
-    lastQuarter_->setCurrentIndex((QDate::currentDate().month() - 1) / 3);
-    auto* yearLabel = new QLabel(QStringLiteral("Añ&o:"), this);
-    yearLabel->setBuddy(year_);
-    auto* quarterLabel = new QLabel(QStringLiteral("&Hasta el trimestre:"), this);
-    quarterLabel->setBuddy(lastQuarter_);
+    const YearQuarterRow top =
+        yearQuarterRow(this, "EditAnioLibro", QStringLiteral("Año del libro"), "ComboHastaLibro",
+                       QStringLiteral("&Hasta el trimestre:"), QStringLiteral("Hasta el trimestre"));
+    year_ = top.year;
+    lastQuarter_ = top.quarter;
     auto* writeButton = button(QStringLiteral("&Escribir libro..."), "BotonEscribirLibro", this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(yearLabel);
-    top->addWidget(year_);
-    top->addWidget(quarterLabel);
-    top->addWidget(lastQuarter_);
-    top->addWidget(writeButton);
-    top->addStretch();
+    top.layout->addWidget(writeButton);
+    top.layout->addStretch();
 
     auto* about = new QLabel(
         QStringLiteral("El libro registro del año, del 1 de enero al final del trimestre, en el formato "
@@ -54,7 +44,7 @@ BookPage::BookPage(std::string folder, QWidget* parent, PathQuestion askPath)
     written_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(top.layout);
     layout->addWidget(about);
     layout->addWidget(written_);
     layout->addStretch();

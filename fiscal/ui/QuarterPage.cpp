@@ -4,6 +4,7 @@
 #include "fiscal/books/QuarterFigures.h"
 #include "fiscal/ui/FiscalText.h"
 #include "fiscal/ui/NamedControls.h"
+#include "fiscal/ui/YearQuarterRow.h"
 #include "widgets/FailureBoundary.h"
 
 #include <QComboBox>
@@ -15,23 +16,12 @@
 #include <QVBoxLayout>
 
 QuarterPage::QuarterPage(std::string folder, QWidget* parent) : QWidget(parent), folder_(std::move(folder)) {
-    year_ = named(new QSpinBox(this), "EditAnioCasillas", QStringLiteral("Año del trimestre"));
-    year_->setRange(1900, 9999);
-    year_->setValue(QDate::currentDate().year());
-    quarter_ = named(new QComboBox(this), "ComboTrimestreCasillas", QStringLiteral("Trimestre"));
-    quarter_->addItems(
-        {QStringLiteral("1T"), QStringLiteral("2T"), QStringLiteral("3T"), QStringLiteral("4T")});
-    quarter_->setCurrentIndex((QDate::currentDate().month() - 1) / 3);
-    auto* yearLabel = new QLabel(QStringLiteral("Añ&o:"), this);
-    yearLabel->setBuddy(year_);
-    auto* quarterLabel = new QLabel(QStringLiteral("Trim&estre:"), this);
-    quarterLabel->setBuddy(quarter_);
-    auto* top = new QHBoxLayout;
-    top->addWidget(yearLabel);
-    top->addWidget(year_);
-    top->addWidget(quarterLabel);
-    top->addWidget(quarter_);
-    top->addStretch();
+    const YearQuarterRow top =
+        yearQuarterRow(this, "EditAnioCasillas", QStringLiteral("Año del trimestre"),
+                       "ComboTrimestreCasillas", QStringLiteral("Trim&estre:"), QStringLiteral("Trimestre"));
+    year_ = top.year;
+    quarter_ = top.quarter;
+    top.layout->addStretch();
 
     figures_ = named(new QLabel(this), "EtiquetaCasillas", QStringLiteral("Cifras del trimestre"));
     figures_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -44,7 +34,7 @@ QuarterPage::QuarterPage(std::string folder, QWidget* parent) : QWidget(parent),
     note->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(top.layout);
     layout->addWidget(figures_, 1);
     layout->addWidget(note);
 
