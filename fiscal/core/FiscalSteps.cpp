@@ -1,6 +1,8 @@
 #include "fiscal/core/FiscalSteps.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "data/Errors.h"
 #include "data/RecordLayouts.h"
@@ -71,34 +73,44 @@ bool takesDetails(const std::string& type) {
     return type == MovementType::Sale || type == MovementType::OtherIncome || type == MovementType::Expense;
 }
 
+DetailsOfRows::DetailsOfRows(const std::vector<FiscalDetail>& details, const std::vector<MovementRow>& rows)
+    : details_(details), rows_(rows), detailOfRow_(rows.size(), -1), ordinals_(ordinalsOf(rows)) {
+    const std::vector<int> ties = tieDetails(details, rows);
+    for (std::size_t i = 0; i < ties.size(); ++i)
+        if (ties[i] >= 0)
+            detailOfRow_[static_cast<std::size_t>(ties[i])] = static_cast<int>(i);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        if (detailOfRow_[row] >= 0)
+            lastOfDescription_[{rows[row].type, std::string(rows[row].description.bytes())}] = row;
+}
+
+bool DetailsOfRows::hasOwn(std::size_t index) const {
+    return detailOfRow_[index] >= 0;
+}
+
+FiscalDetail DetailsOfRows::detailFor(std::size_t index) const {
+    if (hasOwn(index))
+        return details_[static_cast<std::size_t>(detailOfRow_[index])];
+    FiscalDetail detail;
+    const auto last =
+        lastOfDescription_.find({rows_[index].type, std::string(rows_[index].description.bytes())});
+    if (last != lastOfDescription_.end()) {
+        const FiscalDetail& offered = details_[static_cast<std::size_t>(detailOfRow_[last->second])];
+        detail.taxId = offered.taxId;
+        detail.name = offered.name;
+        detail.conceptCode = offered.conceptCode;
+        detail.compensationRate = offered.compensationRate;
+        detail.vatRate = offered.vatRate;
+        detail.withholdingRate = offered.withholdingRate;
+    }
+    detail.movement = rows_[index].key;
+    detail.ordinal = ordinals_[index];
+    return detail;
+}
+
 FiscalDetail detailOffered(const std::vector<FiscalDetail>& details, const std::vector<MovementRow>& rows,
                            std::size_t index) {
-    const std::vector<int> ties = tieDetails(details, rows);
-    const FiscalDetail* offered = nullptr;
-    std::size_t offeredRow = 0;
-    for (std::size_t i = 0; i < details.size(); ++i) {
-        if (ties[i] < 0)
-            continue;
-        const auto row = static_cast<std::size_t>(ties[i]);
-        if (row == index)
-            return details[i];
-        if (rows[row].type == rows[index].type && rows[row].description == rows[index].description &&
-            (!offered || row > offeredRow)) {
-            offered = &details[i];
-            offeredRow = row;
-        }
-    }
-    FiscalDetail detail;
-    if (offered) {
-        detail.taxId = offered->taxId;
-        detail.name = offered->name;
-        detail.conceptCode = offered->conceptCode;
-        detail.compensationRate = offered->compensationRate;
-        detail.vatRate = offered->vatRate;
-        detail.withholdingRate = offered->withholdingRate;
-    }
-    tieTo(detail, rows, index);
-    return detail;
+    return DetailsOfRows(details, rows).detailFor(index);
 }
 
 FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const MovementRow& movement,
@@ -110,8 +122,13 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
             throw ZalvoError("El nombre tiene más de 40 caracteres.");
         detail.name = *input.name;
     }
-    if (input.invoice)
+    if (input.invoice) {
         splitInvoice(*input.invoice, detail);
+        // The expenses book keeps the invoice in one column of 40 characters ("Serie-Número", validation
+        // 4 of the expenses sheet).
+        if (movement.type == MovementType::Expense && input.invoice->bytes().size() > 40)
+            throw ZalvoError("La factura de un gasto tiene como mucho 40 caracteres en total.");
+    }
     if (input.conceptCode) {
         const std::string& code = *input.conceptCode;
         const bool known = isIncome(movement.type) ? FiscalCodes::findIncomeConcept(code) != nullptr
@@ -200,6 +217,36 @@ bool clearMovementDetail(const std::string& folder, const TMemTable& movements, 
     return true;
 }
 
+void retieOrphanDetail(const std::string& folder, const TMemTable& movements, const FiscalDetail& orphan,
+                       int number) {
+    const std::vector<MovementRow> rows = movementRows(movements);
+    const std::size_t index = checkedIndex(rows, number);
+    std::vector<FiscalDetail> details = loadDetails(folder);
+    const std::vector<int> ties = tieDetails(details, rows);
+    std::vector<FiscalDetail> kept;
+    std::optional<std::size_t> moved;
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        if (ties[i] == static_cast<int>(index))
+            continue; // the movement's own details give way
+        if (!moved && ties[i] < 0 && details[i] == orphan) {
+            FiscalDetail detail = details[i];
+            tieTo(detail, rows, index);
+            // An amount given for the old movement does not fit the new one: it follows from its rate.
+            detail.vat = detail.compensation = detail.withholding = std::nullopt;
+            // Checked as if typed again for this movement (its type may take other concepts and rates).
+            DetailInput again;
+            again.conceptCode = detail.conceptCode;
+            kept.push_back(appliedInput(detail, again, rows[index], loadHolder(folder)));
+            moved = kept.size() - 1;
+            continue;
+        }
+        kept.push_back(details[i]);
+    }
+    if (!moved)
+        throw ZalvoError("Esos datos fiscales ya no están en " + std::string(DataFiles::FiscalDetails) + ".");
+    saveDetails(folder, kept);
+}
+
 bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan) {
     std::vector<FiscalDetail> details = loadDetails(folder);
     for (auto it = details.begin(); it != details.end(); ++it)
@@ -214,11 +261,7 @@ bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan) {
 std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
                                     const std::vector<FiscalDetail>& details, int year,
                                     std::optional<int> quarter) {
-    const std::vector<int> ties = tieDetails(details, rows);
-    std::vector<int> detailOfRow(rows.size(), -1);
-    for (std::size_t i = 0; i < ties.size(); ++i)
-        if (ties[i] >= 0)
-            detailOfRow[static_cast<std::size_t>(ties[i])] = static_cast<int>(i);
+    const DetailsOfRows tied(details, rows);
     std::vector<FiscalLine> lines;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MovementRow& row = rows[i];
@@ -231,9 +274,8 @@ std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
         }
         FiscalLine line;
         line.row = row;
-        line.hasDetail = detailOfRow[i] >= 0;
-        line.detail = line.hasDetail ? details[static_cast<std::size_t>(detailOfRow[i])]
-                                     : detailOffered(details, rows, i);
+        line.hasDetail = tied.hasOwn(i);
+        line.detail = tied.detailFor(i);
         line.figures = figuresOf(line.detail, row);
         line.missingTaxId = line.detail.taxId.empty();
         lines.push_back(std::move(line));

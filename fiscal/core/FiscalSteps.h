@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/FileText.h"
@@ -30,8 +32,24 @@ struct DetailInput {
 // Whether movements of this type take fiscal details (sales, other income, expenses; never intakes).
 bool takesDetails(const std::string& type);
 
-// The detail of rows[index] as it is, or a new one with what was last given for a movement of the same
-// type and description (NIF, name, concept and rates: never the invoice or amounts).
+// Each movement's detail: its own, or a new one with what was given for the last movement (in file order)
+// of the same type and description (NIF, name, concept and rates: never the invoice or amounts). Worked
+// out once for all rows, so a listing costs one pass over the details and the movements.
+class DetailsOfRows {
+public:
+    DetailsOfRows(const std::vector<FiscalDetail>& details, const std::vector<MovementRow>& rows);
+    bool hasOwn(std::size_t index) const;
+    FiscalDetail detailFor(std::size_t index) const;
+
+private:
+    const std::vector<FiscalDetail>& details_;
+    const std::vector<MovementRow>& rows_;
+    std::vector<int> detailOfRow_;
+    std::vector<int> ordinals_;
+    std::map<std::pair<std::string, std::string>, std::size_t> lastOfDescription_;
+};
+
+// DetailsOfRows(details, rows).detailFor(index), for one movement.
 FiscalDetail detailOffered(const std::vector<FiscalDetail>& details, const std::vector<MovementRow>& rows,
                            std::size_t index);
 
@@ -48,6 +66,10 @@ void setMovementDetail(const std::string& folder, const TMemTable& movements, in
 // Removes the details of movement `number`; same refusals. Returns whether it had any.
 bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number);
 
+// Ties a detail whose movement is gone (as orphanDetails gave it) to movement `number` instead, in place
+// of that movement's own details; the same refusals as setMovementDetail.
+void retieOrphanDetail(const std::string& folder, const TMemTable& movements, const FiscalDetail& orphan,
+                       int number);
 // Removes one detail whose movement is gone, as orphanDetails gave it. Returns whether it was there.
 bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan);
 

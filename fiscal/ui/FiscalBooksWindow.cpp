@@ -101,6 +101,7 @@ struct FiscalBooksWindow::Parts {
     QLabel* missing = nullptr;
     QListWidget* orphanList = nullptr;
     QPushButton* removeOrphan = nullptr;
+    QPushButton* retieOrphan = nullptr;
     std::vector<FiscalLine> lines;
     std::vector<FiscalDetail> orphans;
 
@@ -110,6 +111,7 @@ struct FiscalBooksWindow::Parts {
     void saveRow(int row);
     void clearRow(int row);
     void removeCurrentOrphan();
+    void retieCurrentOrphan();
 };
 
 void FiscalBooksWindow::Parts::showHolder() {
@@ -201,6 +203,7 @@ void FiscalBooksWindow::Parts::showLines() {
             utf8Text(describedMovement(orphan.movement)) +
             (orphan.taxId.empty() ? QString() : QStringLiteral(", NIF ") + utf8Text(orphan.taxId)));
     removeOrphan->setEnabled(!orphans.empty());
+    retieOrphan->setEnabled(!orphans.empty() && !lines.empty());
 }
 
 void FiscalBooksWindow::Parts::saveRow(int row) {
@@ -241,6 +244,19 @@ void FiscalBooksWindow::Parts::clearRow(int row) {
     TMemTable movements("TablaMovimientos");
     loadMovementTable(movements, folder);
     clearMovementDetail(folder, movements, lines[static_cast<std::size_t>(row)].row.number);
+    showLines();
+}
+
+void FiscalBooksWindow::Parts::retieCurrentOrphan() {
+    const int orphan = orphanList->currentRow();
+    const int row = grid->currentRow();
+    if (orphan < 0 || orphan >= static_cast<int>(orphans.size()) || row < 0 ||
+        row >= static_cast<int>(lines.size()))
+        return;
+    TMemTable movements("TablaMovimientos");
+    loadMovementTable(movements, folder);
+    retieOrphanDetail(folder, movements, orphans[static_cast<std::size_t>(orphan)],
+                      lines[static_cast<std::size_t>(row)].row.number);
     showLines();
 }
 
@@ -350,16 +366,17 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
                    movementsPage),
         1);
 
-    auto* orphansLabel =
-        new QLabel(QStringLiteral("Datos fiscales cuyo movimiento ya no está en "
-                                  "Movimientos.DATA (vuelva a ponerlos en su apunte y bórrelos):"),
-                   movementsPage);
+    auto* orphansLabel = new QLabel(QStringLiteral("Datos fiscales cuyo movimiento ya no está en "
+                                                   "Movimientos.DATA: póngalos en su apunte o bórrelos:"),
+                                    movementsPage);
     p.orphanList = named(new QListWidget(movementsPage), "ListaHuerfanos",
                          QStringLiteral("Datos fiscales sin movimiento"));
     p.orphanList->setMaximumHeight(80);
     orphansLabel->setBuddy(p.orphanList);
     p.removeOrphan =
         button(QStringLiteral("Borrar datos &sin movimiento"), "BotonBorrarHuerfano", movementsPage);
+    p.retieOrphan = button(QStringLiteral("Poner en el apunte &elegido de la rejilla"), "BotonPonerHuerfano",
+                           movementsPage);
 
     auto* movementsLayout = new QVBoxLayout(movementsPage);
     movementsLayout->addLayout(top);
@@ -367,7 +384,11 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
     movementsLayout->addLayout(rowButtons);
     movementsLayout->addWidget(orphansLabel);
     movementsLayout->addWidget(p.orphanList);
-    movementsLayout->addWidget(p.removeOrphan, 0, Qt::AlignLeft);
+    auto* orphanButtons = new QHBoxLayout;
+    orphanButtons->addWidget(p.retieOrphan);
+    orphanButtons->addWidget(p.removeOrphan);
+    orphanButtons->addStretch();
+    movementsLayout->addLayout(orphanButtons);
     pages->addTab(movementsPage, QStringLiteral("A&puntes del trimestre"));
 
     // The quarter's boxes, the book and the yearly result: pages of their own.
@@ -396,6 +417,8 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
             [this] { runShowingFailure([this] { parts_->clearRow(parts_->grid->currentRow()); }); });
     connect(p.removeOrphan, &QPushButton::clicked, this,
             [this] { runShowingFailure([this] { parts_->removeCurrentOrphan(); }); });
+    connect(p.retieOrphan, &QPushButton::clicked, this,
+            [this] { runShowingFailure([this] { parts_->retieCurrentOrphan(); }); });
     connect(p.year, &QSpinBox::valueChanged, this,
             [this] { runShowingFailure([this] { parts_->showLines(); }); });
     connect(p.quarter, &QComboBox::currentIndexChanged, this,

@@ -129,6 +129,10 @@ TEST(DetailInputTest, RefusesWhatTheRegimeOrTheBooksDoNotAllow) {
         {"unknown expense concept", "G", VatRegime::Reagp, in([](DetailInput& i) { i.conceptCode = "G21"; }),
          "de gasto"},
         {"wrong NIF", "G", VatRegime::Reagp, in([](DetailInput& i) { i.taxId = "B12345675"; }), "NIF"},
+        {"expense invoice beyond the book's column", "G", VatRegime::Reagp, in([](DetailInput& i) {
+             i.invoice = FileText::fromBytes(std::string(20, 'S') + "/" + std::string(20, '1'));
+         }),
+         "40 caracteres en total"},
         {"long invoice number", "G", VatRegime::Reagp,
          in([](DetailInput& i) { i.invoice = FileText::fromBytes("A/" + std::string(21, '1')); }),
          "20 caracteres"},
@@ -162,6 +166,13 @@ TEST(DetailInputTest, PartsLeftOutKeepWhatTheDetailHad) {
     EXPECT_EQ(detail.taxId, "B12345674");
     EXPECT_FALSE(detail.compensation);
     EXPECT_EQ(detail.withholdingRate, 2.0);
+
+    DetailInput longSaleInvoice;
+    longSaleInvoice.invoice = FileText::fromBytes(std::string(20, 'S') + "/" + std::string(20, '1'));
+    EXPECT_EQ(
+        appliedInput({}, longSaleInvoice, movement("V", "TRIGO", 500), std::nullopt).number.bytes().size(),
+        20u)
+        << "the income book has a column each for the series and the number";
 
     DetailInput clear;
     clear.taxId = "";

@@ -122,7 +122,7 @@ TEST_F(FiscalWindow, TheFarmYearEnteredInTheWindowGivesTheSameFilesAsTheCommands
     EXPECT_EQ(readBytes(folder.file(DataFiles::Movements)), fixture("Movimientos.DATA"));
 }
 
-TEST_F(FiscalWindow, AWrongEntryIsShownAndKeepsNothingAndAnOrphanCanBeRemoved) {
+TEST_F(FiscalWindow, AWrongEntryIsShownAndKeepsNothingAndAnOrphanIsTiedAgainOrRemoved) {
     showQuarter(2025, 1);
     typeInCell(2, TaxId, QStringLiteral("A58818502"));
     saveRow(2);
@@ -141,6 +141,22 @@ TEST_F(FiscalWindow, AWrongEntryIsShownAndKeepsNothingAndAnOrphanCanBeRemoved) {
     auto* orphans = child<QListWidget>("ListaHuerfanos");
     ASSERT_EQ(orphans->count(), 1);
     EXPECT_EQ(orphans->item(0)->text(), QStringLiteral("25/03/2025 G Gasoil 121, NIF A58818501"));
+    EXPECT_EQ(cell(2, TaxId), QStringLiteral(""));
+
+    // Put back on the movement it described, now of 122,00.
+    orphans->setCurrentRow(0);
+    child<QTableWidget>("RejillaApuntes")->setCurrentCell(2, TaxId);
+    press("BotonPonerHuerfano");
+    EXPECT_EQ(orphans->count(), 0);
+    EXPECT_EQ(cell(2, TaxId), QStringLiteral("A58818501"));
+    EXPECT_NE(readBytes(folder.file(DataFiles::FiscalDetails)).find("\"122\",\"1\",\"A58818501\""),
+              std::string::npos);
+
+    movements = readBytes(folder.file(DataFiles::Movements));
+    movements.replace(movements.find("\"122\""), 5, "\"123\"");
+    writeBytes(folder.file(DataFiles::Movements), movements);
+    window->refresh();
+    ASSERT_EQ(orphans->count(), 1);
     orphans->setCurrentRow(0);
     press("BotonBorrarHuerfano");
     EXPECT_EQ(orphans->count(), 0);
