@@ -155,9 +155,21 @@ bool saveFiscalBooks(const QDir& output) {
     window.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(1);
     window.setObjectName(QStringLiteral("LibrosFiscales"));
     saved = saveWindowImage(window, output) && saved;
-    window.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(2);
-    window.setObjectName(QStringLiteral("LibrosFiscales-trimestre"));
-    return saveWindowImage(window, output) && saved;
+    // The books' pages on the same year and quarter as the movements shown.
+    window.findChild<QSpinBox*>(QStringLiteral("EditAnioCasillas"))
+        ->setValue(firstYear > 0 ? firstYear : 2025);
+    window.findChild<QComboBox*>(QStringLiteral("ComboTrimestreCasillas"))->setCurrentIndex(firstQuarter - 1);
+    window.findChild<QSpinBox*>(QStringLiteral("EditAnioLibro"))->setValue(firstYear > 0 ? firstYear : 2025);
+    window.findChild<QComboBox*>(QStringLiteral("ComboHastaLibro"))->setCurrentIndex(firstQuarter - 1);
+    window.findChild<QSpinBox*>(QStringLiteral("EditUltimoAnio"))->setValue(firstYear > 0 ? firstYear : 2025);
+    const char* const pageNames[] = {"LibrosFiscales-trimestre", "LibrosFiscales-libro",
+                                     "LibrosFiscales-resultado"};
+    for (int page = 0; page < 3; ++page) {
+        window.findChild<QTabWidget*>(QStringLiteral("Paginas"))->setCurrentIndex(2 + page);
+        window.setObjectName(QString::fromLatin1(pageNames[page]));
+        saved = saveWindowImage(window, output) && saved;
+    }
+    return saved;
 }
 
 int main(int argc, char* argv[]) {

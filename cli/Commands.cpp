@@ -53,6 +53,17 @@ static const Command commands[] = {
      "totales por año de DESDE a DESDE+9 (ingresos [--clase C], gastos, productos --producto P; --png F)",
      runGrafico},
 #endif
+    {"resultado", "[--desde AÑO] [--hasta AÑO] [--csv]",
+     "ingresos (ventas y otros), gastos y diferencia de cada año, diez años como mucho", runResultado},
+    {"libros", "AÑO [--hasta 1T|2T|3T|4T] [--salida CARPETA]",
+     "escribe los libros registro del año (del 1 de enero al final del trimestre) en el formato de la "
+     "Agencia "
+     "Tributaria y muestra su ruta",
+     runLibros},
+    {"trimestre", "AÑO 1T|2T|3T|4T [--csv]",
+     "las casillas [08] a [11] del modelo 130 (agricultura) del trimestre, o el 2 % de los ingresos en "
+     "módulos",
+     runTrimestre},
 };
 
 std::span<const Command> allCommands() {

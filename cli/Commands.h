@@ -57,3 +57,6 @@ int runTitular(CommandContext& context);
 int runApuntes(CommandContext& context);
 int runFiscal(CommandContext& context);
 int runGrafico(CommandContext& context); // only with the windows built (CommandGrafico.cpp)
+int runResultado(CommandContext& context);
+int runLibros(CommandContext& context);
+int runTrimestre(CommandContext& context);

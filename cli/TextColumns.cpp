@@ -4,11 +4,6 @@
 
 #include "cli/TerminalText.h"
 
-std::size_t utf8Characters(const std::string& utf8) {
-    return static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 void TextColumns::add(std::vector<std::string> cells) {
     for (std::string& cell : cells)
         cell = shownOnTerminal(cell);

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-// The characters of a UTF-8 text (not its bytes), for widths on screen and in sheets.
-std::size_t utf8Characters(const std::string& utf8);
+#include "data/Windows1252.h"
 
 // A plain-text table for the terminal: each column as wide as its widest cell (counted in characters of
 // UTF-8 text), texts to the left and numbers to the right, two spaces between columns.

@@ -14,35 +14,15 @@
 #include "data/FieldValue.h"
 #include "data/FileBytes.h"
 #include "data/RecordLayouts.h"
+#include "data/ScratchFolder.h"
 #include "data/TMemTable.h"
 #include "data/ValueText.h"
 #include "data/Windows1252.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int sheetRows = 1048576;
 constexpr double widestColumn = 60;
-
-// A folder of our own for libxlsxwriter's files, removed with everything in it.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zalvo-xlsx-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw ZalvoError("No se puede crear la carpeta temporal para la hoja de cálculo");
-        path_ = pattern;
-    }
-    ~PrivateFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // The library's own texts are English; the user reads ours, with the library's number for a report.
 void check(lxw_error error) {
@@ -105,7 +85,7 @@ std::vector<double> columnWidthsOf(const TMemTable& table) {
 // closes it unwritten.
 class WorkbookFile {
 public:
-    explicit WorkbookFile(const PrivateFolder& folder)
+    explicit WorkbookFile(const ScratchFolder& folder)
         : path_((folder.path() / "libro.xlsx").string()), tmpdir_(folder.path().string()) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE; // rows go to disk as they are written, so a large table fits
@@ -221,7 +201,7 @@ std::string xlsxWorkbookOf(const TMemTable& table, const std::string& sheetName)
     requireRowsFit(table.RecordCount());
     const std::vector<double> widths = columnWidthsOf(table);
 
-    PrivateFolder folder;
+    ScratchFolder folder("zalvo-xlsx");
     WorkbookFile workbook(folder);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.c_str());
     if (!sheet)

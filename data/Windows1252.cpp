@@ -1,5 +1,6 @@
 #include "data/Windows1252.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -87,4 +88,9 @@ std::optional<std::string> firstCharacterOutsideWindows1252(std::string_view utf
         at += length;
     }
     return std::nullopt;
+}
+
+std::size_t utf8Characters(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }

@@ -93,6 +93,17 @@ std::string taxIdProblem(std::string_view taxId) {
     return std::string("el carácter de control debería ser ") + (letterOnly ? letter : digit);
 }
 
+bool hasNifForm(std::string_view nif) {
+    if (nif.size() != 9)
+        return false;
+    for (const char c : nif)
+        if (!(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+            return false;
+    const bool letterFirst = nif.front() >= 'A' && nif.front() <= 'Z';
+    const bool letterLast = nif.back() >= 'A' && nif.back() <= 'Z';
+    return allDigits(nif.substr(1, 7)) && (letterFirst || letterLast);
+}
+
 std::string checkedTaxId(std::string_view typed) {
     const std::string taxId = normalizedTaxId(typed);
     const std::string problem = taxIdProblem(taxId);

@@ -16,5 +16,9 @@ std::string taxIdProblem(std::string_view taxId);
 // Whether the number is a natural person's (DNI or NIE and the K, L, M forms).
 bool isPersonTaxId(std::string_view taxId);
 
+// The form the books' validation 2 asks of a NIF: nine capital letters or digits, no separators, a letter
+// first or last and the seven in between digits. Control letters are taxIdProblem's.
+bool hasNifForm(std::string_view nif);
+
 // normalizedTaxId, then throws ZalvoError("El NIF X no es válido: ...") when it is wrong.
 std::string checkedTaxId(std::string_view typed);

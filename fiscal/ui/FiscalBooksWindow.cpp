@@ -8,7 +8,11 @@
 #include "fiscal/core/FiscalFile.h"
 #include "fiscal/core/FiscalSteps.h"
 #include "fiscal/core/Holder.h"
+#include "fiscal/ui/BookPage.h"
 #include "fiscal/ui/FiscalText.h"
+#include "fiscal/ui/NamedControls.h"
+#include "fiscal/ui/QuarterPage.h"
+#include "fiscal/ui/ResultPage.h"
 #include "widgets/FailureBoundary.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ShownText.h"
@@ -79,20 +83,6 @@ QString taxesCell(const FiscalLine& line) {
     if (line.detail.withholdingRate)
         parts << QStringLiteral("ret. ") + utf8Text(amountText(line.figures.withholding));
     return parts.join(QStringLiteral("; "));
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(QString::fromLatin1(name));
-    pushButton->setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    return pushButton;
-}
-
-template <typename Control>
-Control* named(Control* control, const char* name, const QString& accessibleName) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setAccessibleName(accessibleName);
-    return control;
 }
 
 } // namespace
@@ -401,17 +391,10 @@ FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidge
     movementsLayout->addLayout(orphanButtons);
     pages->addTab(movementsPage, QStringLiteral("A&puntes del trimestre"));
 
-    // The quarter's figures and the books come with their own steps; until then the page says so.
-    auto* quarterPage = new QWidget(pages);
-    auto* later = named(new QLabel(QStringLiteral("Aquí estarán las cifras del trimestre (modelo 130) y la "
-                                                  "exportación de los libros registro."),
-                                   quarterPage),
-                        "EtiquetaTrimestre", QStringLiteral("Trimestre y libros"));
-    later->setWordWrap(true);
-    auto* quarterLayout = new QVBoxLayout(quarterPage);
-    quarterLayout->addWidget(later);
-    quarterLayout->addStretch();
-    pages->addTab(quarterPage, QStringLiteral("Trimestre &y libros"));
+    // The quarter's boxes, the book and the yearly result: pages of their own.
+    pages->addTab(new QuarterPage(p.folder, pages), QStringLiteral("Trimestre (mo&delo 130)"));
+    pages->addTab(new BookPage(p.folder, pages), QStringLiteral("&Libro registro"));
+    pages->addTab(new ResultPage(p.folder, pages), QStringLiteral("Res&ultado por años"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);

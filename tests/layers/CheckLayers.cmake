@@ -10,12 +10,14 @@
 #   reports/paint       its own folder, its core, runtime/, offscreen/, data/ (Qt Gui: pages, PDF)
 #   charts/render       its own folder, its core, runtime/, offscreen/, data/ (Qt Gui: chart pictures)
 #   widgets/            widgets/, data/
-#   <subsystem>/ui      its own folder, its core, its painters, widgets/, data/
+#   <subsystem>/ui      its own folder, its core, its painters, widgets/, data/ (fiscal/ui also
+#                       fiscal/books and charts/render: the books' pages and the result's chart)
 #   startup/            startup/, widgets/, data/ (how a window program starts)
 #   app/                everything but cli/ and copies/ (it creates the windows)
 #   copies/             copies/, startup/, runtime/, widgets/, data/
-#   cli/                cli/, runtime/, offscreen/, every core, the painters, data/
-# data/ and the cores include no Qt header either: they build and run without Qt.
+#   fiscal/books        its own folder, fiscal/core (tax ids, holder), charts/core (the yearly totals), data/
+#   cli/                cli/, runtime/, offscreen/, every core, the painters, fiscal/books, data/
+# data/, the cores and fiscal/books include no Qt header either: they build and run without Qt.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake")
@@ -31,7 +33,8 @@ set(allowed_offscreen offscreen)
 set(allowed_widgets widgets data)
 set(allowed_startup startup widgets data)
 set(allowed_copies copies startup runtime widgets data)
-set(allowed_cli cli runtime offscreen data)
+set(allowed_cli cli runtime offscreen fiscal/books data)
+set(allowed_fiscal/books fiscal/books fiscal/core charts/core data)
 set(allowed_app app startup runtime offscreen widgets data)
 foreach(subsystem ${subsystems})
     set(allowed_${subsystem}/core ${subsystem}/core data)
@@ -46,6 +49,9 @@ endforeach()
 # Editing or deleting a movement rewrites the ties of its fiscal details in the same save; fiscal/core
 # uses data/ only, so the arrow still points down.
 list(APPEND allowed_entries/core fiscal/core)
+# The books' pages of zalvo-libros show the quarter and write the book through fiscal/books, and the
+# result page draws its years as the charts draw totals (charts/render, Qt Gui without widgets).
+list(APPEND allowed_fiscal/ui fiscal/books charts/render)
 # zalvo-libros, the tax books' window program, as copies/ for zalvo-copias.
 set(allowed_libros libros fiscal/ui fiscal/core startup runtime widgets data)
 
@@ -57,7 +63,7 @@ function(layer_of path out)
     string(REPLACE "/" ";" parts "${path}")
     list(GET parts 0 top)
     list(LENGTH parts count)
-    if(top IN_LIST subsystems AND count GREATER 2)
+    if((top IN_LIST subsystems OR top STREQUAL "fiscal") AND count GREATER 2)
         list(GET parts 1 half)
         set(${out} "${top}/${half}" PARENT_SCOPE)
     else()
@@ -65,7 +71,7 @@ function(layer_of path out)
     endif()
 endfunction()
 
-set(layers data runtime offscreen widgets startup app cli copies libros)
+set(layers data runtime offscreen widgets startup app cli copies libros fiscal/books)
 foreach(subsystem ${subsystems})
     list(APPEND layers ${subsystem}/core ${painters_${subsystem}} ${subsystem}/ui)
 endforeach()
@@ -83,7 +89,7 @@ foreach(layer ${layers})
         foreach(line ${lines})
             if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z]*)>")
                 set(qt_header "${CMAKE_MATCH_1}")
-                if(from STREQUAL "data" OR from MATCHES "/core$")
+                if(from STREQUAL "data" OR from MATCHES "/core$" OR from STREQUAL "fiscal/books")
                     message("${source} includes <${qt_header}>: ${from}/ builds without Qt")
                     math(EXPR violations "${violations} + 1")
                 endif()
