@@ -40,9 +40,12 @@ const std::vector<FieldDef>& chartYear() {
 
 const std::vector<FieldDef>& holder() {
     static const std::vector<FieldDef> layout = {
-        {"NIF", FieldType::String, 9, false},       {"NOMBRE", FieldType::String, 40, false},
-        {"ACTIVIDAD", FieldType::String, 3, false}, {"EPIGRAFE", FieldType::String, 4, false},
-        {"IVA", FieldType::String, 7, false},       {"IRPF", FieldType::String, 8, false},
+        {HolderFieldName::Nif, FieldType::String, 9, false},
+        {HolderFieldName::Nombre, FieldType::String, 40, false},
+        {HolderFieldName::Actividad, FieldType::String, 3, false},
+        {HolderFieldName::Epigrafe, FieldType::String, 4, false},
+        {HolderFieldName::Iva, FieldType::String, 7, false},
+        {HolderFieldName::Irpf, FieldType::String, 8, false},
     };
     return layout;
 }
@@ -51,12 +54,18 @@ const std::vector<FieldDef>& fiscalDetail() {
     static const std::vector<FieldDef> layout = [] {
         std::vector<FieldDef> fields = movement();
         const std::vector<FieldDef> details = {
-            {"ORDEN", FieldType::Integer, 0, false},  {"NIF", FieldType::String, 9, false},
-            {"NOMBRE", FieldType::String, 40, false}, {"SERIE", FieldType::String, 20, false},
-            {"NUMERO", FieldType::String, 20, false}, {"CONCEPTO", FieldType::String, 3, false},
-            {"COMPENS", FieldType::Float, 0, false},  {"IMPCOMP", FieldType::Float, 0, false},
-            {"TIPOIVA", FieldType::Float, 0, false},  {"CUOTAIVA", FieldType::Float, 0, false},
-            {"TIPORET", FieldType::Float, 0, false},  {"IMPRET", FieldType::Float, 0, false},
+            {FiscalFieldName::Orden, FieldType::Integer, 0, false},
+            {FiscalFieldName::Nif, FieldType::String, 9, false},
+            {FiscalFieldName::Nombre, FieldType::String, 40, false},
+            {FiscalFieldName::Serie, FieldType::String, 20, false},
+            {FiscalFieldName::Numero, FieldType::String, 20, false},
+            {FiscalFieldName::Concepto, FieldType::String, 3, false},
+            {FiscalFieldName::Compens, FieldType::Float, 0, false},
+            {FiscalFieldName::ImpComp, FieldType::Float, 0, false},
+            {FiscalFieldName::TipoIva, FieldType::Float, 0, false},
+            {FiscalFieldName::CuotaIva, FieldType::Float, 0, false},
+            {FiscalFieldName::TipoRet, FieldType::Float, 0, false},
+            {FiscalFieldName::ImpRet, FieldType::Float, 0, false},
         };
         fields.insert(fields.end(), details.begin(), details.end());
         return fields;

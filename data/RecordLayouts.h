@@ -33,6 +33,31 @@ inline constexpr const char* Anio = "ANIO";
 inline constexpr const char* Valor = "VALOR";
 } // namespace ChartYearFieldName
 
+namespace HolderFieldName {
+inline constexpr const char* Nif = "NIF";
+inline constexpr const char* Nombre = "NOMBRE";
+inline constexpr const char* Actividad = "ACTIVIDAD";
+inline constexpr const char* Epigrafe = "EPIGRAFE";
+inline constexpr const char* Iva = "IVA";
+inline constexpr const char* Irpf = "IRPF";
+} // namespace HolderFieldName
+
+// A fiscal detail's own fields, after the seven of the movement it is tied to.
+namespace FiscalFieldName {
+inline constexpr const char* Orden = "ORDEN";
+inline constexpr const char* Nif = "NIF";
+inline constexpr const char* Nombre = "NOMBRE";
+inline constexpr const char* Serie = "SERIE";
+inline constexpr const char* Numero = "NUMERO";
+inline constexpr const char* Concepto = "CONCEPTO";
+inline constexpr const char* Compens = "COMPENS";
+inline constexpr const char* ImpComp = "IMPCOMP";
+inline constexpr const char* TipoIva = "TIPOIVA";
+inline constexpr const char* CuotaIva = "CUOTAIVA";
+inline constexpr const char* TipoRet = "TIPORET";
+inline constexpr const char* ImpRet = "IMPRET";
+} // namespace FiscalFieldName
+
 // Field layouts of the program's tables, in file column order.
 namespace RecordLayouts {
 

@@ -17,4 +17,3 @@ public:
 private:
     std::filesystem::path path_;
 };
-

@@ -6,8 +6,8 @@
 #include <xlsxwriter.h>
 
 #include "data/Errors.h"
-#include "data/OutputFile.h"
 #include "data/FileBytes.h"
+#include "data/OutputFile.h"
 #include "data/ScratchFolder.h"
 #include "fiscal/books/BookChecks.h"
 #include "fiscal/books/BookMessages.h"

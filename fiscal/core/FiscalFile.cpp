@@ -17,9 +17,12 @@ struct AmountField {
 };
 
 constexpr AmountField amountFields[] = {
-    {"COMPENS", &FiscalDetail::compensationRate}, {"IMPCOMP", &FiscalDetail::compensation},
-    {"TIPOIVA", &FiscalDetail::vatRate},          {"CUOTAIVA", &FiscalDetail::vat},
-    {"TIPORET", &FiscalDetail::withholdingRate},  {"IMPRET", &FiscalDetail::withholding},
+    {FiscalFieldName::Compens, &FiscalDetail::compensationRate},
+    {FiscalFieldName::ImpComp, &FiscalDetail::compensation},
+    {FiscalFieldName::TipoIva, &FiscalDetail::vatRate},
+    {FiscalFieldName::CuotaIva, &FiscalDetail::vat},
+    {FiscalFieldName::TipoRet, &FiscalDetail::withholdingRate},
+    {FiscalFieldName::ImpRet, &FiscalDetail::withholding},
 };
 
 std::string bytesOf(TMemTable& table, const char* field) {
@@ -56,12 +59,12 @@ std::vector<FiscalDetail> loadDetails(const std::string& folder) {
         table.moveTo(index);
         FiscalDetail detail;
         detail.movement = keyOfRecord(table, index);
-        detail.ordinal = static_cast<int>(table.FieldByName("ORDEN").AsInteger());
-        detail.taxId = bytesOf(table, "NIF");
-        detail.name = table.FieldByName("NOMBRE").AsString();
-        detail.series = table.FieldByName("SERIE").AsString();
-        detail.number = table.FieldByName("NUMERO").AsString();
-        detail.conceptCode = bytesOf(table, "CONCEPTO");
+        detail.ordinal = static_cast<int>(table.FieldByName(FiscalFieldName::Orden).AsInteger());
+        detail.taxId = bytesOf(table, FiscalFieldName::Nif);
+        detail.name = table.FieldByName(FiscalFieldName::Nombre).AsString();
+        detail.series = table.FieldByName(FiscalFieldName::Serie).AsString();
+        detail.number = table.FieldByName(FiscalFieldName::Numero).AsString();
+        detail.conceptCode = bytesOf(table, FiscalFieldName::Concepto);
         for (const AmountField& amount : amountFields) {
             TField& field = table.FieldByName(amount.name);
             if (!field.IsNull())
@@ -80,12 +83,12 @@ void saveDetails(const std::string& folder, const std::vector<FiscalDetail>& det
         table.Append();
         for (int field = 0; field < 7; ++field)
             setKeyField(table.Fields(field), detail.movement[static_cast<std::size_t>(field)]);
-        table.FieldByName("ORDEN").SetAsInteger(detail.ordinal);
-        table.FieldByName("NIF").SetAsString(FileText::fromBytes(detail.taxId));
-        table.FieldByName("NOMBRE").SetAsString(detail.name);
-        table.FieldByName("SERIE").SetAsString(detail.series);
-        table.FieldByName("NUMERO").SetAsString(detail.number);
-        table.FieldByName("CONCEPTO").SetAsString(FileText::fromBytes(detail.conceptCode));
+        table.FieldByName(FiscalFieldName::Orden).SetAsInteger(detail.ordinal);
+        table.FieldByName(FiscalFieldName::Nif).SetAsString(FileText::fromBytes(detail.taxId));
+        table.FieldByName(FiscalFieldName::Nombre).SetAsString(detail.name);
+        table.FieldByName(FiscalFieldName::Serie).SetAsString(detail.series);
+        table.FieldByName(FiscalFieldName::Numero).SetAsString(detail.number);
+        table.FieldByName(FiscalFieldName::Concepto).SetAsString(FileText::fromBytes(detail.conceptCode));
         for (const AmountField& amount : amountFields)
             if (const auto& value = detail.*amount.member)
                 table.FieldByName(amount.name).SetAsFloat(*value);

@@ -81,12 +81,12 @@ std::optional<Holder> loadHolder(const std::string& folder) {
         return std::nullopt;
     table.First();
     HolderInput input;
-    input.taxId = std::string(table.FieldByName("NIF").AsString().bytes());
-    input.name = table.FieldByName("NOMBRE").AsString();
-    input.activity = std::string(table.FieldByName("ACTIVIDAD").AsString().bytes());
-    input.heading = std::string(table.FieldByName("EPIGRAFE").AsString().bytes());
-    input.vat = std::string(table.FieldByName("IVA").AsString().bytes());
-    input.incomeTax = std::string(table.FieldByName("IRPF").AsString().bytes());
+    input.taxId = std::string(table.FieldByName(HolderFieldName::Nif).AsString().bytes());
+    input.name = table.FieldByName(HolderFieldName::Nombre).AsString();
+    input.activity = std::string(table.FieldByName(HolderFieldName::Actividad).AsString().bytes());
+    input.heading = std::string(table.FieldByName(HolderFieldName::Epigrafe).AsString().bytes());
+    input.vat = std::string(table.FieldByName(HolderFieldName::Iva).AsString().bytes());
+    input.incomeTax = std::string(table.FieldByName(HolderFieldName::Irpf).AsString().bytes());
     try {
         return checkedHolder(input);
     } catch (const ZalvoError& error) {
@@ -99,12 +99,13 @@ void saveHolder(const std::string& folder, const Holder& holder) {
     table.addFields(RecordLayouts::holder());
     table.Open();
     table.Append();
-    table.FieldByName("NIF").SetAsString(FileText::fromBytes(holder.taxId));
-    table.FieldByName("NOMBRE").SetAsString(holder.name);
-    table.FieldByName("ACTIVIDAD").SetAsString(FileText::fromBytes(holder.activity));
-    table.FieldByName("EPIGRAFE").SetAsString(FileText::fromBytes(holder.heading));
-    table.FieldByName("IVA").SetAsString(FileText::fromUtf8(upper(vatRegimeText(holder.vat))));
-    table.FieldByName("IRPF").SetAsString(FileText::fromUtf8(upper(incomeTaxText(holder.incomeTax))));
+    table.FieldByName(HolderFieldName::Nif).SetAsString(FileText::fromBytes(holder.taxId));
+    table.FieldByName(HolderFieldName::Nombre).SetAsString(holder.name);
+    table.FieldByName(HolderFieldName::Actividad).SetAsString(FileText::fromBytes(holder.activity));
+    table.FieldByName(HolderFieldName::Epigrafe).SetAsString(FileText::fromBytes(holder.heading));
+    table.FieldByName(HolderFieldName::Iva).SetAsString(FileText::fromUtf8(upper(vatRegimeText(holder.vat))));
+    table.FieldByName(HolderFieldName::Irpf)
+        .SetAsString(FileText::fromUtf8(upper(incomeTaxText(holder.incomeTax))));
     table.Post();
     saveSideFile(table, folderFile(folder, DataFiles::Holder), RecordLayouts::holder());
 }
