@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/RecordLayouts.h"
+#include "data/TField.h"
 #include "data/TMemTable.h"
 #include "data/TypedValues.h"
 
@@ -73,6 +74,35 @@ void MovementFields::write(const MovementRecord& record) const {
     setOptionalNumber(field(MovementColumn::Vendido), record.vendido);
     setOptionalNumber(field(MovementColumn::PrecioUni), record.precioUni);
     setOptionalNumber(field(MovementColumn::PrecioTot), record.precioTot);
+}
+
+MovementColumns::MovementColumns(const TMemTable& movements) : table_(movements) {
+    for (std::size_t c = 0; c < movementColumnCount; ++c)
+        fields_[c] = &movements.FieldByName(fieldNameOf(static_cast<MovementColumn>(c)));
+}
+
+MovementRecord MovementColumns::at(int index) const {
+    const auto value = [&](MovementColumn column) {
+        const TField& field = *fields_[static_cast<std::size_t>(column)];
+        return std::pair<const TField&, FieldValue>(field, table_.valueAt(index, field.Index()));
+    };
+    const auto date = [&](MovementColumn column) -> std::optional<Day> {
+        const auto [field, stored] = value(column);
+        return stored.isNull ? std::nullopt : std::optional<Day>(field.dateOf(stored));
+    };
+    const auto text = [&](MovementColumn column) -> std::optional<FileText> {
+        const auto [field, stored] = value(column);
+        return stored.isNull ? std::nullopt
+                             : std::optional<FileText>(field.textOf(stored, table_.Settings()));
+    };
+    const auto number = [&](MovementColumn column) -> std::optional<double> {
+        const auto [field, stored] = value(column);
+        return stored.isNull ? std::nullopt : std::optional<double>(field.floatOf(stored));
+    };
+    return {date(MovementColumn::Fecha),      text(MovementColumn::Tipo),
+            text(MovementColumn::Desc),       number(MovementColumn::Peso),
+            number(MovementColumn::Vendido),  number(MovementColumn::PrecioUni),
+            number(MovementColumn::PrecioTot)};
 }
 
 MovementRecord readMovement(TMemTable& movements) {

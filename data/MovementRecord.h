@@ -58,6 +58,22 @@ private:
     std::array<TField*, movementColumnCount> fields_{};
 };
 
+// The movement fields of a table found by name once, for walks that read many records by position
+// without moving the cursor (the tax books read every movement this way). A field the table lacks raises
+// the table's field-not-found error here. Values read as the typed access reads them (a text that is no
+// date or number throws the field's conversion error); the table must outlive this object.
+class MovementColumns {
+public:
+    explicit MovementColumns(const TMemTable& movements);
+
+    // The record at a position of the table's current ordering, as stored (a pending edit is not seen).
+    MovementRecord at(int index) const;
+
+private:
+    const TMemTable& table_;
+    std::array<const TField*, movementColumnCount> fields_{};
+};
+
 // The current movement of `movements`, and the pending one set whole; see MovementFields.
 MovementRecord readMovement(TMemTable& movements);
 void writeMovement(TMemTable& movements, const MovementRecord& record);

@@ -11,7 +11,8 @@ struct RegionalSettings {
     static RegionalSettings spanish() { return {}; }
     // Fixed conventions of the table text file: "." decimal, "," thousands, "/" dates.
     static RegionalSettings fileConventions() { return {'.', ',', '/'}; }
-    // Decimal separator from the process locale (LC_NUMERIC / LANG): ',' for Spanish, '.' for C or English.
+    // Number separators of the user's locale (LC_ALL, LC_NUMERIC, LANG) as ICU gives them: es_ES
+    // "1.234,5", es_MX and en_US "1,234.5", C as en_US_POSIX. Dates stay day/month/year with '/'.
     static RegionalSettings fromSystemLocale();
 
     bool operator==(const RegionalSettings&) const = default;

@@ -1,5 +1,7 @@
 #include "data/TMemTable.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "data/Errors.h"
@@ -70,17 +72,25 @@ void TMemTable::addFields(const std::vector<FieldDef>& defs) {
         addField(def);
 }
 
-TField* TMemTable::FindField(std::string_view name) {
-    for (auto& field : fields_)
+const TField* TMemTable::FindField(std::string_view name) const {
+    for (const auto& field : fields_)
         if (equalsIgnoringCase(field->FieldName(), name))
             return field.get();
     return nullptr;
 }
 
-TField& TMemTable::FieldByName(std::string_view name) {
-    if (TField* field = FindField(name))
+TField* TMemTable::FindField(std::string_view name) {
+    return const_cast<TField*>(std::as_const(*this).FindField(name));
+}
+
+const TField& TMemTable::FieldByName(std::string_view name) const {
+    if (const TField* field = FindField(name))
         return *field;
     fail(formatMessage(msgFieldNotFound, {windows1252ToUtf8(name)}));
+}
+
+TField& TMemTable::FieldByName(std::string_view name) {
+    return const_cast<TField&>(std::as_const(*this).FieldByName(name));
 }
 
 void TMemTable::clearStorage() {

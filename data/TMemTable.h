@@ -63,7 +63,9 @@ public:
     const TField& Fields(int index) const { return *fields_.at(static_cast<std::size_t>(index)); }
     // Looked up ignoring case; an unknown name raises the field-not-found error.
     TField& FieldByName(std::string_view name);
+    const TField& FieldByName(std::string_view name) const;
     TField* FindField(std::string_view name);
+    const TField* FindField(std::string_view name) const;
     const std::vector<FieldDef>& FieldDefs() const { return fieldDefs_; }
 
     bool Active() const { return state_ != TDataSetState::dsInactive; }

@@ -1,28 +1,29 @@
 #include "fiscal/core/MovementSource.h"
 
-#include <chrono>
-
 #include "data/DataFileGuard.h"
+#include "data/MovementRecord.h"
 #include "data/RecordLayouts.h"
-#include "data/TField.h"
 #include "data/TMemTable.h"
 #include "fiscal/core/FolderFiles.h"
 #include "fiscal/core/SideFile.h"
 
 namespace {
 
-std::string fileTextOf(const TMemTable& table, int index, int field) {
-    const FieldValue value = table.valueAt(index, field);
-    if (value.isNull)
-        return {};
-    switch (RecordLayouts::movement()[static_cast<std::size_t>(field)].type) {
-    case FieldType::Date:
-        return formatDate(Day(std::chrono::days(value.integer)));
-    case FieldType::Float:
-        return formatGeneral15(value.number);
-    default:
-        return value.text;
-    }
+// The seven values as the file writes them (the fixed date and number forms), NULL as empty.
+MovementKey keyOf(const MovementRecord& movement) {
+    const auto text = [](const std::optional<FileText>& value) {
+        return value ? std::string(value->bytes()) : std::string();
+    };
+    const auto number = [](const std::optional<double>& value) {
+        return value ? formatGeneral15(*value) : std::string();
+    };
+    return {movement.date ? formatDate(*movement.date) : std::string(),
+            text(movement.type),
+            text(movement.description),
+            number(movement.peso),
+            number(movement.vendido),
+            number(movement.precioUni),
+            number(movement.precioTot)};
 }
 
 } // namespace
@@ -32,30 +33,27 @@ void loadMovementTable(TMemTable& movements, const std::string& folder) {
 }
 
 MovementKey keyOfRecord(const TMemTable& table, int index) {
-    MovementKey key;
-    for (int field = 0; field < 7; ++field)
-        key[static_cast<std::size_t>(field)] = fileTextOf(table, index, field);
-    return key;
+    return keyOf(MovementColumns(table).at(index));
 }
 
 std::vector<MovementRow> movementRows(const TMemTable& movements) {
     requireLayout(movements, RecordLayouts::movement(), DataFiles::Movements);
+    const MovementColumns columns(movements);
     std::vector<MovementRow> rows;
     int number = 0;
     for (const std::uint32_t place : movements.storagePlaces()) {
         const int index = movements.indexOfPlace(place);
         if (index < 0)
             continue;
+        const MovementRecord movement = columns.at(index);
         MovementRow row;
         row.number = ++number;
-        row.key = keyOfRecord(movements, index);
-        const FieldValue date = movements.valueAt(index, 0);
-        row.dated = !date.isNull;
-        if (row.dated)
-            row.date = Day(std::chrono::days(date.integer));
+        row.key = keyOf(movement);
+        row.dated = movement.date.has_value();
+        row.date = movement.date.value_or(Day{});
         row.type = row.key[1];
-        row.description = FileText::fromBytes(row.key[2]);
-        row.amount = movements.valueAt(index, 6).number;
+        row.description = movement.description.value_or(FileText());
+        row.amount = movement.precioTot.value_or(0);
         rows.push_back(std::move(row));
     }
     return rows;
