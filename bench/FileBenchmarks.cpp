@@ -191,7 +191,7 @@ void saveMovements(benchmark::State& state) {
     LoadTextFile(table, source);
     const std::string target = source + ".saved";
     for (auto _ : state)
-        SaveTextFile(table, target);
+        SaveTextFile(table, target, keeper);
     reportThroughput(state, records, target);
     std::filesystem::remove(target);
 }

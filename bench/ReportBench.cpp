@@ -35,7 +35,7 @@ std::filesystem::path reportFolder() {
         products.addFields(RecordLayouts::product());
         products.Open();
         appendProducts(products, 200);
-        SaveTextFile(products, (path / DataFiles::Products).string());
+        SaveTextFile(products, (path / DataFiles::Products).string(), keeper);
         return path;
     }();
     return folder;

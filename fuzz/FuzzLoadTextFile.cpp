@@ -58,7 +58,7 @@ public:
 void saveAndReload(const TMemTable& source, TMemTable& target, const std::string& path) {
     try {
         static NoSyncFileOps ops;
-        SaveTextFile(source, path, ops);
+        SaveTextFile(source, path, keeper, ops);
         LoadTextFile(target, path);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "A loaded table does not survive a save and a load: %s\n", error.what());

@@ -66,7 +66,7 @@ protected:
             movements.FieldByName("TIPO").SetAsString("G");
             movements.Post();
         }
-        SaveTextFile(movements, path.toStdString());
+        SaveTextFile(movements, path.toStdString(), keeper);
         now += std::chrono::hours(1);
     }
 };
@@ -226,11 +226,11 @@ TEST_F(CopiesWindowTest, ZalvoCopiasWorksInAFolderWhoseNameIsNotUtf8) {
         TMemTable movements("TablaMovimientos");
         movements.addFields(RecordLayouts::movement());
         movements.Open();
-        SaveTextFile(movements, (odd / "copias" / "Movimientos-2026-12-14T09-00-00.DATA").string());
+        SaveTextFile(movements, (odd / "copias" / "Movimientos-2026-12-14T09-00-00.DATA").string(), keeper);
         movements.Append();
         movements.FieldByName("TIPO").SetAsString("G");
         movements.Post();
-        SaveTextFile(movements, (odd / "Movimientos.DATA").string());
+        SaveTextFile(movements, (odd / "Movimientos.DATA").string(), keeper);
     }
     {
         const auto program = CopiesProgram::start(odd);

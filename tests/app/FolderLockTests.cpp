@@ -268,7 +268,7 @@ TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave) {
         movements.Append();
         movements.FieldByName("TIPO").SetAsString("G");
         movements.Post();
-        SaveTextFile(movements, data);
+        SaveTextFile(movements, data, keeper);
         // The box waits until the save is over (the first save replaced nothing).
         EXPECT_EQ(messages.messages.size(), save < 2 ? 0u : 1u);
         QCoreApplication::processEvents();

@@ -84,7 +84,7 @@ std::string saveUnderLimit(const fs::path& folder, long limit) {
         more.taxId = "B12345674";
         more.ordinal = 2;
         details.push_back(more);
-        saveDetails(folder.string(), details);
+        saveDetails(folder.string(), details, keeper);
     });
 }
 
