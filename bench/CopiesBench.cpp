@@ -49,6 +49,7 @@ void saveWithCopies(benchmark::State& state) {
         fs::create_hard_link(fixture, folder / KeptCopies::folderName /
                                           KeptCopies::copyFileName(DataFiles::Movements, copy));
     }
+    CopyKeeper keeper;
     SaveTextFile(table, data, keeper);
     for (auto _ : state)
         SaveTextFile(table, data, keeper);

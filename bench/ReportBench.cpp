@@ -9,6 +9,7 @@
 
 #include "bench/MovementGenerator.h"
 #include "bench/ReportBenchContext.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -35,6 +36,7 @@ std::filesystem::path reportFolder() {
         products.addFields(RecordLayouts::product());
         products.Open();
         appendProducts(products, 200);
+        CopyKeeper keeper;
         SaveTextFile(products, (path / DataFiles::Products).string(), keeper);
         return path;
     }();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/CutFiles.h"
+#include "data/KeptCopies.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -58,6 +59,7 @@ public:
 void saveAndReload(const TMemTable& source, TMemTable& target, const std::string& path) {
     try {
         static NoSyncFileOps ops;
+        CopyKeeper keeper;
         SaveTextFile(source, path, keeper, ops);
         LoadTextFile(target, path);
     } catch (const std::exception& error) {

@@ -424,7 +424,7 @@ TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined) 
 
     QStringList opened;
     WindowRegistry registry([&](QWidget& shown) { opened << shown.objectName(); });
-    registerProgramWindows(registry);
+    registerProgramWindows(registry, keeper);
     TFZalvo window(registry);
     registry.createAll(&window);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TField.h"
 #include "data/TMemTable.h"
@@ -18,6 +19,7 @@ class TiesFolder : public ::testing::Test {
 protected:
     TempFolder folder;
     TMemTable movements{"TablaMovimientos"};
+    CopyKeeper keeper;
 
     std::string dir() const { return folder.path().string(); }
     std::string movementFile() const { return folder.file(DataFiles::Movements); }

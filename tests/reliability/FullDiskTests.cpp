@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "data/KeptCopies.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -29,7 +30,10 @@ struct SaveOutcome {
 // Saves `table` over `path` in a child limited to `limit` bytes per file; the child reports back
 // whether the save went through and the message it raised.
 SaveOutcome saveUnderLimit(const TMemTable& table, const std::string& path, long limit) {
-    const std::string report = saveUnderFileLimit(limit, [&] { SaveTextFile(table, path, keeper); });
+    const std::string report = saveUnderFileLimit(limit, [&] {
+        CopyKeeper keeper;
+        SaveTextFile(table, path, keeper);
+    });
     return {report == "saved", report == "saved" ? "" : report};
 }
 
@@ -40,6 +44,7 @@ protected:
     TMemTable table{"TablaMovimientos", RegionalSettings::fileConventions()};
     std::string oldFile;
     std::string newFile;
+    CopyKeeper keeper;
 
     // The old file on disk; the table holds it plus one more expense, so the new file is larger.
     void prepare(const std::string& bytes) {
