@@ -35,15 +35,15 @@ void addReportDialog(WindowRegistry& windows, const QString& objectName,
 
 } // namespace
 
-void registerProgramWindows(WindowRegistry& windows) {
+void registerProgramWindows(WindowRegistry& windows, CopyKeeper& keeper) {
     // Creation order. A window joins by taking its place in this list:
     // FAcercaDe, IngresoProductos, VentaProducto, Gastos, InformeMovimientos, InformeMovi, InformeIng,
     // InformeIngresos, InformeGas, InformeGastos, GraficoIngresos, GraficoGastos, GraficoProductos,
     // OIngresos, Modificar, InformeProd, InformeProductos.
     windows.add<TFAcercaDe>(QStringLiteral("FAcercaDe"));
-    windows.add<TIngresoProductos>(QStringLiteral("IngresoProductos"));
-    windows.add<TVentaProducto>(QStringLiteral("VentaProducto"));
-    windows.add<TGastos>(QStringLiteral("Gastos"));
+    windows.add<TIngresoProductos>(QStringLiteral("IngresoProductos"), keeper);
+    windows.add<TVentaProducto>(QStringLiteral("VentaProducto"), keeper);
+    windows.add<TGastos>(QStringLiteral("Gastos"), keeper);
     windows.add<TInformeMovimientos>(QStringLiteral("InformeMovimientos"));
     addReportDialog<TInformeMovi>(windows, QStringLiteral("InformeMovi"),
                                   &WindowRegistry::InformeMovimientos);
@@ -54,8 +54,8 @@ void registerProgramWindows(WindowRegistry& windows) {
     windows.add<TGraficoIngresos>(QStringLiteral("GraficoIngresos"));
     windows.add<TGraficoGastos>(QStringLiteral("GraficoGastos"));
     windows.add<TGraficoProductos>(QStringLiteral("GraficoProductos"));
-    windows.add<TOIngresos>(QStringLiteral("OIngresos"));
-    windows.add<TModificar>(QStringLiteral("Modificar"));
+    windows.add<TOIngresos>(QStringLiteral("OIngresos"), keeper);
+    windows.add<TModificar>(QStringLiteral("Modificar"), keeper);
     addReportDialog<TInformeProd>(windows, QStringLiteral("InformeProd"), &WindowRegistry::InformeProductos);
     windows.add<TInformeProductos>(QStringLiteral("InformeProductos"));
 }

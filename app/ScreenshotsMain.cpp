@@ -48,7 +48,7 @@
 namespace {
 
 // A few movements and products, recorded through the entry steps, so the lists and grids show rows.
-void recordSampleFarm() {
+void recordSampleFarm(CopyKeeper& keeper) {
     TMemTable products("TablaProductos");
     products.addFields(RecordLayouts::product());
     products.Open();
@@ -61,18 +61,18 @@ void recordSampleFarm() {
         writeProduct(products, {product.name, product.unit});
         products.Post();
     }
-    applyCatalogue(products, DataFiles::Products);
+    applyCatalogue(products, DataFiles::Products, keeper);
 
     TMemTable movements("TablaMovimientos");
     reloadMovements(movements, DataFiles::Movements);
-    recordIntake(movements, "05/03/2023", 1500, "Trigo", DataFiles::Movements);
-    recordIntake(movements, "12/04/2023", 24, "Corderos", DataFiles::Movements);
+    recordIntake(movements, "05/03/2023", 1500, "Trigo", DataFiles::Movements, keeper);
+    recordIntake(movements, "12/04/2023", 24, "Corderos", DataFiles::Movements, keeper);
     movements.First();
-    recordSale(movements, 200, 12, "10/03/2023", DataFiles::Movements);
+    recordSale(movements, 200, 12, "10/03/2023", DataFiles::Movements, keeper);
     recordOtherMovement(movements, "30/06/2023", FileText::fromUtf8("Subvención PAC"), 1250.5,
-                        MovementType::OtherIncome, DataFiles::Movements);
+                        MovementType::OtherIncome, DataFiles::Movements, keeper);
     recordOtherMovement(movements, "02/07/2023", FileText::fromUtf8("Gasóleo del tractor"), 312.4,
-                        MovementType::Expense, DataFiles::Movements);
+                        MovementType::Expense, DataFiles::Movements, keeper);
 
     // Some years of harvests and expenses before that, so the charts have bars to show.
     const double wheat[] = {9800, 11250.5, 8700, 12400, 10150, 7300, 13020.75};
@@ -81,10 +81,10 @@ void recordSampleFarm() {
     const FileText farmDiesel = FileText::fromUtf8("Gasóleo agrícola");
     for (int i = 0; i < 7; ++i) {
         const std::string year = std::to_string(2016 + i);
-        recordIntake(movements, "15/07/" + year, wheat[i], "Trigo", DataFiles::Movements);
-        recordIntake(movements, "28/07/" + year, oats[i], "avena", DataFiles::Movements);
+        recordIntake(movements, "15/07/" + year, wheat[i], "Trigo", DataFiles::Movements, keeper);
+        recordIntake(movements, "28/07/" + year, oats[i], "avena", DataFiles::Movements, keeper);
         recordOtherMovement(movements, "10/03/" + year, farmDiesel, expenses[i], MovementType::Expense,
-                            DataFiles::Movements);
+                            DataFiles::Movements, keeper);
     }
 }
 
@@ -122,9 +122,9 @@ bool saveLargestFigures(const WindowRegistry& windows, const QDir& folder) {
 
 // "Libros fiscales" of zalvo-libros: its holder page, then a quarter's movements with a holder and a
 // detail given, so the grid shows given, suggested and missing details.
-bool saveFiscalBooks(const QDir& output) {
+bool saveFiscalBooks(const QDir& output, CopyKeeper& keeper) {
     HolderInput holder{"12345678Z", FileText("GARCIA LOPEZ, JUAN"), "B01", "", "reagp", "directa"};
-    saveHolder(".", checkedHolder(holder));
+    saveHolder(".", checkedHolder(holder), keeper);
     TMemTable movements("TablaMovimientos");
     loadMovementTable(movements, ".");
     const std::vector<MovementRow> rows = movementRows(movements);
@@ -138,7 +138,7 @@ bool saveFiscalBooks(const QDir& output) {
             sale.invoice = FileText("A/17");
             sale.compensationRate = 12;
             sale.withholdingRate = 2;
-            setMovementDetail(".", movements, row.number, sale);
+            setMovementDetail(".", movements, row.number, sale, keeper);
             firstYear = yearOf(row.date);
             firstQuarter =
                 (static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day(row.date).month())) - 1) /
@@ -146,7 +146,7 @@ bool saveFiscalBooks(const QDir& output) {
                 1;
             break;
         }
-    FiscalBooksWindow window(std::filesystem::current_path());
+    FiscalBooksWindow window(std::filesystem::current_path(), keeper);
     window.setObjectName(QStringLiteral("LibrosFiscales-titular"));
     bool saved = saveWindowImage(window, output);
     if (firstYear > 0)
@@ -185,6 +185,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir workFolder;
     if (!workFolder.isValid() || !QDir::setCurrent(workFolder.path()))
         return 1;
+    // The saves made here for the occasion, outside the session's windows.
+    CopyKeeper keeper;
     if (argc > 2) {
         for (const char* name : {DataFiles::Movements, DataFiles::Products})
             if (!QFile::copy(farm.filePath(QString::fromLatin1(name)), QString::fromLatin1(name))) {
@@ -192,7 +194,7 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
     } else {
-        recordSampleFarm();
+        recordSampleFarm(keeper);
     }
     const auto session = Session::start(QDir::currentPath());
     if (!session)
@@ -241,6 +243,6 @@ int main(int argc, char* argv[]) {
         ReportPreview::replaceFileNameHook({});
     }
     saved = saveLargestFigures(session->windows(), output) && saved;
-    saved = saveFiscalBooks(output) && saved;
+    saved = saveFiscalBooks(output, keeper) && saved;
     return saved ? 0 : 1;
 }

@@ -18,9 +18,7 @@ Session::Session(const std::filesystem::path& folder, WindowRegistry::Opener ope
                           QCoreApplication::instance(),
                           [text] { showMessage(MessageKind::Information, text); }, Qt::QueuedConnection);
                   }),
-      windows_(std::move(opener)) {
-    CopyKeeper::replaceForProcess(&copyKeeper_);
-}
+      windows_(std::move(opener)) {}
 
 std::unique_ptr<Session> Session::start(const QString& folder, WindowRegistry::Opener opener) {
     return start(std::filesystem::path(QFile::encodeName(folder).toStdString()), std::move(opener));
@@ -32,14 +30,13 @@ std::unique_ptr<Session> Session::start(const std::filesystem::path& folder, Win
         showMessage(MessageKind::Error, session->locks_.refusalMessage());
         return nullptr;
     }
-    registerProgramWindows(session->windows_);
+    registerProgramWindows(session->windows_, session->copyKeeper_);
     session->mainWindow_ = std::make_unique<TFZalvo>(session->windows_);
     session->windows_.createAll(session->mainWindow_.get());
     return session;
 }
 
 Session::~Session() {
-    CopyKeeper::replaceForProcess(nullptr);
     // The other windows are shown over the main window; they go with it, the registry deletes what is left.
     mainWindow_.reset();
 }

@@ -33,7 +33,7 @@ private:
     Session(const std::filesystem::path& folder, WindowRegistry::Opener opener);
 
     WriterLocks locks_;
-    CopyKeeper copyKeeper_; // every save of the run keeps the version it replaces through this one
+    CopyKeeper copyKeeper_; // every save of the run goes through it: the windows that save are handed it
     WindowRegistry windows_;
     std::unique_ptr<TFZalvo> mainWindow_;
 };

@@ -43,11 +43,12 @@ public:
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
 
-    // Registers the class `Window` under its object name. At creation it is built with the main window
-    // as owner and then runs its creation step FormCreate(), if it has one.
-    template <class Window> void add(const QString& objectName) {
+    // Registers the class `Window` under its object name. At creation it is built from `shared` (what the
+    // session lends it, such as its copy keeper, alive longer than the registry) and the main window as
+    // owner, and then runs its creation step FormCreate(), if it has one.
+    template <class Window, class... Shared> void add(const QString& objectName, Shared&... shared) {
         add(
-            objectName, [](QWidget* owner) -> QObject* { return new Window(owner); },
+            objectName, [&shared...](QWidget* owner) -> QObject* { return new Window(shared..., owner); },
             [](QObject& window) {
                 if constexpr (requires(Window & w) { w.FormCreate(); })
                     static_cast<Window&>(window).FormCreate();

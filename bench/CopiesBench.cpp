@@ -49,9 +49,10 @@ void saveWithCopies(benchmark::State& state) {
         fs::create_hard_link(fixture, folder / KeptCopies::folderName /
                                           KeptCopies::copyFileName(DataFiles::Movements, copy));
     }
-    SaveTextFile(table, data);
+    CopyKeeper keeper;
+    SaveTextFile(table, data, keeper);
     for (auto _ : state)
-        SaveTextFile(table, data);
+        SaveTextFile(table, data, keeper);
     state.counters["copies"] = static_cast<double>(
         KeptCopies::listCopies((folder / KeptCopies::folderName).string(), DataFiles::Movements).size());
     fs::remove_all(folder);

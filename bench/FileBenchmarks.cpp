@@ -13,6 +13,7 @@
 #include "bench/MovementGenerator.h"
 #include "bench/ProcessMemory.h"
 #include "data/FileDescriptor.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -190,8 +191,9 @@ void saveMovements(benchmark::State& state) {
     TMemTable table("TablaMovimientos");
     LoadTextFile(table, source);
     const std::string target = source + ".saved";
+    CopyKeeper keeper;
     for (auto _ : state)
-        SaveTextFile(table, target);
+        SaveTextFile(table, target, keeper);
     reportThroughput(state, records, target);
     std::filesystem::remove(target);
 }

@@ -1,4 +1,5 @@
 #include "bench/MovementGenerator.h"
+#include "data/KeptCopies.h"
 
 #include <algorithm>
 #include <array>
@@ -175,7 +176,8 @@ std::string movementFile(std::size_t count) {
         table.addFields(RecordLayouts::movement());
         table.Open();
         appendMovements(table, count);
-        SaveTextFile(table, path);
+        CopyKeeper keeper;
+        SaveTextFile(table, path, keeper);
     }
     written[count] = path;
     return path;

@@ -9,6 +9,7 @@
 
 #include "bench/MovementGenerator.h"
 #include "bench/ReportBenchContext.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -35,7 +36,8 @@ std::filesystem::path reportFolder() {
         products.addFields(RecordLayouts::product());
         products.Open();
         appendProducts(products, 200);
-        SaveTextFile(products, (path / DataFiles::Products).string());
+        CopyKeeper keeper;
+        SaveTextFile(products, (path / DataFiles::Products).string(), keeper);
         return path;
     }();
     return folder;

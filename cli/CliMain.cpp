@@ -99,7 +99,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     TerminalTextBuffer listingBuffer(out);
     std::ostream listing(&listingBuffer);
     std::ostream& commandOut = printsData(*command, commandArgs) ? out : listing;
-    CommandContext context{std::move(commandArgs), commandOut, err};
+    // A copy of the replaced version that cannot be kept does not stop the save; the user hears of it.
+    CopyKeeper keeper(std::chrono::system_clock::now,
+                      [&err](const std::string& message) { err << "zalvo-cli: aviso: " << message << "\n"; });
+    CommandContext context{std::move(commandArgs), commandOut, err, keeper};
     std::unique_ptr<FolderHold> folderHold;
     const bool writes = command->writesData && !(command->readsWithoutArguments && context.args.empty());
     if (writes && takeFolder) {
@@ -110,13 +113,6 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return exitFailed;
         }
     }
-    // A copy of the replaced version that cannot be kept does not stop the save; the user hears of it.
-    CopyKeeper keeper(std::chrono::system_clock::now,
-                      [&err](const std::string& message) { err << "zalvo-cli: aviso: " << message << "\n"; });
-    struct KeeperInstalled {
-        explicit KeeperInstalled(CopyKeeper& keeper) { CopyKeeper::replaceForProcess(&keeper); }
-        ~KeeperInstalled() { CopyKeeper::replaceForProcess(nullptr); }
-    } keeperInstalled(keeper);
     try {
         return outputWritten(commandOut, err, command->run(context));
     } catch (const UsageError& error) {

@@ -78,7 +78,7 @@ int runRestaurar(CommandContext& context) {
     if (context.args.size() != 1)
         throw UsageError("restaurar necesita exactamente una copia");
     const KeptCopies::Copy copy = findCopy(".", context.args[0]);
-    const auto kept = restoreCopy(".", copy);
+    const auto kept = restoreCopy(".", copy, context.keeper);
     context.out << "Restaurada la copia " << copy.fileName << " en " << copy.dataFileName << ".";
     if (kept)
         context.out << " La versión que había se ha guardado como " << KeptCopies::folderName << "/" << *kept

@@ -72,12 +72,12 @@ int runFiscal(CommandContext& context) {
     TMemTable movements("TablaMovimientos");
     EntryArguments::loadMovements(movements);
     if (read.clear) {
-        context.out << (clearMovementDetail(".", movements, read.number)
+        context.out << (clearMovementDetail(".", movements, read.number, context.keeper)
                             ? "Datos fiscales del movimiento " + std::to_string(read.number) + " borrados.\n"
                             : "El movimiento " + std::to_string(read.number) + " no tenía datos fiscales.\n");
         return exitOk;
     }
-    setMovementDetail(".", movements, read.number, read.input);
+    setMovementDetail(".", movements, read.number, read.input, context.keeper);
     context.out << "Datos fiscales del movimiento " << read.number << " guardados en "
                 << DataFiles::FiscalDetails << ".\n";
     return exitOk;

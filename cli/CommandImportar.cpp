@@ -69,7 +69,7 @@ int runImportar(CommandContext& context) {
         if (!repeated.empty())
             refuseRepeated(read, repeated);
     }
-    appendMovements(movements, read.movements, DataFiles::Movements);
+    appendMovements(movements, read.movements, DataFiles::Movements, context.keeper);
     const std::size_t count = read.movements.size();
     context.out << "Importados " << count << (count == 1 ? " movimiento" : " movimientos") << " en "
                 << DataFiles::Movements << ".\n";

@@ -23,6 +23,6 @@ int runIngresoProducto(CommandContext& context) {
 
     TMemTable movements("TablaMovimientos");
     loadMovements(movements);
-    recordIntake(movements, entry.date, entry.amount, entry.text, DataFiles::Movements);
+    recordIntake(movements, entry.date, entry.amount, entry.text, DataFiles::Movements, context.keeper);
     return exitOk;
 }

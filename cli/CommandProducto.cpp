@@ -20,6 +20,6 @@ int runProducto(CommandContext& context) {
     products.Append();
     writeProduct(products, {name, FileText::fromUtf8(unit)});
     products.Post();
-    applyCatalogue(products, DataFiles::Products);
+    applyCatalogue(products, DataFiles::Products, context.keeper);
     return exitOk;
 }

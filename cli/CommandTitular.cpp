@@ -70,7 +70,7 @@ int runTitular(CommandContext& context) {
     for (const bool given : seen)
         if (!given)
             throw UsageError(usage);
-    saveHolder(".", checkedHolder(input));
+    saveHolder(".", checkedHolder(input), context.keeper);
     context.out << "Titular guardado en " << DataFiles::Holder << ".\n";
     return exitOk;
 }

@@ -21,7 +21,8 @@ int runVenta(CommandContext& context) {
         throw ZalvoError("No hay movimiento en la posición " + context.args[1] + ": " + DataFiles::Movements +
                          " tiene " + std::to_string(movements.RecordCount()) + ".");
     movements.moveTo(position - 1);
-    if (recordSale(movements, quantity, unitPrice, date, DataFiles::Movements) == SaleResult::ExceedsStock)
+    if (recordSale(movements, quantity, unitPrice, date, DataFiles::Movements, context.keeper) ==
+        SaleResult::ExceedsStock)
         throw ZalvoError(msgSaleExceedsStock);
     return exitOk;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CopyKeeper;
+
 // Exit statuses of zalvo-cli, the same for every command.
 enum ExitStatus : int {
     exitOk = 0,
@@ -19,11 +21,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What a command gets: its own arguments (the command name left out) and where to write.
+// What a command gets: its own arguments (the command name left out), where to write, and the copy
+// keeper its saves go through.
 struct CommandContext {
     std::vector<std::string> args;
     std::ostream& out;
     std::ostream& err;
+    CopyKeeper& keeper;
 };
 
 // One command of zalvo-cli. `run` returns the exit status; it throws UsageError for wrong arguments

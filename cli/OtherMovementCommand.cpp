@@ -11,6 +11,7 @@ int recordOtherMovementCommand(CommandContext& context, const FileText& typeCode
         EntryArguments::datedEntry(context.args, "FECHA DESCRIPCION IMPORTE", "La descripción");
     TMemTable movements("TablaMovimientos");
     EntryArguments::loadMovements(movements);
-    recordOtherMovement(movements, entry.date, entry.text, entry.amount, typeCode, DataFiles::Movements);
+    recordOtherMovement(movements, entry.date, entry.text, entry.amount, typeCode, DataFiles::Movements,
+                        context.keeper);
     return exitOk;
 }

@@ -24,12 +24,7 @@ struct CopiesProgram::Parts {
 
 CopiesProgram::CopiesProgram() : parts_(std::make_unique<Parts>()) {}
 
-CopiesProgram::~CopiesProgram() {
-    if (!parts_->window)
-        return; // refused: nothing was installed
-    parts_->window.reset();
-    CopyKeeper::replaceForProcess(nullptr);
-}
+CopiesProgram::~CopiesProgram() = default;
 
 std::unique_ptr<CopiesProgram> CopiesProgram::start(const std::filesystem::path& folder) {
     std::unique_ptr<CopiesProgram> program(new CopiesProgram());
@@ -38,8 +33,7 @@ std::unique_ptr<CopiesProgram> CopiesProgram::start(const std::filesystem::path&
         showMessage(MessageKind::Error, locks.refusalMessage());
         return nullptr;
     }
-    CopyKeeper::replaceForProcess(&program->parts_->keeper);
-    program->parts_->window = std::make_unique<CopiesWindow>(folder);
+    program->parts_->window = std::make_unique<CopiesWindow>(folder, program->parts_->keeper);
     return program;
 }
 

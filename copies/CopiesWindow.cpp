@@ -39,16 +39,19 @@ enum Column { DataFile, Date, Records, Difference, Size, CopyName };
 } // namespace
 
 struct CopiesWindow::Parts {
+    explicit Parts(CopyKeeper& copyKeeper) : keeper(copyKeeper) {}
+
+    CopyKeeper& keeper;
     std::string folder;
     QTreeWidget* list = nullptr;
     QPushButton* restore = nullptr;
 };
 
-CopiesWindow::CopiesWindow(const QString& folder, QWidget* parent)
-    : CopiesWindow(std::filesystem::path(QFile::encodeName(folder).toStdString()), parent) {}
+CopiesWindow::CopiesWindow(const QString& folder, CopyKeeper& keeper, QWidget* parent)
+    : CopiesWindow(std::filesystem::path(QFile::encodeName(folder).toStdString()), keeper, parent) {}
 
-CopiesWindow::CopiesWindow(const std::filesystem::path& folder, QWidget* parent)
-    : QWidget(parent), parts_(std::make_unique<Parts>()) {
+CopiesWindow::CopiesWindow(const std::filesystem::path& folder, CopyKeeper& keeper, QWidget* parent)
+    : QWidget(parent), parts_(std::make_unique<Parts>(keeper)) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     parts_->folder = (error ? folder : absolute).lexically_normal().string();
@@ -178,7 +181,7 @@ void CopiesWindow::restoreChosen() {
                                  "como copia, por si quiere volver a ella.")
                       .arg(text(copy.dataFileName), stampText(copy.stamp))))
         return;
-    const auto kept = restoreCopy(parts_->folder, copy);
+    const auto kept = restoreCopy(parts_->folder, copy, parts_->keeper);
     refresh();
     QString done = QStringLiteral("Restaurada la copia del %1 en %2.")
                        .arg(stampText(copy.stamp), text(copy.dataFileName));

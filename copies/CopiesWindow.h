@@ -5,16 +5,19 @@
 #include <filesystem>
 #include <memory>
 
+class CopyKeeper;
+
 // The window of zalvo-copias: the kept copies of Movimientos.DATA and Productos.DATA of one folder,
 // newest first, and a button that puts the chosen one back after asking. The caller holds the folder. The
 // list is read again after every restore and whenever the window becomes active, so it never shows a
-// copy or a difference of a file that has changed since.
+// copy or a difference of a file that has changed since. A restore keeps the version it replaces through
+// `keeper`, which the caller keeps alive as long as the window.
 class CopiesWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CopiesWindow(const QString& folder, QWidget* parent = nullptr);
+    CopiesWindow(const QString& folder, CopyKeeper& keeper, QWidget* parent = nullptr);
     // The folder as the system names it: any name works, also one that is not UTF-8.
-    explicit CopiesWindow(const std::filesystem::path& folder, QWidget* parent = nullptr);
+    CopiesWindow(const std::filesystem::path& folder, CopyKeeper& keeper, QWidget* parent = nullptr);
     ~CopiesWindow() override;
 
     // Reads the copies folder again, keeping the chosen copy chosen while it is still there.

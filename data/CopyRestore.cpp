@@ -102,7 +102,8 @@ KeptCopies::Copy findCopy(const std::string& folder, const std::string& name) {
     return found;
 }
 
-std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy) {
+std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy,
+                                       CopyKeeper& keeper) {
     const std::string path = (copiesFolderOf(folder) / copy.fileName).string();
     const std::string bytes = readWholeFile(path);
     const VersionCheck checked = checkVersion(path, copy.dataFileName);
@@ -117,7 +118,7 @@ std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopi
     const std::string target = (fs::path(folder) / copy.dataFileName).string();
     // The same check as every other writer of the data files: never over something that is not ours.
     requireReplaceableFile(target);
-    SafeFileWriter file(target, copy.dataFileName);
+    SafeFileWriter file(target, copy.dataFileName, keeper);
     file.markAsRestore();
     file.describeWritten(KeptCopies::Verdict::wholeWith(checked.records));
     file.write(bytes);

@@ -33,6 +33,8 @@ KeptCopies::Copy findCopy(const std::string& folder, const std::string& name);
 // Puts `copy` back as its data file in `folder`, byte for byte, through the same safe save as every other
 // save, so the version it replaces is kept as a copy too (and the restore can itself be undone). The copy
 // must load whole with its data file's layout and not be cut short; otherwise ZalvoError and nothing
-// changes. The copy kept of the version replaced is named as kept before a restore. The caller holds
-// the folder's lock. Returns the name of the copy kept of the version replaced, if one was kept.
-std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy);
+// changes. The copy kept of the version replaced (through `keeper`) is named as kept before a restore.
+// The caller holds the folder's lock. Returns the name of the copy kept of the version replaced, if one
+// was kept.
+std::optional<std::string> restoreCopy(const std::string& folder, const KeptCopies::Copy& copy,
+                                       CopyKeeper& keeper);

@@ -141,21 +141,10 @@ std::string reasonOf(int error) {
     }
 }
 
-CopyKeeper* replacedKeeper = nullptr;
-
 } // namespace
 
 CopyKeeper::CopyKeeper(Clock clock, Warning warning)
     : clock_(std::move(clock)), warning_(std::move(warning)) {}
-
-CopyKeeper& CopyKeeper::forProcess() {
-    static CopyKeeper keeper;
-    return replacedKeeper ? *replacedKeeper : keeper;
-}
-
-void CopyKeeper::replaceForProcess(CopyKeeper* keeper) {
-    replacedKeeper = keeper;
-}
 
 void CopyKeeper::warnOnce(const std::string& dataFileName, const std::string& reason,
                           const std::string& remedy) {

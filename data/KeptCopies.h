@@ -33,7 +33,9 @@ bool judgeCopies(const std::string& copiesFolder, std::vector<Copy>& copies, Ver
 } // namespace KeptCopies
 
 // Keeps the version a save is about to replace. `keep` never throws: when the copy cannot be kept, the
-// save goes on and the warning is given once for the keeper's whole life (one run of the program).
+// save goes on and the warning is given once for the keeper's whole life. Each program makes one for its
+// run and hands it to every save it makes (see SafeFileWriter); a default one has the real clock and no
+// warning.
 class CopyKeeper {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -57,11 +59,6 @@ public:
     // After the save's rename: the data file is now the version of `identity`, whose verdict the save
     // gave to keep(); remembered so that the next save need not read it.
     void saved(const std::string& dataPath, const FileIdentity& identity, FileOps& ops);
-
-    // The keeper every save of a data file uses: by default the real clock and no warning; the program
-    // and zalvo-cli install their own at start-up (the caller keeps it alive; nullptr puts the default back).
-    static CopyKeeper& forProcess();
-    static void replaceForProcess(CopyKeeper* keeper);
 
 private:
     // `remedy`, when given, tells the user what to do, as a sentence's end.

@@ -39,8 +39,9 @@ void FileOps::replaceSystem(FileOps* ops) {
     replacedSystemOps = ops;
 }
 
-SafeFileWriter::SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops)
-    : ops_(ops), path_(path), target_(linkedFilePath(path)) {
+SafeFileWriter::SafeFileWriter(const std::string& path, const std::string& displayName, CopyKeeper& keeper,
+                               FileOps& ops)
+    : keeper_(keeper), ops_(ops), path_(path), target_(linkedFilePath(path)) {
     refuseOddFile(path, true);
     const std::filesystem::path target(target_);
     file_ = std::make_unique<TempFile>(target.parent_path().string(), target.filename().string(), displayName,
@@ -65,10 +66,9 @@ std::optional<std::string> SafeFileWriter::commit() {
     // The writes are done: the new version's identity is final (a rename changes none of it).
     struct stat info {};
     const bool known = ::fstat(file_->descriptor(), &info) == 0;
-    CopyKeeper& keeper = CopyKeeper::forProcess();
     std::optional<std::string> kept;
-    file_->commitOver(target_, [&] { kept = keeper.keep(path_, target_, ops_, {written_, restore_}); });
+    file_->commitOver(target_, [&] { kept = keeper_.keep(path_, target_, ops_, {written_, restore_}); });
     if (known)
-        keeper.saved(path_, identityOf(info), ops_);
+        keeper_.saved(path_, identityOf(info), ops_);
     return kept;
 }

@@ -12,6 +12,8 @@
 #include "data/FieldTypes.h"
 #include "data/TempFile.h"
 
+class CopyKeeper;
+
 // The system calls a save goes through; tests replace them to fail at a chosen byte or call.
 class FileOps {
 public:
@@ -35,11 +37,12 @@ public:
 // permission bits kept. Only a regular file is replaced: a link loop, a folder, a FIFO or a device is
 // refused. Failures throw EFileError with the program's message ("No se puede crear el archivo %s" with
 // `displayName`, "Error de escritura", or what the file really is); the temporary file is then removed.
-// Before the target of one of the data files is replaced, commit() keeps its version through
-// CopyKeeper::forProcess().
+// Before the target of one of the data files is replaced, commit() keeps its version through `keeper`
+// (the caller's, alive until commit() returns).
 class SafeFileWriter {
 public:
-    SafeFileWriter(const std::string& path, const std::string& displayName, FileOps& ops = FileOps::system());
+    SafeFileWriter(const std::string& path, const std::string& displayName, CopyKeeper& keeper,
+                   FileOps& ops = FileOps::system());
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -56,6 +59,7 @@ public:
     std::optional<std::string> commit();
 
 private:
+    CopyKeeper& keeper_;
     FileOps& ops_;
     std::string path_;
     std::string target_;

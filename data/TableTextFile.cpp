@@ -324,12 +324,12 @@ private:
     }
 };
 
-void SaveTextFile(const TMemTable& table, const std::string& fileName) {
-    SaveTextFile(table, fileName, FileOps::system());
+void SaveTextFile(const TMemTable& table, const std::string& fileName, CopyKeeper& keeper) {
+    SaveTextFile(table, fileName, keeper, FileOps::system());
 }
 
-void SaveTextFile(const TMemTable& table, const std::string& fileName, FileOps& ops) {
-    SafeFileWriter file(fileName, fileName, ops);
+void SaveTextFile(const TMemTable& table, const std::string& fileName, CopyKeeper& keeper, FileOps& ops) {
+    SafeFileWriter file(fileName, fileName, keeper, ops);
     file.describeWritten(table.FieldDefs(),
                          table.Active() ? static_cast<int>(table.storagePlaces().size()) : 0);
     TableTextWriter::save(table, file);

@@ -10,6 +10,7 @@
 
 #include "data/RecordValues.h"
 
+class CopyKeeper;
 class FileBytes;
 class FileOps;
 class TMemTable;
@@ -17,9 +18,10 @@ class TMemTable;
 // The table text file: a table's definitions and data. Errors are the program's exceptions
 // (ZalvoError and its kinds) with its Spanish messages.
 
-// Saves the table as a data file (see SafeFileWriter): replaced whole or left as it was.
-void SaveTextFile(const TMemTable& table, const std::string& fileName);
-void SaveTextFile(const TMemTable& table, const std::string& fileName, FileOps& ops);
+// Saves the table as a data file (see SafeFileWriter): replaced whole or left as it was, the version
+// replaced kept through `keeper`.
+void SaveTextFile(const TMemTable& table, const std::string& fileName, CopyKeeper& keeper);
+void SaveTextFile(const TMemTable& table, const std::string& fileName, CopyKeeper& keeper, FileOps& ops);
 // The same file as an output (the report extract): never written through a link nor over a data file of
 // `workingFolder` (see OutputFile).
 void SaveTextOutput(const TMemTable& table, const std::string& fileName, const std::string& workingFolder);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/CutFiles.h"
+#include "data/KeptCopies.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -58,7 +59,8 @@ public:
 void saveAndReload(const TMemTable& source, TMemTable& target, const std::string& path) {
     try {
         static NoSyncFileOps ops;
-        SaveTextFile(source, path, ops);
+        CopyKeeper keeper;
+        SaveTextFile(source, path, keeper, ops);
         LoadTextFile(target, path);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "A loaded table does not survive a save and a load: %s\n", error.what());

@@ -25,13 +25,7 @@ int main(int argc, char* argv[]) {
     CopyKeeper keeper(std::chrono::system_clock::now, [](const std::string& message) {
         showMessage(MessageKind::Information, QString::fromStdString(message));
     });
-    CopyKeeper::replaceForProcess(&keeper);
-    int status = 0;
-    {
-        FiscalBooksWindow window(folder);
-        window.show();
-        status = application.exec();
-    }
-    CopyKeeper::replaceForProcess(nullptr);
-    return status;
+    FiscalBooksWindow window(folder, keeper);
+    window.show();
+    return application.exec();
 }

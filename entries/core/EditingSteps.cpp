@@ -25,12 +25,12 @@ std::optional<std::string> reloadForEditing(TMemTable& movements, const std::str
     return std::nullopt;
 }
 
-void writeBackEdits(TMemTable& movements, const std::string& fileName) {
+void writeBackEdits(TMemTable& movements, const std::string& fileName, CopyKeeper& keeper) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     movements.Refresh();
     // The fiscal details follow their movements: worked out before the places are packed, saved after.
     const DetailsFollowingEdits details(movements, fileName);
     movements.Pack();
-    SaveTextFile(movements, fileName);
-    details.save();
+    SaveTextFile(movements, fileName, keeper);
+    details.save(keeper);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+class CopyKeeper;
 class TMemTable;
 
 inline constexpr const char* msgCutFileOpenedForEditing =
@@ -20,4 +21,4 @@ std::optional<std::string> reloadForEditing(TMemTable& movements, const std::str
 // Writes the edited movements back: a changed pending row is posted, vacated places packed, and the
 // whole table saved to `fileName`. Refused when the table holds only part of its file. The fiscal details
 // beside the file follow the movements edited and go with the ones deleted (saved after the movements).
-void writeBackEdits(TMemTable& movements, const std::string& fileName);
+void writeBackEdits(TMemTable& movements, const std::string& fileName, CopyKeeper& keeper);

@@ -8,9 +8,9 @@
 #include "entries/core/NewMovement.h"
 
 void recordIntake(TMemTable& movements, std::string_view dateText, double quantity,
-                  const FileText& productName, const std::string& fileName) {
+                  const FileText& productName, const std::string& fileName, CopyKeeper& keeper) {
     recordMovement(movements, dateText, MovementType::Intake, productName, MovementColumn::Peso, quantity,
-                   fileName);
+                   fileName, keeper);
 }
 
 FileText currentProductName(TMemTable& products) {
@@ -23,10 +23,10 @@ std::string unitCaptionFor(const FileText& productUnit) {
     return productUnit == ProductUnit::Kilograms ? "Kilógramos:" : "Unidades:";
 }
 
-void applyCatalogue(TMemTable& products, const std::string& fileName) {
+void applyCatalogue(TMemTable& products, const std::string& fileName, CopyKeeper& keeper) {
     requireSavable(products, fileName, RecordLayouts::product());
     products.Refresh();
     products.Pack();
     products.SortDefault(mtcoCaseInsensitive);
-    SaveTextFile(products, fileName);
+    SaveTextFile(products, fileName, keeper);
 }

@@ -75,7 +75,7 @@ std::vector<std::size_t> rowsAlreadyStored(TMemTable& movements, const std::vect
 }
 
 void appendMovements(TMemTable& movements, const std::vector<MovementValues>& rows,
-                     const std::string& fileName) {
+                     const std::string& fileName, CopyKeeper& keeper) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     const MovementFields movement(movements);
     for (const MovementValues& row : rows) {
@@ -84,5 +84,5 @@ void appendMovements(TMemTable& movements, const std::vector<MovementValues>& ro
             {row.date, row.type, row.description, row.peso, row.vendido, row.precioUni, row.precioTot});
         movements.Post();
     }
-    SaveTextFile(movements, fileName);
+    SaveTextFile(movements, fileName, keeper);
 }

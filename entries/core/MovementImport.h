@@ -7,6 +7,7 @@
 #include "data/FileText.h"
 #include "data/ValueText.h"
 
+class CopyKeeper;
 class TMemTable;
 
 // One movement as a spreadsheet brings it: every field checked already. A field without value (an
@@ -32,4 +33,4 @@ std::vector<std::size_t> rowsAlreadyStored(TMemTable& movements, const std::vect
 // replaced and has the movement layout); a refusal changes nothing. The
 // movements are taken as they are: an imported sale changes no intake.
 void appendMovements(TMemTable& movements, const std::vector<MovementValues>& rows,
-                     const std::string& fileName);
+                     const std::string& fileName, CopyKeeper& keeper);

@@ -25,7 +25,7 @@ void NewMovement::post(const MovementRecord& movement) {
 
 void recordMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode,
                     const FileText& description, MovementColumn amountColumn, double amount,
-                    const std::string& fileName) {
+                    const std::string& fileName, CopyKeeper& keeper) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     storableNumber(amount, fieldNameOf(amountColumn));
     TableTransaction transaction(movements);
@@ -34,6 +34,6 @@ void recordMovement(TMemTable& movements, std::string_view dateText, const FileT
         entryDate(dateText, movements.Settings()), typeCode, description, 0.0, 0.0, 0.0, 0.0};
     numberOf(record, amountColumn) = amount;
     movement.post(record);
-    SaveTextFile(movements, fileName);
+    SaveTextFile(movements, fileName, keeper);
     transaction.commit();
 }

@@ -6,6 +6,7 @@
 #include "data/FileText.h"
 #include "data/MovementRecord.h"
 
+class CopyKeeper;
 class TMemTable;
 
 // A movement being appended: starts the record; if the caller never reaches post(), the half-built
@@ -29,4 +30,4 @@ private:
 // a failed save included, leaves the table exactly as it was before the step.
 void recordMovement(TMemTable& movements, std::string_view dateText, const FileText& typeCode,
                     const FileText& description, MovementColumn amountColumn, double amount,
-                    const std::string& fileName);
+                    const std::string& fileName, CopyKeeper& keeper);

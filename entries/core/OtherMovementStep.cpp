@@ -4,6 +4,8 @@
 #include "entries/core/NewMovement.h"
 
 void recordOtherMovement(TMemTable& movements, std::string_view dateText, const FileText& description,
-                         double amount, const FileText& typeCode, const std::string& fileName) {
-    recordMovement(movements, dateText, typeCode, description, MovementColumn::PrecioTot, amount, fileName);
+                         double amount, const FileText& typeCode, const std::string& fileName,
+                         CopyKeeper& keeper) {
+    recordMovement(movements, dateText, typeCode, description, MovementColumn::PrecioTot, amount, fileName,
+                   keeper);
 }

@@ -17,7 +17,7 @@ bool saleWithinStock(double quantity, double sold, double stock) {
 }
 
 SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
-                      const std::string& fileName) {
+                      const std::string& fileName, CopyKeeper& keeper) {
     requireSavable(movements, fileName, RecordLayouts::movement());
     TableTransaction transaction(movements);
     const MovementFields fields(movements);
@@ -53,7 +53,7 @@ SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, s
     movements.Append();
     fields.write({day, FileText(MovementType::Sale), description, 0.0, quantity, unitPrice, total});
     movements.Post();
-    SaveTextFile(movements, fileName);
+    SaveTextFile(movements, fileName, keeper);
     transaction.commit();
     return SaleResult::Recorded;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+class CopyKeeper;
 class TMemTable;
 
 enum class SaleResult { Recorded, ExceedsStock };
@@ -22,4 +23,4 @@ bool saleWithinStock(double quantity, double sold, double stock);
 // selected, a field without value, an invalid date) are thrown and change nothing either; nor does a
 // failed save, so pressing "Aceptar" again records the sale once.
 SaleResult recordSale(TMemTable& movements, double quantity, double unitPrice, std::string_view dateText,
-                      const std::string& fileName);
+                      const std::string& fileName, CopyKeeper& keeper);

@@ -17,8 +17,8 @@
 
 using namespace EntryControls;
 
-OtherMovementWindow::OtherMovementWindow(const Design& design, QWidget* parent)
-    : QDialog(parent), typeCode_(design.typeCode) {
+OtherMovementWindow::OtherMovementWindow(const Design& design, CopyKeeper& keeper, QWidget* parent)
+    : QDialog(parent), keeper_(keeper), typeCode_(design.typeCode) {
     setUpWindow(*this, QString::fromUtf8(design.caption), design.clientSize, TitleButtons::SystemMenu);
 
     Label1 = label(this, QStringLiteral("Fecha:"), {24, 22, 90, 16}, "Label1");
@@ -61,7 +61,7 @@ void OtherMovementWindow::showEvent(QShowEvent* event) {
 void OtherMovementWindow::Button1Click() {
     runShowingFailure([this] {
         recordOtherMovement(TablaMovimientos, dateText(*Fecha), fileTextOf(Descripcion->text()),
-                            Precio->value(), typeCode_, DataFiles::Movements);
+                            Precio->value(), typeCode_, DataFiles::Movements, keeper_);
         accept();
     });
 }

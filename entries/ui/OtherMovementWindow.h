@@ -6,6 +6,7 @@
 #include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
+class CopyKeeper;
 class MaskedEdit;
 class QLabel;
 class QLineEdit;
@@ -33,10 +34,12 @@ public slots:
     void Button1Click();
 
 protected:
-    OtherMovementWindow(const Design& design, QWidget* parent);
+    // Its saves keep the versions they replace through `keeper` (the session's, which outlives it).
+    OtherMovementWindow(const Design& design, CopyKeeper& keeper, QWidget* parent);
     void showEvent(QShowEvent* event) override;
 
 private:
+    CopyKeeper& keeper_;
     // Closed until the reload on opening loads or opens it.
     TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
     FileText typeCode_;

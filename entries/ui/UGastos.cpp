@@ -2,7 +2,7 @@
 
 #include "data/RecordLayouts.h"
 
-TGastos::TGastos(QWidget* parent)
-    : OtherMovementWindow({"Gastos", {489, 181}, MovementType::Expense}, parent) {
+TGastos::TGastos(CopyKeeper& keeper, QWidget* parent)
+    : OtherMovementWindow({"Gastos", {489, 181}, MovementType::Expense}, keeper, parent) {
     setObjectName(QStringLiteral("Gastos"));
 }

@@ -6,5 +6,5 @@
 class TGastos : public OtherMovementWindow {
     Q_OBJECT
 public:
-    explicit TGastos(QWidget* parent = nullptr);
+    explicit TGastos(CopyKeeper& keeper, QWidget* parent = nullptr);
 };

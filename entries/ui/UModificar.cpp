@@ -12,7 +12,7 @@
 
 using namespace EntryControls;
 
-TModificar::TModificar(QWidget* parent) : QDialog(parent) {
+TModificar::TModificar(CopyKeeper& keeper, QWidget* parent) : QDialog(parent), keeper_(keeper) {
     setObjectName(QStringLiteral("Modificar"));
     setUpWindow(*this, QStringLiteral("Modificar Apuntes."), {671, 364}, TitleButtons::None);
     TablaMovimientos.addFields(RecordLayouts::movement());
@@ -64,7 +64,7 @@ void TModificar::BotonAceptarClick() {
         // What is typed in the open cell counts even when the user never left the row.
         if (!DataMovimientos->UpdateData())
             return;
-        writeBackEdits(TablaMovimientos, DataFiles::Movements);
+        writeBackEdits(TablaMovimientos, DataFiles::Movements, keeper_);
         accept();
     });
 }

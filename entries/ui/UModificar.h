@@ -8,6 +8,7 @@
 #include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
+class CopyKeeper;
 class QPushButton;
 class TDBGrid;
 class TDBNavigator;
@@ -18,7 +19,8 @@ class TDataSource;
 class TModificar : public QDialog {
     Q_OBJECT
 public:
-    explicit TModificar(QWidget* parent = nullptr);
+    // Its saves keep the versions they replace through `keeper` (the session's, which outlives it).
+    explicit TModificar(CopyKeeper& keeper, QWidget* parent = nullptr);
 
     // Reloads the movements from the file before the window is shown (reloadForEditing): throws when the
     // table is left closed; returns the reader's message when only part of the file could be read.
@@ -28,6 +30,7 @@ public slots:
     void BotonAceptarClick();
 
 private:
+    CopyKeeper& keeper_;
     TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
     TDataSource* DataMovimientos;
     TDBNavigator* DBNavigator1;

@@ -2,7 +2,7 @@
 
 #include "data/RecordLayouts.h"
 
-TOIngresos::TOIngresos(QWidget* parent)
-    : OtherMovementWindow({"Otros Ingresos", {495, 185}, MovementType::OtherIncome}, parent) {
+TOIngresos::TOIngresos(CopyKeeper& keeper, QWidget* parent)
+    : OtherMovementWindow({"Otros Ingresos", {495, 185}, MovementType::OtherIncome}, keeper, parent) {
     setObjectName(QStringLiteral("OIngresos"));
 }

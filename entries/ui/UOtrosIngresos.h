@@ -6,5 +6,5 @@
 class TOIngresos : public OtherMovementWindow {
     Q_OBJECT
 public:
-    explicit TOIngresos(QWidget* parent = nullptr);
+    explicit TOIngresos(CopyKeeper& keeper, QWidget* parent = nullptr);
 };

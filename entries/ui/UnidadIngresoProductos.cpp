@@ -46,7 +46,7 @@ QLabel* legendText(QWidget* parent, const QString& text, const QRect& place, boo
 
 } // namespace
 
-TIngresoProductos::TIngresoProductos(QWidget* parent) : QDialog(parent) {
+TIngresoProductos::TIngresoProductos(CopyKeeper& keeper, QWidget* parent) : QDialog(parent), keeper_(keeper) {
     setObjectName(QStringLiteral("IngresoProductos"));
     setUpWindow(*this, QStringLiteral("Ingreso Productos"), clientSizeForOuter(compactSize),
                 TitleButtons::SystemMenu);
@@ -208,7 +208,7 @@ void TIngresoProductos::BotonAplicarProductoClick() {
     runShowingFailure([this] {
         if (!DataProductos->UpdateData())
             return;
-        applyCatalogue(TablaProductos, DataFiles::Products);
+        applyCatalogue(TablaProductos, DataFiles::Products, keeper_);
         setCompact();
         Producto->setEnabled(true);
         Producto->update();
@@ -218,7 +218,7 @@ void TIngresoProductos::BotonAplicarProductoClick() {
 void TIngresoProductos::BotonAceptarClick() {
     runShowingFailure([this] {
         recordIntake(TablaMovimientos, dateText(*Fecha), Unidades->value(),
-                     currentProductName(TablaProductos), DataFiles::Movements);
+                     currentProductName(TablaProductos), DataFiles::Movements, keeper_);
         accept();
     });
 }

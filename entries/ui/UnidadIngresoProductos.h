@@ -5,6 +5,7 @@
 #include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
+class CopyKeeper;
 class MaskedEdit;
 class QFrame;
 class QLabel;
@@ -19,7 +20,8 @@ class TDataSource;
 class TIngresoProductos : public QDialog {
     Q_OBJECT
 public:
-    explicit TIngresoProductos(QWidget* parent = nullptr);
+    // Its saves keep the versions they replace through `keeper` (the session's, which outlives it).
+    explicit TIngresoProductos(CopyKeeper& keeper, QWidget* parent = nullptr);
 
     // Outer sizes, frame and title bar included: compact hides the catalogue panel, wide shows it.
     static constexpr QSize compactSize{334, 355};
@@ -43,6 +45,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    CopyKeeper& keeper_;
     TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
     TMemTable TablaProductos{"TablaProductos", RegionalSettings::fromSystemLocale()};
     void buildCatalogueEditor();

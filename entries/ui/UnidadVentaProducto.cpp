@@ -18,7 +18,7 @@
 
 using namespace EntryControls;
 
-TVentaProducto::TVentaProducto(QWidget* parent) : QDialog(parent) {
+TVentaProducto::TVentaProducto(CopyKeeper& keeper, QWidget* parent) : QDialog(parent), keeper_(keeper) {
     setObjectName(QStringLiteral("VentaProducto"));
     setUpWindow(*this, QStringLiteral("Venta Producto"), {593, 314}, TitleButtons::SystemMenu);
     TablaMovimientos.addFields(RecordLayouts::movement());
@@ -87,7 +87,7 @@ void TVentaProducto::showEvent(QShowEvent* event) {
 void TVentaProducto::BotonAceptarClick() {
     runShowingFailure([this] {
         const SaleResult result = recordSale(TablaMovimientos, Unidades->value(), Precio->value(),
-                                             dateText(*Fecha), DataFiles::Movements);
+                                             dateText(*Fecha), DataFiles::Movements, keeper_);
         if (result == SaleResult::ExceedsStock) {
             showMessage(MessageKind::Information, QString::fromUtf8(msgSaleExceedsStock));
             return;

@@ -5,6 +5,7 @@
 #include "data/RegionalSettings.h"
 #include "data/TMemTable.h"
 
+class CopyKeeper;
 class MaskedEdit;
 class QLabel;
 class QPushButton;
@@ -18,7 +19,8 @@ class TDataSource;
 class TVentaProducto : public QDialog {
     Q_OBJECT
 public:
-    explicit TVentaProducto(QWidget* parent = nullptr);
+    // Its saves keep the versions they replace through `keeper` (the session's, which outlives it).
+    explicit TVentaProducto(CopyKeeper& keeper, QWidget* parent = nullptr);
 
     // Creation step: today's date into Fecha.
     void FormCreate();
@@ -32,6 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    CopyKeeper& keeper_;
     TMemTable TablaMovimientos{"TablaMovimientos", RegionalSettings::fromSystemLocale()};
     TDataSource* DataMovimientos;
     TDBNavigator* DBNavigator1;

@@ -75,7 +75,7 @@ std::vector<FiscalDetail> loadDetails(const std::string& folder) {
     return details;
 }
 
-void saveDetails(const std::string& folder, const std::vector<FiscalDetail>& details) {
+void saveDetails(const std::string& folder, const std::vector<FiscalDetail>& details, CopyKeeper& keeper) {
     TMemTable table("TablaFiscal");
     table.addFields(RecordLayouts::fiscalDetail());
     table.Open();
@@ -94,5 +94,5 @@ void saveDetails(const std::string& folder, const std::vector<FiscalDetail>& det
                 table.FieldByName(amount.name).SetAsFloat(*value);
         table.Post();
     }
-    saveSideFile(table, folderFile(folder, DataFiles::FiscalDetails), RecordLayouts::fiscalDetail());
+    saveSideFile(table, folderFile(folder, DataFiles::FiscalDetails), RecordLayouts::fiscalDetail(), keeper);
 }

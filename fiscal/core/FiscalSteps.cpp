@@ -184,7 +184,7 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
 }
 
 void setMovementDetail(const std::string& folder, const TMemTable& movements, int number,
-                       const DetailInput& input) {
+                       const DetailInput& input, CopyKeeper& keeper) {
     const std::vector<MovementRow> rows = movementRows(movements);
     const std::size_t index = checkedIndex(rows, number);
     std::vector<FiscalDetail> details = loadDetails(folder);
@@ -199,10 +199,11 @@ void setMovementDetail(const std::string& folder, const TMemTable& movements, in
         }
     if (!replaced)
         details.push_back(detail);
-    saveDetails(folder, details);
+    saveDetails(folder, details, keeper);
 }
 
-bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number) {
+bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number,
+                         CopyKeeper& keeper) {
     const std::vector<MovementRow> rows = movementRows(movements);
     const std::size_t index = checkedIndex(rows, number);
     std::vector<FiscalDetail> details = loadDetails(folder);
@@ -213,12 +214,12 @@ bool clearMovementDetail(const std::string& folder, const TMemTable& movements, 
             kept.push_back(details[i]);
     if (kept.size() == details.size())
         return false;
-    saveDetails(folder, kept);
+    saveDetails(folder, kept, keeper);
     return true;
 }
 
 void retieOrphanDetail(const std::string& folder, const TMemTable& movements, const FiscalDetail& orphan,
-                       int number) {
+                       int number, CopyKeeper& keeper) {
     const std::vector<MovementRow> rows = movementRows(movements);
     const std::size_t index = checkedIndex(rows, number);
     std::vector<FiscalDetail> details = loadDetails(folder);
@@ -244,15 +245,15 @@ void retieOrphanDetail(const std::string& folder, const TMemTable& movements, co
     }
     if (!moved)
         throw ZalvoError("Esos datos fiscales ya no están en " + std::string(DataFiles::FiscalDetails) + ".");
-    saveDetails(folder, kept);
+    saveDetails(folder, kept, keeper);
 }
 
-bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan) {
+bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan, CopyKeeper& keeper) {
     std::vector<FiscalDetail> details = loadDetails(folder);
     for (auto it = details.begin(); it != details.end(); ++it)
         if (*it == orphan) {
             details.erase(it);
-            saveDetails(folder, details);
+            saveDetails(folder, details, keeper);
             return true;
         }
     return false;

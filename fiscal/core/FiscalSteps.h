@@ -11,6 +11,7 @@
 #include "fiscal/core/Holder.h"
 #include "fiscal/core/MovementSource.h"
 
+class CopyKeeper;
 class TMemTable;
 
 // The business steps of the fiscal details, shared by zalvo-libros and zalvo-cli.
@@ -62,16 +63,17 @@ FiscalDetail appliedInput(FiscalDetail detail, const DetailInput& input, const M
 // movement file of `folder`, and saves Fiscal.DATA. An intake or a number beyond the file is refused;
 // nothing is written on any error. The caller holds the folder's lock.
 void setMovementDetail(const std::string& folder, const TMemTable& movements, int number,
-                       const DetailInput& input);
+                       const DetailInput& input, CopyKeeper& keeper);
 // Removes the details of movement `number`; same refusals. Returns whether it had any.
-bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number);
+bool clearMovementDetail(const std::string& folder, const TMemTable& movements, int number,
+                         CopyKeeper& keeper);
 
 // Ties a detail whose movement is gone (as orphanDetails gave it) to movement `number` instead, in place
 // of that movement's own details; the same refusals as setMovementDetail.
 void retieOrphanDetail(const std::string& folder, const TMemTable& movements, const FiscalDetail& orphan,
-                       int number);
+                       int number, CopyKeeper& keeper);
 // Removes one detail whose movement is gone, as orphanDetails gave it. Returns whether it was there.
-bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan);
+bool removeOrphanDetail(const std::string& folder, const FiscalDetail& orphan, CopyKeeper& keeper);
 
 // A movement of a year as the books see it: its detail (given or offered) and its figures.
 struct FiscalLine {

@@ -94,7 +94,7 @@ std::optional<Holder> loadHolder(const std::string& folder) {
     }
 }
 
-void saveHolder(const std::string& folder, const Holder& holder) {
+void saveHolder(const std::string& folder, const Holder& holder, CopyKeeper& keeper) {
     TMemTable table("TablaTitular");
     table.addFields(RecordLayouts::holder());
     table.Open();
@@ -107,5 +107,5 @@ void saveHolder(const std::string& folder, const Holder& holder) {
     table.FieldByName(HolderFieldName::Irpf)
         .SetAsString(FileText::fromUtf8(upper(incomeTaxText(holder.incomeTax))));
     table.Post();
-    saveSideFile(table, folderFile(folder, DataFiles::Holder), RecordLayouts::holder());
+    saveSideFile(table, folderFile(folder, DataFiles::Holder), RecordLayouts::holder(), keeper);
 }

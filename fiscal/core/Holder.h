@@ -5,6 +5,8 @@
 
 #include "data/FileText.h"
 
+class CopyKeeper;
+
 // Who keeps the books: kept as the one record of Titular.DATA in the data folder.
 enum class VatRegime { Reagp, General };
 enum class IncomeTaxMethod { Direct, Objective };
@@ -37,4 +39,4 @@ std::string incomeTaxText(IncomeTaxMethod method); // "directa" / "objetiva"
 // read whole or holds a wrong record throws ZalvoError naming it.
 std::optional<Holder> loadHolder(const std::string& folder);
 // Replaces the holder, all or nothing (see saveSideFile). The caller holds the folder's lock.
-void saveHolder(const std::string& folder, const Holder& holder);
+void saveHolder(const std::string& folder, const Holder& holder, CopyKeeper& keeper);

@@ -90,7 +90,7 @@ DetailsFollowingEdits::DetailsFollowingEdits(const TMemTable& edited, const std:
         followed_ = std::move(followed);
 }
 
-void DetailsFollowingEdits::save() const {
+void DetailsFollowingEdits::save(CopyKeeper& keeper) const {
     if (followed_)
-        saveDetails(folder_, *followed_);
+        saveDetails(folder_, *followed_, keeper);
 }

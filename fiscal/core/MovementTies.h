@@ -7,6 +7,7 @@
 #include "fiscal/core/FiscalDetail.h"
 #include "fiscal/core/MovementSource.h"
 
+class CopyKeeper;
 class TMemTable;
 
 // How details find their movements: by the movement's seven stored values and its place among movements
@@ -35,7 +36,7 @@ std::vector<FiscalDetail> followMovements(const std::vector<FiscalDetail>& detai
 class DetailsFollowingEdits {
 public:
     DetailsFollowingEdits(const TMemTable& edited, const std::string& movementFile);
-    void save() const;
+    void save(CopyKeeper& keeper) const;
 
 private:
     std::string folder_;

@@ -24,9 +24,10 @@ void loadSideFile(TMemTable& table, const std::string& path, const std::vector<F
     table.Open();
 }
 
-void saveSideFile(const TMemTable& table, const std::string& path, const std::vector<FieldDef>& layout) {
+void saveSideFile(const TMemTable& table, const std::string& path, const std::vector<FieldDef>& layout,
+                  CopyKeeper& keeper) {
     requireLayout(table, layout, path);
     requireReplaceableFile(path);
     requireUncutFile(path);
-    SaveTextFile(table, path);
+    SaveTextFile(table, path, keeper);
 }

@@ -88,6 +88,9 @@ QString taxesCell(const FiscalLine& line) {
 } // namespace
 
 struct FiscalBooksWindow::Parts {
+    explicit Parts(CopyKeeper& copyKeeper) : keeper(copyKeeper) {}
+
+    CopyKeeper& keeper;
     std::string folder;
     QLineEdit* taxId = nullptr;
     QLineEdit* name = nullptr;
@@ -134,7 +137,7 @@ void FiscalBooksWindow::Parts::saveHolderTyped() {
     input.heading = heading->text().trimmed().toStdString();
     input.vat = vat->currentData().toString().toStdString();
     input.incomeTax = incomeTax->currentData().toString().toStdString();
-    saveHolder(folder, checkedHolder(input));
+    saveHolder(folder, checkedHolder(input), keeper);
     showHolder();
     showMessage(MessageKind::Information, QStringLiteral("Titular guardado."));
 }
@@ -234,7 +237,7 @@ void FiscalBooksWindow::Parts::saveRow(int row) {
                 input.clearWithholding);
     TMemTable movements("TablaMovimientos");
     loadMovementTable(movements, folder);
-    setMovementDetail(folder, movements, line.row.number, input);
+    setMovementDetail(folder, movements, line.row.number, input, keeper);
     showLines();
 }
 
@@ -243,7 +246,7 @@ void FiscalBooksWindow::Parts::clearRow(int row) {
         return;
     TMemTable movements("TablaMovimientos");
     loadMovementTable(movements, folder);
-    clearMovementDetail(folder, movements, lines[static_cast<std::size_t>(row)].row.number);
+    clearMovementDetail(folder, movements, lines[static_cast<std::size_t>(row)].row.number, keeper);
     showLines();
 }
 
@@ -256,7 +259,7 @@ void FiscalBooksWindow::Parts::retieCurrentOrphan() {
     TMemTable movements("TablaMovimientos");
     loadMovementTable(movements, folder);
     retieOrphanDetail(folder, movements, orphans[static_cast<std::size_t>(orphan)],
-                      lines[static_cast<std::size_t>(row)].row.number);
+                      lines[static_cast<std::size_t>(row)].row.number, keeper);
     showLines();
 }
 
@@ -264,12 +267,12 @@ void FiscalBooksWindow::Parts::removeCurrentOrphan() {
     const int row = orphanList->currentRow();
     if (row < 0 || row >= static_cast<int>(orphans.size()))
         return;
-    removeOrphanDetail(folder, orphans[static_cast<std::size_t>(row)]);
+    removeOrphanDetail(folder, orphans[static_cast<std::size_t>(row)], keeper);
     showLines();
 }
 
-FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, QWidget* parent)
-    : QWidget(parent), parts_(std::make_unique<Parts>()) {
+FiscalBooksWindow::FiscalBooksWindow(const std::filesystem::path& folder, CopyKeeper& keeper, QWidget* parent)
+    : QWidget(parent), parts_(std::make_unique<Parts>(keeper)) {
     Parts& p = *parts_;
     p.folder = folder.string();
     setObjectName(QStringLiteral("LibrosFiscales"));

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <memory>
 
+class CopyKeeper;
+
 // "Libros fiscales": the holder of the books, a quarter's sales, other income and expenses with their
 // fiscal details, and the place of the quarter's figures and the books. Works on the data folder given;
-// the program holds its lock.
+// the program holds its lock and the copy keeper its saves go through, for the window's whole life.
 class FiscalBooksWindow : public QWidget {
 public:
-    explicit FiscalBooksWindow(const std::filesystem::path& folder, QWidget* parent = nullptr);
+    FiscalBooksWindow(const std::filesystem::path& folder, CopyKeeper& keeper, QWidget* parent = nullptr);
     ~FiscalBooksWindow() override;
 
     // Reads the files again (the movements may have changed in Zalvo meanwhile).

@@ -42,16 +42,12 @@ protected:
     QuestionAnswerer previousAnswerer;
 
     void SetUp() override {
-        CopyKeeper::replaceForProcess(&keeper);
         previousAnswerer = replaceQuestionAnswerer([this](const QString& question) {
             questions << question;
             return answer;
         });
     }
-    void TearDown() override {
-        CopyKeeper::replaceForProcess(nullptr);
-        replaceQuestionAnswerer(previousAnswerer);
-    }
+    void TearDown() override { replaceQuestionAnswerer(previousAnswerer); }
 
     QString data() const { return QDir(folder.path()).filePath(QStringLiteral("Movimientos.DATA")); }
 
@@ -66,7 +62,7 @@ protected:
             movements.FieldByName("TIPO").SetAsString("G");
             movements.Post();
         }
-        SaveTextFile(movements, path.toStdString());
+        SaveTextFile(movements, path.toStdString(), keeper);
         now += std::chrono::hours(1);
     }
 };
@@ -80,7 +76,7 @@ TEST_F(CopiesWindowTest, ListsTheCopiesAndRestoresTheChosenOneAfterAsking) {
     saveWith(3);
     const QByteArray three = readAll(data());
 
-    CopiesWindow window(folder.path());
+    CopiesWindow window(folder.path(), keeper);
     auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
     auto* restore = window.findChild<QPushButton*>(QStringLiteral("BotonRestaurar"));
     ASSERT_NE(list, nullptr);
@@ -131,7 +127,7 @@ TEST_F(CopiesWindowTest, ADamagedOrCutCopyIsShownButCannotBeChosen) {
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write(bytes);
     }
-    CopiesWindow window(folder.path());
+    CopiesWindow window(folder.path(), keeper);
     auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("cortada"));
@@ -147,7 +143,7 @@ TEST_F(CopiesWindowTest, ADamagedOrCutCopyIsShownButCannotBeChosen) {
 TEST_F(CopiesWindowTest, TheListIsReadAgainWhenTheWindowBecomesActive) {
     saveWith(1);
     saveWith(2);
-    CopiesWindow window(folder.path());
+    CopiesWindow window(folder.path(), keeper);
     auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));
     ASSERT_EQ(list->topLevelItemCount(), 1);
     list->setCurrentItem(list->topLevelItem(0));
@@ -226,11 +222,11 @@ TEST_F(CopiesWindowTest, ZalvoCopiasWorksInAFolderWhoseNameIsNotUtf8) {
         TMemTable movements("TablaMovimientos");
         movements.addFields(RecordLayouts::movement());
         movements.Open();
-        SaveTextFile(movements, (odd / "copias" / "Movimientos-2026-12-14T09-00-00.DATA").string());
+        SaveTextFile(movements, (odd / "copias" / "Movimientos-2026-12-14T09-00-00.DATA").string(), keeper);
         movements.Append();
         movements.FieldByName("TIPO").SetAsString("G");
         movements.Post();
-        SaveTextFile(movements, (odd / "Movimientos.DATA").string());
+        SaveTextFile(movements, (odd / "Movimientos.DATA").string(), keeper);
     }
     {
         const auto program = CopiesProgram::start(odd);
@@ -262,7 +258,7 @@ TEST_F(CopiesWindowTest, TheCopyColumnShowsTheWholeName) {
     const QString longest = QStringLiteral("Movimientos-2026-12-15T09-30-00-antes-de-restaurar.DATA");
     ASSERT_TRUE(QFile::copy(copies.filePath(kept[0]), copies.filePath(longest)));
 
-    CopiesWindow window(folder.path());
+    CopiesWindow window(folder.path(), keeper);
     window.show();
     QApplication::processEvents();
     auto* list = window.findChild<QTreeWidget*>(QStringLiteral("ListaCopias"));

@@ -2,13 +2,14 @@
 #include "app/UnidadAcercaDe.h"
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
-#include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
+#include "entries/ui/UGastos.h"
 #include "runtime/FolderLock.h"
 #include "tests/common/LockHolder.h"
 #include "tests/widgets/MessageRecorder.h"
 #include "tests/widgets/QtPrinting.h"
+#include "widgets/CurrencyEdit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -255,20 +256,25 @@ TEST_F(FolderLockTest, ALockFileThatIsAFolderIsReportedAsSuchAndAnyFolderNameWor
 
 } // namespace
 
+// The session hands its keeper to its windows: a copy that a window's save cannot keep is told once, in
+// a box shown after the save.
 TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave) {
+    struct BackTo {
+        QString folder;
+        ~BackTo() { QDir::setCurrent(folder); }
+    } const backTo{QDir::currentPath()};
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
     const QDir dir(folder.path());
     write(dir.filePath(QStringLiteral("copias")), "un archivo, no una carpeta");
     auto session = Session::start(folder.path(), [](QWidget&) {});
     ASSERT_NE(session, nullptr);
-    const std::string data = dir.filePath(QStringLiteral("Movimientos.DATA")).toStdString();
-    TMemTable movements("TablaMovimientos");
-    movements.addFields(RecordLayouts::movement());
-    movements.Open();
+    TGastos* expenses = session->windows().Gastos();
+    ASSERT_NE(expenses, nullptr);
     for (int save = 0; save < 3; ++save) {
-        movements.Append();
-        movements.FieldByName("TIPO").SetAsString("G");
-        movements.Post();
-        SaveTextFile(movements, data);
+        expenses->show(); // reloads the movements, as opening it does
+        expenses->findChild<TCurrencyEdit*>(QStringLiteral("Precio"))->setValue(save + 1);
+        expenses->Button1Click();
+        ASSERT_FALSE(expenses->isVisible()) << "not saved";
         // The box waits until the save is over (the first save replaced nothing).
         EXPECT_EQ(messages.messages.size(), save < 2 ? 0u : 1u);
         QCoreApplication::processEvents();
@@ -278,6 +284,6 @@ TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave) {
     EXPECT_TRUE(messages.messages[0].text.startsWith(
         QStringLiteral("No se ha podido guardar una copia de Movimientos.DATA en la carpeta copias")));
     TMemTable saved("TablaMovimientos");
-    LoadTextFile(saved, data);
+    LoadTextFile(saved, dir.filePath(QStringLiteral("Movimientos.DATA")).toStdString());
     EXPECT_EQ(saved.RecordCount(), 3);
 }

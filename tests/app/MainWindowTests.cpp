@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -410,6 +411,7 @@ TEST_F(MainWindowTest, WindowIsAFixedCentredFrameAroundItsClientArea) {
 
 // Commands whose window has not joined the program yet are shown but cannot be used.
 TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined) {
+    CopyKeeper keeper;
     // The editing command reloads Movimientos.DATA before it opens its window: give it one to read.
     QTemporaryDir folder;
     const QString previousFolder = QDir::currentPath();
@@ -417,12 +419,12 @@ TEST(MainWindowOfTheProgram, CommandsAreEnabledExactlyWhenTheirWindowHasJoined) 
     {
         TMemTable movements("TablaMovimientos");
         reloadMovements(movements, DataFiles::Movements);
-        SaveTextFile(movements, DataFiles::Movements);
+        SaveTextFile(movements, DataFiles::Movements, keeper);
     }
 
     QStringList opened;
     WindowRegistry registry([&](QWidget& shown) { opened << shown.objectName(); });
-    registerProgramWindows(registry);
+    registerProgramWindows(registry, keeper);
     TFZalvo window(registry);
     registry.createAll(&window);
 

@@ -9,6 +9,7 @@
 #include "BookFixtures.h"
 #include "XlsxCells.h"
 #include "cli/BookCommands.h"
+#include "data/KeptCopies.h"
 #include "fiscal/books/BookChecks.h"
 #include "fiscal/core/AmountText.h"
 
@@ -39,7 +40,8 @@ protected:
     CommandRun libros(std::vector<std::string> args, const BookInputs& inputs) {
         std::ostringstream out;
         std::ostringstream err;
-        CommandContext context{std::move(args), out, err};
+        CopyKeeper keeper;
+        CommandContext context{std::move(args), out, err, keeper};
         CommandRun run;
         run.status = runLibrosWith(context, inputs, bookDay(2026, 1, 20));
         run.out = out.str();
@@ -48,7 +50,8 @@ protected:
     CommandRun trimestre(std::vector<std::string> args, const BookInputs& inputs) {
         std::ostringstream out;
         std::ostringstream err;
-        CommandContext context{std::move(args), out, err};
+        CopyKeeper keeper;
+        CommandContext context{std::move(args), out, err, keeper};
         CommandRun run;
         run.status = runTrimestreWith(context, inputs);
         run.out = out.str();

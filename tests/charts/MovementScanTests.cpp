@@ -12,6 +12,7 @@
 #include "charts/core/YearlyTotals.h"
 #include "data/Errors.h"
 #include "data/FileBytes.h"
+#include "data/KeptCopies.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
@@ -436,6 +437,7 @@ TEST(YearlyTotalsReading, AFileChangedBetweenTwoComputationsIsReadAfresh) {
 // The movement table holds what the computation read even when its records are read late: appending,
 // saving and a rollback work on them as on loaded ones.
 TEST(YearlyTotalsReading, TheMovementTableWorksAfterAScan) {
+    CopyKeeper keeper;
     ScratchFolder folder;
     const std::string file = folder.file("Movimientos.DATA");
     std::ofstream(file, std::ios::binary) << withHeader(filler(20000, 2003) + twoSales);
@@ -456,7 +458,7 @@ TEST(YearlyTotalsReading, TheMovementTableWorksAfterAScan) {
     movements.RollbackTransaction();
     movements.First();
     const std::string copy = folder.file("copia.DATA");
-    SaveTextFile(movements, copy);
+    SaveTextFile(movements, copy, keeper);
     TMemTable reloaded("TablaMovimientos");
     LoadTextFile(reloaded, copy);
     EXPECT_TRUE(movementDump(movements) == movementDump(reloaded)) << "the saved copy differs";

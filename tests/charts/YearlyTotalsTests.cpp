@@ -10,6 +10,7 @@
 #include "charts/core/ChartTables.h"
 #include "charts/core/YearlyTotals.h"
 #include "data/Errors.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -226,6 +227,7 @@ TEST(YearlyTotals, UncountedMovementWithoutAmountIsHarmless) {
 // The totals are sums per year in file order; many generated movements, compared with a plain walk of the
 // whole table for each year, must agree to the last bit.
 TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
+    CopyKeeper keeper;
     ScratchFolder folder;
     const std::string file = folder.file("Movimientos.DATA");
     {
@@ -243,7 +245,7 @@ TEST(YearlyTotals, TotalsEqualAWalkPerYearBitForBit) {
             source.FieldByName("PRECIOTOT").SetAsFloat(static_cast<double>(random() % 100000) / 1000.0);
             source.Post();
         }
-        SaveTextFile(source, file);
+        SaveTextFile(source, file, keeper);
     }
     ChartTables tables;
     for (const ChartSelection& selection : {incomeSelection("Ingreso Productos"), incomeSelection("Ventas"),

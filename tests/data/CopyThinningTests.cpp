@@ -219,26 +219,20 @@ struct TestClock {
     system_clock::time_point now = sys_days{today} + hours(10);
 };
 
-class KeeperScope {
-public:
-    explicit KeeperScope(TestClock& clock) : keeper_([&clock] { return clock.now; }) {
-        CopyKeeper::replaceForProcess(&keeper_);
-    }
-    ~KeeperScope() { CopyKeeper::replaceForProcess(nullptr); }
-
-private:
-    CopyKeeper keeper_;
-};
+// A keeper that names its copies by `clock`.
+CopyKeeper keeperOn(TestClock& clock) {
+    return CopyKeeper([&clock] { return clock.now; });
+}
 
 // The catalogue with `records` products.
-void saveRecords(const std::string& path, int records) {
+void saveRecords(const std::string& path, int records, CopyKeeper& keeper) {
     auto table = openTable(RecordLayouts::product());
     for (int i = 0; i < records; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "P%06d", i);
         appendProduct(*table, name);
     }
-    SaveTextFile(*table, path);
+    SaveTextFile(*table, path, keeper);
 }
 
 std::vector<int> recordsOfCopies(const TempFolder& folder) {
@@ -259,16 +253,16 @@ int mostRecords(const TempFolder& folder) {
 TEST(CopyThinningAttacks, AnEmptiedFileThenABusyDayKeepsTheVersionBefore) {
     TempFolder folder;
     TestClock clock;
-    KeeperScope scope(clock);
+    CopyKeeper keeper = keeperOn(clock);
     const std::string data = folder.file("Productos.DATA");
     for (int records = 100; records <= 130; ++records) {
-        saveRecords(data, records);
+        saveRecords(data, records, keeper);
         clock.now += minutes(10);
     }
     clock.now += days(1);
     writeBytes(data, ""); // emptied by hand, in place
     for (int records = 1; records <= 40; ++records) {
-        saveRecords(data, records);
+        saveRecords(data, records, keeper);
         clock.now += minutes(1);
     }
     EXPECT_EQ(mostRecords(folder), 129);
@@ -278,16 +272,16 @@ TEST(CopyThinningAttacks, AnEmptiedFileThenABusyDayKeepsTheVersionBefore) {
 TEST(CopyThinningAttacks, ABusyDayNeverErasesTheEarlierDays) {
     TempFolder folder;
     TestClock clock;
-    KeeperScope scope(clock);
+    CopyKeeper keeper = keeperOn(clock);
     const std::string data = folder.file("Productos.DATA");
-    saveRecords(data, 1);
+    saveRecords(data, 1, keeper);
     for (int day = 0; day < 10; ++day) {
         clock.now += days(1);
-        saveRecords(data, 2 + day);
+        saveRecords(data, 2 + day, keeper);
     }
     clock.now += days(1);
     for (int i = 0; i < 25; ++i)
-        saveRecords(data, 20 + i);
+        saveRecords(data, 20 + i, keeper);
     std::set<Day> daysHeld;
     for (const auto& copy : KeptCopies::listCopies(folder.file("copias"), "Productos.DATA"))
         daysHeld.insert(copy.stamp.day);
@@ -298,13 +292,13 @@ TEST(CopyThinningAttacks, ABusyDayNeverErasesTheEarlierDays) {
 TEST(CopyThinningAttacks, NamesThatLieNeverPushRealCopiesOut) {
     TempFolder folder;
     TestClock clock;
-    KeeperScope scope(clock);
+    CopyKeeper keeper = keeperOn(clock);
     const std::string data = folder.file("Productos.DATA");
     for (int records = 1; records <= 12; ++records)
-        saveRecords(data, records);
+        saveRecords(data, records, keeper);
     clock.now += minutes(5);
     const auto restored = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA").front();
-    restoreCopy(folder.path().string(), findCopy(folder.path().string(), restored.fileName));
+    restoreCopy(folder.path().string(), findCopy(folder.path().string(), restored.fileName), keeper);
     const auto real = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA");
     fs::copy_file(data, folder.file("copias/Productos-2030-01-01T00-00-00.DATA"));
     for (int n = 1; n < 20; ++n)
@@ -312,7 +306,7 @@ TEST(CopyThinningAttacks, NamesThatLieNeverPushRealCopiesOut) {
                       folder.file("copias/Productos-2030-01-01T00-00-00-" + std::to_string(n) + ".DATA"));
     writeBytes(folder.file("copias/Productos-2030-01-01T00-00-00-antes-de-restaurar.DATA"), "");
     for (int i = 0; i < 3; ++i)
-        saveRecords(data, 1);
+        saveRecords(data, 1, keeper);
     std::set<std::string> left;
     for (const auto& copy : KeptCopies::listCopies(folder.file("copias"), "Productos.DATA"))
         left.insert(copy.fileName);
@@ -335,28 +329,29 @@ TEST(CopyThinningAttacks, NamesThatLieNeverPushRealCopiesOut) {
 TEST(CopyThinningAttacks, TheVersionARestoreShrankStaysThroughGrowthAndClockJumps) {
     TempFolder folder;
     TestClock clock;
-    KeeperScope scope(clock);
+    CopyKeeper keeper = keeperOn(clock);
     const std::string data = folder.file("Productos.DATA");
-    saveRecords(data, 5);
-    saveRecords(data, 300);
-    saveRecords(data, 301); // the 300 version is kept
+    saveRecords(data, 5, keeper);
+    saveRecords(data, 300, keeper);
+    saveRecords(data, 301, keeper); // the 300 version is kept
     const auto small = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA").front();
     ASSERT_EQ(small.verdict, Verdict::wholeWith(5));
     clock.now += hours(1);
-    restoreCopy(folder.path().string(), findCopy(folder.path().string(), small.fileName)); // 301 replaced
+    restoreCopy(folder.path().string(), findCopy(folder.path().string(), small.fileName),
+                keeper); // 301 replaced
     std::string shrunk;
     for (const auto& copy : KeptCopies::listCopies(folder.file("copias"), "Productos.DATA"))
         if (copy.verdict == Verdict::wholeWith(301))
             shrunk = copy.fileName;
     ASSERT_FALSE(shrunk.empty());
-    saveRecords(data, 1000); // an import grows the file past it
+    saveRecords(data, 1000, keeper); // an import grows the file past it
     // The restore wrote fewer records than the version it replaced: the copy's name says so.
     EXPECT_TRUE(shrunk.ends_with("-luego-menos-antes-de-restaurar.DATA")) << shrunk;
     const system_clock::time_point real = clock.now;
     for (const auto jump : {-days(4000), days(800), -days(30), days(0), days(60), days(89), days(200)}) {
         clock.now = real + jump;
         for (int i = 0; i < 15; ++i)
-            saveRecords(data, 1000 + i);
+            saveRecords(data, 1000 + i, keeper);
         EXPECT_TRUE(fs::exists(folder.file("copias/" + shrunk))) << jump.count();
     }
 }
@@ -372,10 +367,10 @@ TEST(CopyThinningAttacks, TheAutumnChangeOfTimeKeepsTheOrder) {
         TestClock clock;
         // 2026-10-25 00:30 UTC is 02:30 summer time; an hour later it is 02:30 again.
         clock.now = sys_days{dayOf(2026, 10, 25)} + minutes(30);
-        KeeperScope scope(clock);
+        CopyKeeper keeper = keeperOn(clock);
         const std::string data = folder.file("Productos.DATA");
         for (int records = 1; records <= 8; ++records) {
-            saveRecords(data, records);
+            saveRecords(data, records, keeper);
             clock.now += minutes(15);
         }
         const auto copies = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA");
@@ -397,8 +392,8 @@ TEST(CopyThinningAttacks, CopiesOfEarlierVersionsAreJudgedOnce) {
     const std::string data = folder.file("Productos.DATA");
     {
         TestClock clock;
-        KeeperScope scope(clock);
-        saveRecords(data, 7);
+        CopyKeeper keeper = keeperOn(clock);
+        saveRecords(data, 7, keeper);
     }
     fs::create_directory(folder.file("copias"));
     const std::string earlier = folder.file("copias/Productos-2026-12-15T10-31-07.DATA");

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include <sys/stat.h>
@@ -29,32 +30,29 @@ struct TestClock {
     }
 };
 
-// Installs a keeper for the saves of one test and collects its warnings.
-class KeeperScope {
-public:
-    explicit KeeperScope(TestClock& clock)
-        : keeper_(clock.clock(), [this](const std::string& message) { warnings.push_back(message); }) {
-        CopyKeeper::replaceForProcess(&keeper_);
-    }
-    ~KeeperScope() { CopyKeeper::replaceForProcess(nullptr); }
+// The keeper of one test's saves, on its clock, with the warnings it gave.
+struct TestKeeper {
+    explicit TestKeeper(TestClock& clock)
+        : keeper(clock.clock(), [this](const std::string& message) { warnings.push_back(message); }) {}
+    TestKeeper(const TestKeeper&) = delete;
+    TestKeeper& operator=(const TestKeeper&) = delete;
     std::vector<std::string> warnings;
-
-private:
-    CopyKeeper keeper_;
+    CopyKeeper keeper;
 };
 
 // The catalogue with one product whose name is the version number, always as long.
-void saveVersion(const std::string& path, int version, FileOps& ops = FileOps::system()) {
+void saveVersion(const std::string& path, int version, CopyKeeper& keeper, FileOps& ops = FileOps::system()) {
     auto table = openTable(RecordLayouts::product());
     char name[16];
     std::snprintf(name, sizeof name, "P%06d", version);
     appendProduct(*table, name);
-    SaveTextFile(*table, path, ops);
+    SaveTextFile(*table, path, keeper, ops);
 }
 
 std::string versionBytes(int version) {
     TempFolder side;
-    saveVersion(side.file("Productos.DATA"), version);
+    CopyKeeper keeper;
+    saveVersion(side.file("Productos.DATA"), version, keeper);
     return readBytes(side.file("Productos.DATA"));
 }
 
@@ -143,14 +141,14 @@ TEST(KeptCopyNames, OnlyTheNamesWeGiveAreCopies) {
 TEST(KeptCopies, EachSaveKeepsTheVersionItReplaces) {
     TempFolder folder;
     TestClock clock;
-    KeeperScope scope(clock);
+    TestKeeper keeping(clock);
     const std::string data = folder.file("Productos.DATA");
-    saveVersion(data, 1); // nothing to keep yet
+    saveVersion(data, 1, keeping.keeper); // nothing to keep yet
     EXPECT_FALSE(fs::exists(folder.path() / "copias"));
-    saveVersion(data, 2);
-    saveVersion(data, 3); // the same second: a sequence number
+    saveVersion(data, 2, keeping.keeper);
+    saveVersion(data, 3, keeping.keeper); // the same second: a sequence number
     clock.now += seconds(1);
-    saveVersion(data, 4);
+    saveVersion(data, 4, keeping.keeper);
     const auto copies = KeptCopies::listCopies(folder.file("copias"));
     ASSERT_EQ(copies.size(), 3u);
     const std::string size = std::to_string(versionBytes(1).size());
@@ -160,18 +158,52 @@ TEST(KeptCopies, EachSaveKeepsTheVersionItReplaces) {
     for (int version = 1; version <= 3; ++version)
         EXPECT_EQ(readBytes(folder.file("copias/" + copies[version - 1].fileName)), versionBytes(version));
     EXPECT_EQ(readBytes(data), versionBytes(4));
-    EXPECT_TRUE(scope.warnings.empty());
+    EXPECT_TRUE(keeping.warnings.empty());
 
     // The report extract is not a data file: it gets none.
-    saveVersion(folder.file("movtemp.DATA"), 1);
-    saveVersion(folder.file("movtemp.DATA"), 2);
+    saveVersion(folder.file("movtemp.DATA"), 1, keeping.keeper);
+    saveVersion(folder.file("movtemp.DATA"), 2, keeping.keeper);
     EXPECT_EQ(KeptCopies::listCopies(folder.file("copias")).size(), 3u);
+}
+
+// Two runs in one process, each with its keeper: a copy is named by the clock of the keeper its save was
+// given, and a copy that cannot be kept is told to that keeper alone, once for each keeper.
+TEST(KeptCopies, EachSaveKeepsThroughTheKeeperItIsGiven) {
+    TestClock winter;
+    TestClock spring;
+    spring.now = sys_days{*makeDay(2027, 3, 1)} + hours(8);
+    TestKeeper first(winter);
+    TestKeeper second(spring);
+    TempFolder folder;
+    const std::string data = folder.file("Productos.DATA");
+    saveVersion(data, 1, first.keeper);
+    saveVersion(data, 2, second.keeper); // keeps version 1
+    saveVersion(data, 3, first.keeper);  // keeps version 2
+    std::map<int, Stamp> stampOfVersion;
+    for (const Copy& copy : KeptCopies::listCopies(folder.file("copias")))
+        for (int version = 1; version <= 2; ++version)
+            if (readBytes(folder.file("copias/" + copy.fileName)) == versionBytes(version))
+                stampOfVersion[version] = copy.stamp;
+    EXPECT_EQ(stampOfVersion, (std::map<int, Stamp>{{1, stampOf(2027, 3, 1, 8 * 3600)},
+                                                    {2, stampOf(2026, 12, 15, 10 * 3600)}}));
+
+    TempFolder blocked;
+    writeBytes(blocked.file("copias"), "x");
+    const std::string spoilt = blocked.file("Productos.DATA");
+    saveVersion(spoilt, 1, second.keeper);
+    saveVersion(spoilt, 2, second.keeper);
+    saveVersion(spoilt, 3, second.keeper);
+    EXPECT_EQ(second.warnings.size(), 1u);
+    EXPECT_TRUE(first.warnings.empty());
+    saveVersion(spoilt, 4, first.keeper);
+    EXPECT_EQ(first.warnings.size(), 1u);
+    EXPECT_EQ(second.warnings.size(), 1u);
 }
 
 TEST(KeptCopies, ManySavesKeepTheNewestTenAndOnePerDayAndLeaveOtherFilesAlone) {
     TempFolder folder;
     TestClock clock;
-    KeeperScope scope(clock);
+    TestKeeper keeping(clock);
     const std::string data = folder.file("Productos.DATA");
     // One save an hour for two and a half days, from 10:00 on the first.
     const int saves = 60;
@@ -180,7 +212,7 @@ TEST(KeptCopies, ManySavesKeepTheNewestTenAndOnePerDayAndLeaveOtherFilesAlone) {
     writeBytes(folder.file("copias/nota.txt"), "mía");
     writeBytes(folder.file("copias/Productos-2000-01-01T00-00-00.DATA.bak"), "mía");
     for (int version = 1; version <= saves; ++version) {
-        saveVersion(data, version);
+        saveVersion(data, version, keeping.keeper);
         clock.now += hours(1);
     }
     const auto copies = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA");
@@ -223,12 +255,12 @@ public:
 TEST(KeptCopies, WhereLinksAreImpossibleTheBytesAreCopied) {
     TempFolder folder;
     TestClock clock;
-    KeeperScope scope(clock);
+    TestKeeper keeping(clock);
     NoLinkOps ops;
     const std::string data = folder.file("Productos.DATA");
-    saveVersion(data, 1, ops);
+    saveVersion(data, 1, keeping.keeper, ops);
     ::chmod(data.c_str(), 0640);
-    saveVersion(data, 2, ops);
+    saveVersion(data, 2, keeping.keeper, ops);
     const auto copies = KeptCopies::listCopies(folder.file("copias"));
     ASSERT_EQ(copies.size(), 1u);
     const std::string copy = folder.file("copias/" + copies[0].fileName);
@@ -236,7 +268,7 @@ TEST(KeptCopies, WhereLinksAreImpossibleTheBytesAreCopied) {
     // The copy is the version as it was, its permissions too (as a link would have kept them).
     EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_TRUE(scope.warnings.empty());
+    EXPECT_TRUE(keeping.warnings.empty());
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder.file("copias")))
         names.insert(entry.path().filename().string());
@@ -275,30 +307,30 @@ TEST(KeptCopies, ACopyThatCannotBeKeptLetsTheSaveHappenAndWarnsOnce) {
             continue; // permission bits do not stop root
         TempFolder folder;
         TestClock clock;
-        KeeperScope scope(clock);
+        TestKeeper keeping(clock);
         NoLinkOps ops;
         ops.diskFullAfterLink = c.diskFull;
         const std::string data = folder.file("Productos.DATA");
-        saveVersion(data, 1);
+        saveVersion(data, 1, keeping.keeper);
         c.spoil(folder);
         for (int version = 2; version <= 3; ++version) {
             ops.failing = false;
             if (c.diskFull)
-                saveVersion(data, version, ops);
+                saveVersion(data, version, keeping.keeper, ops);
             else
-                saveVersion(data, version);
+                saveVersion(data, version, keeping.keeper);
             EXPECT_EQ(readBytes(data), versionBytes(version)) << c.what;
         }
-        ASSERT_EQ(scope.warnings.size(), 1u) << c.what;
-        EXPECT_NE(scope.warnings[0].find("Productos.DATA"), std::string::npos) << scope.warnings[0];
-        EXPECT_NE(scope.warnings[0].find(c.reason), std::string::npos) << scope.warnings[0];
+        ASSERT_EQ(keeping.warnings.size(), 1u) << c.what;
+        EXPECT_NE(keeping.warnings[0].find("Productos.DATA"), std::string::npos) << keeping.warnings[0];
+        EXPECT_NE(keeping.warnings[0].find(c.reason), std::string::npos) << keeping.warnings[0];
         const std::string remedy =
             "borre el enlace copias; se creará una carpeta propia en el siguiente guardado";
-        EXPECT_EQ(scope.warnings[0].find(remedy) != std::string::npos, c.link) << scope.warnings[0];
+        EXPECT_EQ(keeping.warnings[0].find(remedy) != std::string::npos, c.link) << keeping.warnings[0];
         EXPECT_TRUE(KeptCopies::listCopies(folder.file("copias")).empty()) << c.what;
         if (c.link) {
             fs::remove(folder.file("copias"));
-            saveVersion(data, 4);
+            saveVersion(data, 4, keeping.keeper);
             EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder.file("copias")))) << c.what;
             EXPECT_EQ(KeptCopies::listCopies(folder.file("copias")).size(), 1u) << c.what;
             continue;

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "data/Errors.h"
 #include "data/FileBytes.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -63,6 +64,7 @@ TEST(LoadInSteps, AtOnceAndDeferredGiveWhatLoadTextFileGives) {
 }
 
 TEST(LoadInSteps, DeferredRecordsComeBeforeAnAppendedOne) {
+    CopyKeeper keeper;
     TempFolder folder;
     const std::string file = folder.file("Movimientos.DATA");
     std::ofstream(file, std::ios::binary) << oddFile(10);
@@ -77,7 +79,7 @@ TEST(LoadInSteps, DeferredRecordsComeBeforeAnAppendedOne) {
     EXPECT_EQ(table.textAt(0, 3).bytes(), "0");
     EXPECT_EQ(table.textAt(10, 1).bytes(), "G");
     const std::string saved = folder.file("copia.DATA");
-    SaveTextFile(table, saved);
+    SaveTextFile(table, saved, keeper);
     TMemTable reloaded("TablaMovimientos");
     LoadTextFile(reloaded, saved);
     const auto records = [](const std::string& all) { return all.substr(all.find('\n')); };

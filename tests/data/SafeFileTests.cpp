@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "data/Errors.h"
 #include "data/FileKinds.h"
+#include "data/KeptCopies.h"
 #include "data/OutputFile.h"
 #include "data/SafeFile.h"
 #include "data/TableTextFile.h"
@@ -52,22 +53,23 @@ int filesIn(const TempFolder& folder) {
 }
 
 TEST(SafeSave, AFailedWriteAtAnyByteLeavesTheOldFileIntact) {
+    CopyKeeper keeper;
     TempFolder folder;
     const std::string path = folder.file("Productos.DATA");
-    SaveTextFile(*productsTable(3), path);
+    SaveTextFile(*productsTable(3), path, keeper);
     const std::string old = readBytes(path);
     auto bigger = productsTable(5);
     std::string fresh;
     {
         TempFolder other;
-        SaveTextFile(*bigger, other.file("x"));
+        SaveTextFile(*bigger, other.file("x"), keeper);
         fresh = readBytes(other.file("x"));
     }
     for (std::size_t k = 0; k < fresh.size(); ++k) {
         FailingOps ops;
         ops.failAt = k;
         try {
-            SaveTextFile(*bigger, path, ops);
+            SaveTextFile(*bigger, path, keeper, ops);
             FAIL() << "no error at byte " << k;
         } catch (const EFileError& error) {
             EXPECT_STREQ(error.what(), "Error de escritura");
@@ -76,25 +78,27 @@ TEST(SafeSave, AFailedWriteAtAnyByteLeavesTheOldFileIntact) {
         ASSERT_EQ(filesIn(folder), 1) << "a temporary file was left at byte " << k;
     }
     FailingOps ops;
-    SaveTextFile(*bigger, path, ops);
+    SaveTextFile(*bigger, path, keeper, ops);
     EXPECT_EQ(readBytes(path), fresh);
 }
 
 TEST(SafeSave, AFailedFsyncKeepsTheOldFile) {
+    CopyKeeper keeper;
     TempFolder folder;
     const std::string path = folder.file("Productos.DATA");
-    SaveTextFile(*productsTable(1), path);
+    SaveTextFile(*productsTable(1), path, keeper);
     const std::string old = readBytes(path);
     FailingOps ops;
     ops.failFsync = true;
-    EXPECT_THROW(SaveTextFile(*productsTable(4), path, ops), EFileError);
+    EXPECT_THROW(SaveTextFile(*productsTable(4), path, keeper, ops), EFileError);
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(filesIn(folder), 1);
 }
 
 TEST(SafeSave, AFileThatCannotBeCreatedNamesIt) {
+    CopyKeeper keeper;
     try {
-        SaveTextFile(*productsTable(1), "/nonexistent-folder/Productos.DATA");
+        SaveTextFile(*productsTable(1), "/nonexistent-folder/Productos.DATA", keeper);
         FAIL();
     } catch (const EFileError& error) {
         EXPECT_STREQ(error.what(), "No se puede crear el archivo /nonexistent-folder/Productos.DATA");
@@ -102,13 +106,14 @@ TEST(SafeSave, AFileThatCannotBeCreatedNamesIt) {
 }
 
 TEST(SafeSave, KeepsPermissionBitsAndSymbolicLinks) {
+    CopyKeeper keeper;
     TempFolder folder;
     const std::string real = folder.file("real.DATA");
     const std::string link = folder.file("Movimientos.DATA");
-    SaveTextFile(*productsTable(1), real);
+    SaveTextFile(*productsTable(1), real, keeper);
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink("real.DATA", link);
-    SaveTextFile(*productsTable(2), link);
+    SaveTextFile(*productsTable(2), link, keeper);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
@@ -146,6 +151,7 @@ TEST(SafeSave, LeftoverTemporaryFilesOfLiveWritersStay) {
 }
 
 TEST(DataFiles, OnlyRegularFilesAreReadAndNoneBlocks) {
+    CopyKeeper keeper;
     TempFolder folder;
     ASSERT_EQ(::mkfifo(folder.file("fifo.DATA").c_str(), 0644), 0);
     std::filesystem::create_directory(folder.file("carpeta.DATA"));
@@ -179,13 +185,13 @@ TEST(DataFiles, OnlyRegularFilesAreReadAndNoneBlocks) {
             TMemTable table("T");
             LoadTextFile(table, folder.file(c.name));
         });
-        says([&] { SaveTextFile(*productsTable(1), folder.file(c.name)); });
+        says([&] { SaveTextFile(*productsTable(1), folder.file(c.name), keeper); });
     }
     EXPECT_FALSE(dataFileExists(folder.file("falta.DATA")));
     std::filesystem::create_symlink("falta.DATA", folder.file("colgando.DATA"));
     EXPECT_FALSE(dataFileExists(folder.file("colgando.DATA")));
     // A save through a dangling link creates its target and keeps the link.
-    SaveTextFile(*productsTable(1), folder.file("colgando.DATA"));
+    SaveTextFile(*productsTable(1), folder.file("colgando.DATA"), keeper);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("colgando.DATA")));
     EXPECT_TRUE(dataFileExists(folder.file("falta.DATA")));
     EXPECT_EQ(std::filesystem::symlink_status(folder.file("fifo.DATA")).type(),

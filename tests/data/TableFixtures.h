@@ -54,8 +54,9 @@ inline std::string describeTable(TMemTable& table) {
         text += " ";
     }
     text += "\norder:";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::to_string(...) here.
     for (int i = 0; i < table.RecordCount(); ++i)
-        text += " " + std::to_string(table.PlaceAt(i));
+        text.append(" ").append(std::to_string(table.PlaceAt(i)));
     text += "\ncursor " + std::to_string(table.currentIndex()) + " bof " + std::to_string(table.Bof()) +
             " eof " + std::to_string(table.Eof()) + " state " +
             std::to_string(static_cast<int>(table.State())) + " modified " +

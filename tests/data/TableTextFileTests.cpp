@@ -4,6 +4,7 @@
 #include "TableFixtures.h"
 #include "TempFolder.h"
 #include "data/Errors.h"
+#include "data/KeptCopies.h"
 #include "data/TableTextFile.h"
 #include "tests/common/DataFileHeaders.h"
 #include "tests/common/ForeignFiles.h"
@@ -55,13 +56,14 @@ class TableTextFile : public ::testing::Test {
 protected:
     TempFolder folder;
     std::string path = folder.file("Movimientos.DATA");
+    CopyKeeper keeper;
 };
 
 TEST_F(TableTextFile, WorkedExampleIsWrittenByteForByte) {
     auto table = openTable(RecordLayouts::movement());
     appendMovement(*table, {Day{2001y / March / 5}, "I", "Trigo", 1500, 200, 0, 2400});
     appendMovement(*table, {Day{2001y / March / 10}, "V", "Trigo", 0, 200, 12, 200 * 12.0});
-    SaveTextFile(*table, path);
+    SaveTextFile(*table, path, keeper);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.size(), 492u);
     EXPECT_EQ(bytes, workedExample);
@@ -69,20 +71,20 @@ TEST_F(TableTextFile, WorkedExampleIsWrittenByteForByte) {
 
 TEST_F(TableTextFile, HeadersOfTheProductAndReportLayouts) {
     auto products = openTable(RecordLayouts::product());
-    SaveTextFile(*products, path);
+    SaveTextFile(*products, path, keeper);
     EXPECT_EQ(readBytes(path), "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n"
                                "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"\r\n"
                                "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"\r\n"
                                "\"@@TABLEDEF END@@\"\r\n\"NOMBRE\",\"TIPO\",\r\n");
     auto report = openTable(RecordLayouts::productReport());
-    SaveTextFile(*report, path);
+    SaveTextFile(*report, path, keeper);
     EXPECT_EQ(readBytes(path), "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n"
                                "\"PRODUCTO=String,40,\"\"PRODUCTO\"\",\"\"\"\",40\"\r\n"
                                "\"UNIKG=Float,0,\"\"UNIKG\"\",\"\"\"\",10\"\r\n"
                                "\"TIPOUNIDAD=String,20,\"\"TIPOUNIDAD\"\",\"\"\"\",20\"\r\n"
                                "\"@@TABLEDEF END@@\"\r\n\"PRODUCTO\",\"UNIKG\",\"TIPOUNIDAD\",\r\n");
     auto empty = openTable(RecordLayouts::movement());
-    SaveTextFile(*empty, path);
+    SaveTextFile(*empty, path, keeper);
     EXPECT_EQ(readBytes(path), movementHeader);
     TMemTable loaded("T");
     LoadTextFile(loaded, path);
@@ -95,7 +97,7 @@ TEST_F(TableTextFile, RecordLinesQuoteEscapeAndDropTheLastComma) {
     auto table = openTable(RecordLayouts::movement());
     appendMovement(*table, {Day{2001y / March / 5}, "O", "Alquiler \"nave\", 50%", 0, 0, 0, 350.75});
     appendMovement(*table, {Day{2001y / March / 6}, "G", "", 0.1 + 0.2, 0.00005, std::nullopt, std::nullopt});
-    SaveTextFile(*table, path);
+    SaveTextFile(*table, path, keeper);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.substr(movementHeader.size()),
               "\"05/03/2001\",\"O\",\"Alquiler \"\"nave\"\", 50%%\",\"0\",\"0\",\"0\",\"350.75\",\r\n"
@@ -109,7 +111,7 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     appendMovement(*table,
                    {std::nullopt, "G", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     appendMovement(*table, {Day{9999y / December / 31}, "", "", 0, 0, 0, 0});
-    SaveTextFile(*table, path);
+    SaveTextFile(*table, path, keeper);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14); // every record stays on one line
 
@@ -124,7 +126,7 @@ TEST_F(TableTextFile, ValuesSurviveASaveAndLoad) {
     EXPECT_FALSE(loaded.valueAt(2, 2).isNull); // empty text stays an empty text
     EXPECT_EQ(loaded.valueAt(2, 2).text, "");
     EXPECT_EQ(loaded.textAt(2, 0).bytes(), "31/12/9999");
-    SaveTextFile(loaded, folder.file("again.DATA"));
+    SaveTextFile(loaded, folder.file("again.DATA"), keeper);
     EXPECT_EQ(readBytes(folder.file("again.DATA")), bytes);
 }
 
@@ -136,7 +138,7 @@ TEST_F(TableTextFile, SavingIgnoresRegionalSettingsAndPendingEdits) {
     appendMovement(table, {Day{2001y / March / 10}, "V", "Trigo", 0, 200, 12, 2400});
     table.Append();
     table.FieldByName("DESC").SetAsString("pendiente");
-    SaveTextFile(table, path);
+    SaveTextFile(table, path, keeper);
     EXPECT_EQ(readBytes(path), workedExample);
     EXPECT_EQ(table.State(), TDataSetState::dsInsert);
 
@@ -157,7 +159,7 @@ TEST_F(TableTextFile, LineEndsAndEmptyLinesDoNotMatter) {
         TMemTable table("T");
         LoadTextFile(table, path);
         EXPECT_EQ(table.RecordCount(), 2);
-        SaveTextFile(table, folder.file("out.DATA"));
+        SaveTextFile(table, folder.file("out.DATA"), keeper);
         EXPECT_EQ(readBytes(folder.file("out.DATA")), workedExample);
     }
 }
@@ -309,7 +311,7 @@ TEST_F(TableTextFile, BinaryAndOtherTypesRoundTrip) {
     table.FieldByName("N").SetAsString("-9000000000");
     table.FieldByName("NOTA").SetAsString(FileText::fromBytes(std::string(300, 'm') + '\0' + "fin"));
     table.Post();
-    SaveTextFile(table, path);
+    SaveTextFile(table, path, keeper);
     EXPECT_NE(readBytes(path).find("\"HORA=DateTime,0,\"\"HORA\"\",\"\"\"\",10,REQ\""), std::string::npos);
 
     TMemTable loaded("L");
@@ -338,7 +340,7 @@ TEST_F(TableTextFile, FilesOfOtherLayoutsSaveBackTheBytesTheyWereLoadedFrom) {
         LoadTextFile(table, path);
         ASSERT_FALSE(table.loadIncomplete()) << name;
         const std::string saved = folder.file("saved.DATA");
-        SaveTextFile(table, saved);
+        SaveTextFile(table, saved, keeper);
         EXPECT_EQ(readBytes(saved), bytes) << name;
     }
 }
@@ -358,7 +360,7 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
             table.Fields(f).SetAsString(FileText::fromBytes(std::to_string(f)));
         table.Post();
     }
-    SaveTextFile(table, path);
+    SaveTextFile(table, path, keeper);
     TMemTable loaded("L");
     LoadTextFile(loaded, path);
     ASSERT_EQ(loaded.RecordCount(), static_cast<int>(filled.size()));
@@ -370,7 +372,7 @@ TEST_F(TableTextFile, RecordsOfAWideTableKeepTheirValuesWhereverTheNullsAre) {
             EXPECT_EQ(loaded.valueAt(r, f).isNull, !set) << r << " " << f;
         }
     const std::string saved = folder.file("saved.DATA");
-    SaveTextFile(loaded, saved);
+    SaveTextFile(loaded, saved, keeper);
     EXPECT_EQ(readBytes(saved), readBytes(path));
 }
 
@@ -463,7 +465,7 @@ TEST_F(TableTextFile, ATableWithoutFieldsSavesItsHeaderWhole) {
     EXPECT_EQ(table.FieldCount(), 0);
     const std::string header =
         "\"@@FILE VERSION@@\",\"200\"\r\n\"@@TABLEDEF START@@\"\r\n\"@@TABLEDEF END@@\"\r\n\r\n";
-    SaveTextFile(table, path);
+    SaveTextFile(table, path, keeper);
     const std::string bytes = readBytes(path);
     EXPECT_EQ(bytes.substr(0, header.size()), header);
     EXPECT_EQ(bytes.size() % 2, 0u); // nothing cut from a line end

@@ -32,7 +32,7 @@ TEST_F(ProgramRun, DeletingAMovementWithDetailsTakesThemAwayAndKeepsTheOthers) {
     for (const auto& [number, taxId] : {std::pair{2, "A58818501"}, std::pair{4, "B12345674"}}) {
         DetailInput input;
         input.taxId = taxId;
-        setMovementDetail(".", table, number, input);
+        setMovementDetail(".", table, number, input, keeper);
     }
 
     command("ModificarApuntes1");

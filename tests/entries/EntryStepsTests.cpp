@@ -9,6 +9,7 @@
 #include "TableFixtures.h"
 #include "TempFolder.h"
 #include "data/Errors.h"
+#include "data/KeptCopies.h"
 #include "entries/core/EditingSteps.h"
 #include "entries/core/IntakeSteps.h"
 #include "entries/core/MovementFile.h"
@@ -46,6 +47,7 @@ protected:
     TempFolder folder;
     std::string file = folder.file("Movimientos.DATA");
     TMemTable movements{"TablaMovimientos"};
+    CopyKeeper keeper;
 
     void reload() { reloadMovements(movements, file); }
     void selectRow(int index) { movements.moveTo(index); }
@@ -53,9 +55,9 @@ protected:
 
 TEST_F(EntrySteps, ExpenseCreatesTheFileAndTheTwinsDifferOnlyInType) {
     reload();
-    recordOtherMovement(movements, "05/03/2001", "Gasoil", 120.5, "G", file);
+    recordOtherMovement(movements, "05/03/2001", "Gasoil", 120.5, "G", file, keeper);
     reload();
-    recordOtherMovement(movements, "05/03/2001", "Gasoil", 120.5, "O", file);
+    recordOtherMovement(movements, "05/03/2001", "Gasoil", 120.5, "O", file, keeper);
     EXPECT_THAT(recordLines(file),
                 ElementsAre("\"05/03/2001\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"120.5\",",
                             "\"05/03/2001\",\"O\",\"Gasoil\",\"0\",\"0\",\"0\",\"120.5\""));
@@ -63,11 +65,11 @@ TEST_F(EntrySteps, ExpenseCreatesTheFileAndTheTwinsDifferOnlyInType) {
 
 TEST_F(EntrySteps, InvalidDatesChangeNothing) {
     reload();
-    recordOtherMovement(movements, "01/01/2001", "A", 1, "G", file);
+    recordOtherMovement(movements, "01/01/2001", "A", 1, "G", file, keeper);
     const std::string before = readBytes(file);
     for (const char* date : {"31/02/2024", "  /  /    ", ""}) {
         try {
-            recordOtherMovement(movements, date, "B", 2, "G", file);
+            recordOtherMovement(movements, date, "B", 2, "G", file, keeper);
             FAIL() << date;
         } catch (const EConvertError& error) {
             EXPECT_EQ(std::string(error.what()), "'" + std::string(date) + "' no es una fecha válida");
@@ -75,24 +77,25 @@ TEST_F(EntrySteps, InvalidDatesChangeNothing) {
         EXPECT_EQ(movements.RecordCount(), 1);
         EXPECT_EQ(movements.State(), TDataSetState::dsBrowse);
     }
-    EXPECT_THROW(recordIntake(movements, "32/01/2001", 5, "Trigo", file), EConvertError);
+    EXPECT_THROW(recordIntake(movements, "32/01/2001", 5, "Trigo", file, keeper), EConvertError);
     EXPECT_EQ(readBytes(file), before);
 }
 
 TEST_F(EntrySteps, DescriptionIsCutTo40Characters) {
     reload();
-    recordOtherMovement(movements, "05/03/2001", FileText::fromBytes(std::string(45, 'd')), 0, "O", file);
+    recordOtherMovement(movements, "05/03/2001", FileText::fromBytes(std::string(45, 'd')), 0, "O", file,
+                        keeper);
     EXPECT_EQ(recordLines(file)[0],
               "\"05/03/2001\",\"O\",\"" + std::string(40, 'd') + "\",\"0\",\"0\",\"0\",\"0\"");
 }
 
 TEST_F(EntrySteps, IntakeThenTwoSalesKeepTheIntakeConsistent) {
     reload();
-    recordIntake(movements, "05/03/2001", 1500, "Trigo", file);
+    recordIntake(movements, "05/03/2001", 1500, "Trigo", file, keeper);
     for (const auto& [quantity, price] : {std::pair{200.0, 12.0}, std::pair{300.0, 10.0}}) {
         reload();
         selectRow(0);
-        EXPECT_EQ(recordSale(movements, quantity, price, "10/03/2001", file), SaleResult::Recorded);
+        EXPECT_EQ(recordSale(movements, quantity, price, "10/03/2001", file, keeper), SaleResult::Recorded);
     }
     EXPECT_THAT(recordLines(file),
                 ElementsAre("\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\",",
@@ -105,14 +108,14 @@ TEST_F(EntrySteps, StockCheckAllowsExactlyWhatIsLeft) {
                               "\"02/01/2020\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"50\"\r\n");
     const std::string before = readBytes(file);
     reload();
-    EXPECT_EQ(recordSale(movements, 6.001, 2, "03/01/2020", file), SaleResult::ExceedsStock);
+    EXPECT_EQ(recordSale(movements, 6.001, 2, "03/01/2020", file, keeper), SaleResult::ExceedsStock);
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(movements.RecordCount(), 2);
     selectRow(1); // an expense has nothing to sell, but a sale of 0 passes
-    EXPECT_EQ(recordSale(movements, 1, 2, "03/01/2020", file), SaleResult::ExceedsStock);
-    EXPECT_EQ(recordSale(movements, 0, 2, "03/01/2020", file), SaleResult::Recorded);
+    EXPECT_EQ(recordSale(movements, 1, 2, "03/01/2020", file, keeper), SaleResult::ExceedsStock);
+    EXPECT_EQ(recordSale(movements, 0, 2, "03/01/2020", file, keeper), SaleResult::Recorded);
     reload();
-    EXPECT_EQ(recordSale(movements, 6, 2.5, "03/01/2020", file), SaleResult::Recorded);
+    EXPECT_EQ(recordSale(movements, 6, 2.5, "03/01/2020", file, keeper), SaleResult::Recorded);
     EXPECT_THAT(recordLines(file), ElementsAre("\"01/01/2020\",\"I\",\"Patata\",\"10\",\"10\",\"0\",\"23\",",
                                                "\"02/01/2020\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"50\",",
                                                "\"03/01/2020\",\"V\",\"Abono\",\"0\",\"0\",\"2\",\"0\",",
@@ -122,7 +125,7 @@ TEST_F(EntrySteps, StockCheckAllowsExactlyWhatIsLeft) {
 TEST_F(EntrySteps, SaleAddsTheSameTotalItRecords) {
     writeBytes(file, header + "\"01/01/2020\",\"I\",\"Uva\",\"100\",\"0\",\"0\",\"0\"\r\n");
     reload();
-    ASSERT_EQ(recordSale(movements, 0.1, 0.7, "03/01/2020", file), SaleResult::Recorded);
+    ASSERT_EQ(recordSale(movements, 0.1, 0.7, "03/01/2020", file, keeper), SaleResult::Recorded);
     movements.First();
     const double added = movements.FieldByName("PRECIOTOT").AsFloat();
     movements.Last();
@@ -133,15 +136,15 @@ TEST_F(EntrySteps, SaleAddsTheSameTotalItRecords) {
 TEST_F(EntrySteps, SaleWithoutASelectableMovementOrValuesIsAConversionError) {
     reload();
     try {
-        recordSale(movements, 1, 1, "01/01/2020", file);
+        recordSale(movements, 1, 1, "01/01/2020", file, keeper);
         FAIL();
     } catch (const EConvertError& error) {
         EXPECT_STREQ(error.what(), "'' no es un valor de coma flotante válido");
     }
     writeBytes(file, header + "\"01/01/2020\",\"I\",\"Uva\",\"100\",,\"0\",\"0\"\r\n");
     reload();
-    EXPECT_THROW(recordSale(movements, 1, 1, "01/01/2020", file), EConvertError);
-    EXPECT_THROW(recordSale(movements, 1, 1, "", file), EConvertError);
+    EXPECT_THROW(recordSale(movements, 1, 1, "01/01/2020", file, keeper), EConvertError);
+    EXPECT_THROW(recordSale(movements, 1, 1, "", file, keeper), EConvertError);
     EXPECT_FALSE(std::filesystem::exists(folder.file("x")));
 }
 
@@ -162,21 +165,21 @@ TEST_F(EntrySteps, PartlyReadFileIsNeverSavedOver) {
         }
         EXPECT_EQ(readBytes(file), broken);
     };
-    refused([&] { recordOtherMovement(movements, "01/01/2020", "x", 1, "G", file); });
-    refused([&] { recordIntake(movements, "01/01/2020", 1, "x", file); });
-    refused([&] { recordSale(movements, 1, 1, "01/01/2020", file); });
-    refused([&] { writeBackEdits(movements, file); });
+    refused([&] { recordOtherMovement(movements, "01/01/2020", "x", 1, "G", file, keeper); });
+    refused([&] { recordIntake(movements, "01/01/2020", 1, "x", file, keeper); });
+    refused([&] { recordSale(movements, 1, 1, "01/01/2020", file, keeper); });
+    refused([&] { writeBackEdits(movements, file, keeper); });
 
     TMemTable editing("TablaMovimientos");
     const auto message = reloadForEditing(editing, file);
     ASSERT_TRUE(message);
     EXPECT_EQ(*message, "'99/99/2020' no es una fecha válida");
-    refused([&] { writeBackEdits(editing, file); });
+    refused([&] { writeBackEdits(editing, file, keeper); });
 
     // Once the file is mended, a reload reads it whole and saving works again.
     writeBytes(file, header + "\"01/01/2020\",\"I\",\"Uva\",\"100\",\"0\",\"0\",\"0\"\r\n");
     reload();
-    recordOtherMovement(movements, "01/01/2020", "x", 1, "G", file);
+    recordOtherMovement(movements, "01/01/2020", "x", 1, "G", file, keeper);
     EXPECT_EQ(recordLines(file).size(), 2u);
 }
 
@@ -184,19 +187,27 @@ TEST_F(EntrySteps, PartlyReadFileIsNeverSavedOver) {
 struct SavingStep {
     const char* name;
     bool catalogue;
-    std::function<void(TMemTable&, const std::string&)> run;
+    std::function<void(TMemTable&, const std::string&, CopyKeeper&)> run;
 };
 
 const std::vector<SavingStep>& savingSteps() {
     static const std::vector<SavingStep> steps = {
         {"expense", false,
-         [](TMemTable& t, const std::string& f) { recordOtherMovement(t, "01/01/2020", "x", 1, "G", f); }},
+         [](TMemTable& t, const std::string& f, CopyKeeper& keeper) {
+             recordOtherMovement(t, "01/01/2020", "x", 1, "G", f, keeper);
+         }},
         {"intake", false,
-         [](TMemTable& t, const std::string& f) { recordIntake(t, "01/01/2020", 1, "Trigo", f); }},
+         [](TMemTable& t, const std::string& f, CopyKeeper& keeper) {
+             recordIntake(t, "01/01/2020", 1, "Trigo", f, keeper);
+         }},
         {"sale of 0", false,
-         [](TMemTable& t, const std::string& f) { recordSale(t, 0, 1, "01/01/2020", f); }},
-        {"editing write-back", false, [](TMemTable& t, const std::string& f) { writeBackEdits(t, f); }},
-        {"catalogue", true, [](TMemTable& t, const std::string& f) { applyCatalogue(t, f); }},
+         [](TMemTable& t, const std::string& f, CopyKeeper& keeper) {
+             recordSale(t, 0, 1, "01/01/2020", f, keeper);
+         }},
+        {"editing write-back", false,
+         [](TMemTable& t, const std::string& f, CopyKeeper& keeper) { writeBackEdits(t, f, keeper); }},
+        {"catalogue", true,
+         [](TMemTable& t, const std::string& f, CopyKeeper& keeper) { applyCatalogue(t, f, keeper); }},
     };
     return steps;
 }
@@ -219,7 +230,8 @@ std::string refusalOf(const SavingStep& step, const TempFolder& folder, const st
     }
     std::string outcome = "(saved)";
     try {
-        step.run(table, file);
+        CopyKeeper keeper;
+        step.run(table, file, keeper);
     } catch (const ZalvoError& error) {
         outcome = error.what();
     }
@@ -280,12 +292,12 @@ TEST_F(EntrySteps, NoStepReplacesAReadOnlyFile) {
 TEST_F(EntrySteps, StockIsComparedAtTheFifteenDigitsTheFileKeeps) {
     writeBytes(file, header + "\"01/01/2020\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\"\r\n");
     reload();
-    EXPECT_EQ(recordSale(movements, 0.1, 1, "02/01/2020", file), SaleResult::Recorded);
+    EXPECT_EQ(recordSale(movements, 0.1, 1, "02/01/2020", file, keeper), SaleResult::Recorded);
     reload();
-    EXPECT_EQ(recordSale(movements, 0.2, 1, "03/01/2020", file), SaleResult::Recorded);
+    EXPECT_EQ(recordSale(movements, 0.2, 1, "03/01/2020", file, keeper), SaleResult::Recorded);
     EXPECT_EQ(recordLines(file)[0], "\"01/01/2020\",\"I\",\"Uva\",\"0.3\",\"0.3\",\"0\",\"0.3\",");
     reload();
-    EXPECT_EQ(recordSale(movements, 1e-15, 1, "04/01/2020", file), SaleResult::ExceedsStock);
+    EXPECT_EQ(recordSale(movements, 1e-15, 1, "04/01/2020", file, keeper), SaleResult::ExceedsStock);
 }
 
 TEST_F(EntrySteps, AStepWhoseStoredValueWouldNotBeFiniteChangesNothing) {
@@ -306,18 +318,19 @@ TEST_F(EntrySteps, AStepWhoseStoredValueWouldNotBeFiniteChangesNothing) {
         EXPECT_EQ(movements.FieldByName("VENDIDO").AsFloat(), 0);
         EXPECT_EQ(movements.State(), TDataSetState::dsBrowse);
     };
-    refused([&] { recordSale(movements, 1e200, 1e200, "02/01/2020", file); },
+    refused([&] { recordSale(movements, 1e200, 1e200, "02/01/2020", file, keeper); },
             "PRECIOTOT"); // the sale's total
-    refused([&] { recordSale(movements, 1e100, 1e208, "02/01/2020", file); },
+    refused([&] { recordSale(movements, 1e100, 1e208, "02/01/2020", file, keeper); },
             "PRECIOTOT"); // the intake's sum
-    refused([&] { recordOtherMovement(movements, "02/01/2020", "x", HUGE_VAL, "G", file); }, "PRECIOTOT");
-    refused([&] { recordIntake(movements, "02/01/2020", -HUGE_VAL, "Uva", file); }, "PESO");
+    refused([&] { recordOtherMovement(movements, "02/01/2020", "x", HUGE_VAL, "G", file, keeper); },
+            "PRECIOTOT");
+    refused([&] { recordIntake(movements, "02/01/2020", -HUGE_VAL, "Uva", file, keeper); }, "PESO");
     // A table that holds a value that is not finite some other way is never written either.
     movements.Edit();
     movements.FieldByName("PRECIOUNI").SetAsFloat(std::nan(""));
     movements.Post();
     try {
-        writeBackEdits(movements, file);
+        writeBackEdits(movements, file, keeper);
         ADD_FAILURE() << "wrote NAN";
     } catch (const ZalvoError& error) {
         EXPECT_STREQ(error.what(),
@@ -345,7 +358,7 @@ TEST_F(EntrySteps, EditingReloadNeedsTheFileAndWriteBackPacks) {
     editing.Delete();
     editing.Edit();
     editing.FieldByName("PRECIOTOT").SetAsString("22,5"); // still pending: write-back posts it
-    writeBackEdits(editing, file);
+    writeBackEdits(editing, file, keeper);
     EXPECT_THAT(recordLines(file), ElementsAre("\"02/01/2020\",\"G\",\"B\",\"0\",\"0\",\"0\",\"22.5\",",
                                                "\"03/01/2020\",\"G\",\"C\",\"0\",\"0\",\"0\",\"3\""));
 }
@@ -362,7 +375,7 @@ TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
     catalogue->moveTo(2); // Borrar
     catalogue->Delete();
     catalogue->Insert(); // left untouched: not saved
-    applyCatalogue(*catalogue, products);
+    applyCatalogue(*catalogue, products, keeper);
     EXPECT_EQ(readBytes(products).substr(readBytes(products).find("\"NOMBRE\",\"TIPO\",\r\n") + 18),
               "\"Trigo\",\"K\",\r\n\"avena\",\"K\",\r\n\"Berza\",\"U\"\r\n");
     TMemTable reloaded("TablaProductos");
@@ -375,6 +388,7 @@ TEST_F(EntrySteps, CatalogueIsPackedSortedAndAbandonedRowsDropped) {
 // A save that fails (a full disk) and is then tried again: the file ends as one successful step writes
 // it. The adding steps leave their table exactly as before; editing and the catalogue keep the edits.
 TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
+    CopyKeeper keeper;
     const std::string movementsFile = header + "\"01/01/2020\",\"I\",\"Uva\",\"100\",\"10\",\"0\",\"20\",\r\n"
                                                "\"02/01/2020\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"50\"\r\n";
     const std::string productsFile = data_file_headers::products + "\"Trigo\",\"K\",\r\n\"avena\",\"U\"\r\n";
@@ -396,30 +410,32 @@ TEST(FailedSave, RetrySavesOnceAndAddingStepsLeaveTheTableAsBefore) {
          true,
          &movementsFile,
          {},
-         [](TMemTable& t, const std::string& f) { recordIntake(t, "05/03/2020", 3, "Trigo", f); }},
+         [&keeper](TMemTable& t, const std::string& f) {
+             recordIntake(t, "05/03/2020", 3, "Trigo", f, keeper);
+         }},
         {"sale", true, &movementsFile, [](TMemTable& t) { t.moveTo(0); },
-         [](TMemTable& t, const std::string& f) {
-             ASSERT_EQ(recordSale(t, 2, 1.5, "06/03/2020", f), SaleResult::Recorded);
+         [&keeper](TMemTable& t, const std::string& f) {
+             ASSERT_EQ(recordSale(t, 2, 1.5, "06/03/2020", f, keeper), SaleResult::Recorded);
          }},
         {"other income",
          true,
          &movementsFile,
          {},
-         [](TMemTable& t, const std::string& f) {
-             recordOtherMovement(t, "07/03/2020", "Paja", 12, "O", f);
+         [&keeper](TMemTable& t, const std::string& f) {
+             recordOtherMovement(t, "07/03/2020", "Paja", 12, "O", f, keeper);
          }},
         {"expense", true, &movementsFile, [](TMemTable& t) { t.moveTo(1); },
-         [](TMemTable& t, const std::string& f) {
-             recordOtherMovement(t, "08/03/2020", "Gasoil", 30, "G", f);
+         [&keeper](TMemTable& t, const std::string& f) {
+             recordOtherMovement(t, "08/03/2020", "Gasoil", 30, "G", f, keeper);
          }},
         {"editing write-back", false, &movementsFile, editing,
-         [](TMemTable& t, const std::string& f) { writeBackEdits(t, f); }},
+         [&keeper](TMemTable& t, const std::string& f) { writeBackEdits(t, f, keeper); }},
         {"catalogue", false, &productsFile,
          [](TMemTable& t) {
              t.Delete();
              appendProduct(t, "Cebada", "K");
          },
-         [](TMemTable& t, const std::string& f) { applyCatalogue(t, f); }},
+         [&keeper](TMemTable& t, const std::string& f) { applyCatalogue(t, f, keeper); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

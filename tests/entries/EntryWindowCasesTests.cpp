@@ -29,7 +29,7 @@ const QSize wideClient = TIngresoProductos::wideSize - QSize(8, 30);
 
 TEST_F(EntryWindows, TwoSalesOutOfOneIntakeAddUpInTheIntake) {
     write("Movimientos.DATA", movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"0\",\"0\",\"0\""}));
-    TVentaProducto window;
+    TVentaProducto window(keeper);
     window.FormCreate();
     struct Sale {
         const char* date;
@@ -53,7 +53,7 @@ TEST_F(EntryWindows, TwoSalesOutOfOneIntakeAddUpInTheIntake) {
 
 TEST_F(EntryWindows, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAccepted) {
     write("Movimientos.DATA", movementFile({"\"05/03/2001\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\""}));
-    TVentaProducto window;
+    TVentaProducto window(keeper);
     window.FormCreate();
     for (const char* quantity : {"0,1", "0,2"}) {
         open(window);
@@ -72,7 +72,7 @@ TEST_F(EntryWindows, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAccepted) {
 
 TEST_F(EntryWindows, FromAnExpenseOnlyASaleOfZeroPassesAndItCopiesTheDescription) {
     write("Movimientos.DATA", movementFile({intake, expense}));
-    TVentaProducto window;
+    TVentaProducto window(keeper);
     window.FormCreate();
     open(window);
     clickRow(window, "Lista", 1);
@@ -95,7 +95,7 @@ TEST_F(EntryWindows, FromAnExpenseOnlyASaleOfZeroPassesAndItCopiesTheDescription
 TEST_F(EntryWindows, CatalogueListIgnoresCaseAtStartUpAndAfterAplicar) {
     // Byte order would put every capital first; the list must not.
     write("Productos.DATA", productFile({"\"Berenjena\",\"K\"", "\"avena\",\"U\"", "\"Trigo\",\"K\""}));
-    TIngresoProductos window;
+    TIngresoProductos window(keeper);
     window.FormCreate();
     open(window);
     EXPECT_EQ(column(window, "Producto"),
@@ -121,7 +121,7 @@ TEST_F(EntryWindows, CatalogueListIgnoresCaseAtStartUpAndAfterAplicar) {
 // The twins: what one does, the other does with its own type code.
 struct Twin {
     const char* name;
-    std::function<std::unique_ptr<OtherMovementWindow>()> make;
+    std::function<std::unique_ptr<OtherMovementWindow>(CopyKeeper&)> make;
     const char* typeCode;
 };
 void PrintTo(const Twin& twin, std::ostream* out) {
@@ -130,18 +130,19 @@ void PrintTo(const Twin& twin, std::ostream* out) {
 
 class TwinWindows : public EntryWindows, public ::testing::WithParamInterface<Twin> {
 protected:
-    std::unique_ptr<OtherMovementWindow> window = GetParam().make();
+    std::unique_ptr<OtherMovementWindow> window = GetParam().make(keeper);
     std::string record(const char* date, const std::string& description, const char* amount) const {
         return std::string("\"") + date + "\",\"" + GetParam().typeCode + "\",\"" + description +
                "\",\"0\",\"0\",\"0\",\"" + amount + "\"";
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, TwinWindows,
-                         ::testing::Values(Twin{"Gastos", [] { return std::make_unique<TGastos>(); }, "G"},
-                                           Twin{"OIngresos", [] { return std::make_unique<TOIngresos>(); },
-                                                "O"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , TwinWindows,
+    ::testing::Values(
+        Twin{"Gastos", [](CopyKeeper& keeper) { return std::make_unique<TGastos>(keeper); }, "G"},
+        Twin{"OIngresos", [](CopyKeeper& keeper) { return std::make_unique<TOIngresos>(keeper); }, "O"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_P(TwinWindows, CancelarWritesNothingAndTheTypedValuesComeBack) {
     write("Movimientos.DATA", movementFile({intake}));
@@ -206,7 +207,7 @@ TEST_P(TwinWindows, DescriptionHoldsFortyCharactersAsWindows1252) {
 
 TEST_F(EntryWindows, SaleCancelledWritesNothingAndTheTypedValuesComeBack) {
     write("Movimientos.DATA", movementFile({intake, expense}));
-    TVentaProducto window;
+    TVentaProducto window(keeper);
     window.FormCreate();
     open(window);
     typeDate(window, "05012024");
@@ -230,7 +231,7 @@ TEST_F(EntryWindows, SaleCancelledWritesNothingAndTheTypedValuesComeBack) {
 TEST_F(EntryWindows, IntakeCancelledWritesNothingKeepsTheDateAndStartsAgainAtZero) {
     write("Productos.DATA", productFile({"\"Trigo\",\"K\""}));
     write("Movimientos.DATA", movementFile({expense}));
-    TIngresoProductos window;
+    TIngresoProductos window(keeper);
     window.FormCreate();
     open(window);
     typeDate(window, "05032001");
@@ -653,7 +654,7 @@ TEST_F(EntryWindows, EntryBoxesAndGridsFollowTheUsersSeparators) {
         const UserLocale locale(c.locale);
         write("Movimientos.DATA",
               movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"190.8\",\"0\",\"0\",\"0\""}));
-        TVentaProducto sale;
+        TVentaProducto sale(keeper);
         sale.FormCreate();
         open(sale);
         EXPECT_EQ(column(sale, "Lista", 2).value(0), c.listed);
@@ -669,7 +670,7 @@ TEST_F(EntryWindows, EntryBoxesAndGridsFollowTheUsersSeparators) {
         const std::string sale1 = "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"190.8\",\"1234.5\",\"235542.6\"";
         EXPECT_EQ(read("Movimientos.DATA"), movementFile({sold, sale1}));
 
-        TModificar editing;
+        TModificar editing(keeper);
         ASSERT_FALSE(editing.reloadFromFile().has_value());
         open(editing);
         EXPECT_EQ(column(editing, "Lista", 3).value(0), c.listed);

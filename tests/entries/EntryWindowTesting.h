@@ -6,6 +6,7 @@
 #include "app/ProgramWindows.h"
 #include "app/UnidadZalvo.h"
 #include "app/WindowRegistry.h"
+#include "data/KeptCopies.h"
 #include "tests/widgets/MessageRecorder.h"
 #include "widgets/CurrencyEdit.h"
 #include "widgets/MaskedEdit.h"
@@ -88,6 +89,7 @@ protected:
 
     QTemporaryDir folder;
     QString previousFolder = QDir::currentPath();
+    CopyKeeper keeper; // the windows' saves go through it, as through the session's
     MessageRecorder messages;
     QuestionAnswerer previousAnswerer =
         replaceQuestionAnswerer([this](const QString& question) { return questions << question, false; });
@@ -215,7 +217,7 @@ protected:
     virtual void beforeStartUp() {}
     // Start-up runs every creation step; what it showed is forgotten.
     void startProgram() {
-        registerProgramWindows(registry);
+        registerProgramWindows(registry, keeper);
         mainWindow = std::make_unique<TFZalvo>(registry);
         registry.createAll(mainWindow.get());
         startUpMessages = shown();

@@ -19,7 +19,7 @@ namespace {
 using namespace entry_testing;
 
 TEST_F(EntryWindows, ExpenseTypedAndAcceptedCreatesTheMovementFile) {
-    TGastos window;
+    TGastos window(keeper);
     window.FormCreate();
     open(window);
     typeDate(window, "05032001");
@@ -34,7 +34,7 @@ TEST_F(EntryWindows, ExpenseTypedAndAcceptedCreatesTheMovementFile) {
 }
 
 TEST_F(EntryWindows, InvalidDateIsShownAndNothingIsSaved) {
-    TGastos window;
+    TGastos window(keeper);
     window.FormCreate();
     open(window);
     typeDate(window, "31022024");
@@ -52,7 +52,7 @@ TEST_F(EntryWindows, InvalidDateIsShownAndNothingIsSaved) {
 TEST_F(EntryWindows, PartlyReadMovementFileIsShownAndNeverSavedOver) {
     const std::string partly = movementFile({intake, unreadable, expense});
     write("Movimientos.DATA", partly);
-    TGastos window;
+    TGastos window(keeper);
     window.FormCreate();
     open(window); // the reload on opening meets the unreadable record
     ASSERT_EQ(shown(), std::vector<std::string>{"error: '31/02/2024' no es una fecha válida"});
@@ -68,7 +68,7 @@ TEST_F(EntryWindows, PartlyReadMovementFileIsShownAndNeverSavedOver) {
 // keyboard is in the new row's name cell: the name typed goes into the product, a space presses nothing.
 TEST_F(EntryWindows, InsertedProductTakesTheTypedNameAtOnce) {
     write("Productos.DATA", productHeader + "\"Trigo\",\"K\"\r\n");
-    TIngresoProductos window;
+    TIngresoProductos window(keeper);
     window.FormCreate();
     open(window);
     click(window, "BotonNuevoProducto");
@@ -98,7 +98,7 @@ TEST_F(EntryWindows, InsertedProductTakesTheTypedNameAtOnce) {
 
 TEST_F(EntryWindows, IntakeOfAProductFromTheCatalogueAppliedInTheEditor) {
     write("Productos.DATA", productHeader + "\"Trigo\",\"K\"\r\n");
-    TIngresoProductos window;
+    TIngresoProductos window(keeper);
     window.FormCreate();
     open(window);
     EXPECT_EQ(window.size(), TIngresoProductos::compactSize - QSize(8, 30));
@@ -145,7 +145,7 @@ TEST_F(EntryWindows, IntakeOfAProductFromTheCatalogueAppliedInTheEditor) {
 
 TEST_F(EntryWindows, SaleBeyondTheStockIsRefusedWithTheOkBoxAndExactlyWhatIsLeftIsSold) {
     write("Movimientos.DATA", movementFile({intake, expense}));
-    TVentaProducto window;
+    TVentaProducto window(keeper);
     window.FormCreate();
     open(window);
     typeDate(window, "05012024");

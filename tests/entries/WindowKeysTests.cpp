@@ -299,7 +299,7 @@ TEST_F(ProgramInput, AnAmountIsRecordedAsTypedOrNotAtAll) {
 TEST_F(EntryWindows, UnderMexicanSettingsAnAmountIsReadTheMexicanWay) {
     const QByteArray previous = qgetenv("LC_ALL");
     qputenv("LC_ALL", "es_MX.UTF-8");
-    TGastos window;
+    TGastos window(keeper);
     qputenv("LC_ALL", previous);
     window.FormCreate();
     open(window);

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "fiscal/ui/BookPage.h"
 #include "fiscal/ui/FiscalBooksWindow.h"
@@ -190,7 +191,8 @@ TEST_F(FiscalPages, TheResultPageListsTenYearsAndDrawsThem) {
 }
 
 TEST_F(FiscalPages, TheWindowHoldsThePagesAndEveryControlIsNamed) {
-    FiscalBooksWindow window(folder.path());
+    CopyKeeper keeper;
+    FiscalBooksWindow window(folder.path(), keeper);
     window.show();
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("Paginas"));
     ASSERT_NE(pages, nullptr);

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "fiscal/ui/FiscalBooksWindow.h"
 #include "tests/data/TempFolder.h"
@@ -32,11 +33,12 @@ class FiscalWindow : public ::testing::Test {
 protected:
     TempFolder folder;
     MessageRecorder messages;
+    CopyKeeper keeper;
     std::unique_ptr<FiscalBooksWindow> window;
 
     void SetUp() override {
         writeBytes(folder.file(DataFiles::Movements), fixture("Movimientos.DATA"));
-        window = std::make_unique<FiscalBooksWindow>(folder.path());
+        window = std::make_unique<FiscalBooksWindow>(folder.path(), keeper);
         window->show();
         QApplication::setActiveWindow(window.get());
     }

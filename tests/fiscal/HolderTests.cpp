@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Errors.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "fiscal/core/Holder.h"
 #include "fiscal/core/TaxId.h"
@@ -87,12 +88,13 @@ TEST(HolderTest, RefusesWhatTheBooksCannotUse) {
 }
 
 TEST(HolderTest, SavedAndReadBack) {
+    CopyKeeper keeper;
     TempFolder folder;
     EXPECT_FALSE(loadHolder(folder.path().string()));
     HolderInput input = farmer();
     input.vat = "general";
     input.incomeTax = "objetiva";
-    saveHolder(folder.path().string(), checkedHolder(input));
+    saveHolder(folder.path().string(), checkedHolder(input), keeper);
     const auto holder = loadHolder(folder.path().string());
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->taxId, "12345678Z");
@@ -106,8 +108,9 @@ TEST(HolderTest, SavedAndReadBack) {
 }
 
 TEST(HolderTest, AFileEditedIntoAWrongHolderIsReportedNotIgnored) {
+    CopyKeeper keeper;
     TempFolder folder;
-    saveHolder(folder.path().string(), checkedHolder(farmer()));
+    saveHolder(folder.path().string(), checkedHolder(farmer()), keeper);
     std::string bytes = readBytes(folder.file(DataFiles::Holder));
     bytes.replace(bytes.find("12345678Z"), 9, "12345678A");
     writeBytes(folder.file(DataFiles::Holder), bytes);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "data/TField.h"
 #include "data/TMemTable.h"
@@ -18,6 +19,7 @@ class TiesFolder : public ::testing::Test {
 protected:
     TempFolder folder;
     TMemTable movements{"TablaMovimientos"};
+    CopyKeeper keeper;
 
     std::string dir() const { return folder.path().string(); }
     std::string movementFile() const { return folder.file(DataFiles::Movements); }
@@ -26,12 +28,12 @@ protected:
         reloadMovements(movements, movementFile());
         for (const auto& [description, amount] : entries)
             recordOtherMovement(movements, "10/03/2025", FileText::fromBytes(description), amount,
-                                FileText(MovementType::Expense), movementFile());
+                                FileText(MovementType::Expense), movementFile(), keeper);
     }
     void detail(int number, const char* taxId) {
         DetailInput input;
         input.taxId = taxId;
-        setMovementDetail(dir(), movements, number, input);
+        setMovementDetail(dir(), movements, number, input, keeper);
     }
     // The NIF of each movement's detail, in file order ("" without one), after reading both files again.
     std::vector<std::string> taxIdsByMovement() {
@@ -65,7 +67,7 @@ TEST_F(TiesFolder, EditingAMovementKeepsItsDetailAndDeletingOneTakesItsDetailAwa
     movements.Post();
     movements.moveTo(1);
     movements.Delete();
-    writeBackEdits(movements, movementFile());
+    writeBackEdits(movements, movementFile(), keeper);
 
     EXPECT_EQ(taxIdsByMovement(), (std::vector<std::string>{"A58818501", "", "Q2826000H"}));
     EXPECT_EQ(loadDetails(dir()).size(), 2u) << "the deleted movement's detail is gone, not left orphan";
@@ -79,7 +81,7 @@ TEST_F(TiesFolder, EqualMovementsAreToldApartByTheirPlace) {
     reloadForTheEditingWindow();
     movements.moveTo(0);
     movements.Delete();
-    writeBackEdits(movements, movementFile());
+    writeBackEdits(movements, movementFile(), keeper);
     EXPECT_EQ(taxIdsByMovement(), (std::vector<std::string>{"A58818501", "B12345674"}));
 
     // Made equal to an earlier movement by an edit, a movement keeps its own detail.
@@ -89,7 +91,7 @@ TEST_F(TiesFolder, EqualMovementsAreToldApartByTheirPlace) {
     movements.Edit();
     movements.FieldByName("DESC").SetAsString(FileText("Gasoil"));
     movements.Post();
-    writeBackEdits(movements, movementFile());
+    writeBackEdits(movements, movementFile(), keeper);
     EXPECT_EQ(taxIdsByMovement(), (std::vector<std::string>{"A58818501", "B12345674", ""}));
 }
 
@@ -104,7 +106,7 @@ TEST_F(TiesFolder, AnOrphanLeftByAnotherProgramStaysAsItWas) {
     reloadForTheEditingWindow();
     movements.moveTo(0);
     movements.Delete();
-    writeBackEdits(movements, movementFile());
+    writeBackEdits(movements, movementFile(), keeper);
 
     TMemTable reread("TablaMovimientos");
     reloadMovements(reread, movementFile());
@@ -119,7 +121,7 @@ TEST_F(TiesFolder, EditsWithoutDetailsWriteNoDetailFile) {
     reloadForTheEditingWindow();
     movements.moveTo(0);
     movements.Delete();
-    writeBackEdits(movements, movementFile());
+    writeBackEdits(movements, movementFile(), keeper);
     EXPECT_FALSE(std::filesystem::exists(folder.file(DataFiles::FiscalDetails)));
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "data/KeptCopies.h"
 #include "data/RecordLayouts.h"
 #include "fiscal/core/FiscalFile.h"
 
@@ -84,7 +85,8 @@ std::string saveUnderLimit(const fs::path& folder, long limit) {
         more.taxId = "B12345674";
         more.ordinal = 2;
         details.push_back(more);
-        saveDetails(folder.string(), details);
+        CopyKeeper keeper;
+        saveDetails(folder.string(), details, keeper);
     });
 }
 

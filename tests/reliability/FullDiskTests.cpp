@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "data/KeptCopies.h"
 #include "data/SafeFile.h"
 #include "data/TMemTable.h"
 #include "data/TableTextFile.h"
@@ -29,7 +30,10 @@ struct SaveOutcome {
 // Saves `table` over `path` in a child limited to `limit` bytes per file; the child reports back
 // whether the save went through and the message it raised.
 SaveOutcome saveUnderLimit(const TMemTable& table, const std::string& path, long limit) {
-    const std::string report = saveUnderFileLimit(limit, [&] { SaveTextFile(table, path); });
+    const std::string report = saveUnderFileLimit(limit, [&] {
+        CopyKeeper keeper;
+        SaveTextFile(table, path, keeper);
+    });
     return {report == "saved", report == "saved" ? "" : report};
 }
 
@@ -40,6 +44,7 @@ protected:
     TMemTable table{"TablaMovimientos", RegionalSettings::fileConventions()};
     std::string oldFile;
     std::string newFile;
+    CopyKeeper keeper;
 
     // The old file on disk; the table holds it plus one more expense, so the new file is larger.
     void prepare(const std::string& bytes) {
@@ -53,7 +58,7 @@ protected:
         table.FieldByName("PRECIOTOT").SetAsString("35.75");
         table.Post();
         ScratchFolder side;
-        SaveTextFile(table, side.file("nuevo.DATA"));
+        SaveTextFile(table, side.file("nuevo.DATA"), keeper);
         newFile = readBytes(side.file("nuevo.DATA"));
     }
 
@@ -105,7 +110,7 @@ TEST_F(FullDisk, AFailingFsyncKeepsTheOldFile) {
     prepare(movementFileOf(50));
     FailingFsync ops;
     try {
-        SaveTextFile(table, path, ops);
+        SaveTextFile(table, path, keeper, ops);
         ADD_FAILURE() << "the save went through";
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "Error de escritura");
