@@ -110,11 +110,13 @@ format: deps
 check-format: deps
 	bash scripts/format --check
 
-# clang-tidy over the program's own sources with the build's compile commands (.clang-tidy names the
-# checks and why some are left out); TIDY_PATHS narrows it to some folders.
-TIDY_PATHS ?= app bench charts cli copies data entries offscreen reports runtime startup tests widgets
+# clang-tidy over the program's own sources, tests and benchmarks with the build's compile commands
+# (.clang-tidy names the checks and why some are left out); TIDY_PATHS narrows it to some folders. A
+# source whose bytes, headers and flags passed before is not checked again (scripts/tidy). The fuzz
+# targets are built only by the fuzz preset's clang, so they are not in this build's commands.
+TIDY_PATHS ?= app bench charts cli copies data entries fiscal libros offscreen reports runtime startup tests widgets
 tidy: build build-bench
-	run-clang-tidy -quiet -j $(JOBS) -p "build/$(PRESET)" $(addprefix $(CURDIR)/,$(addsuffix /,$(TIDY_PATHS)))
+	python3 scripts/tidy "build/$(PRESET)" $(TIDY_PATHS) -j $(JOBS)
 
 clean:
 	rm -rf build

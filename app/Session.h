@@ -25,6 +25,8 @@ public:
     static std::unique_ptr<Session> start(const std::filesystem::path& folder,
                                           WindowRegistry::Opener opener = WindowRegistry::showModal);
     ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     TFZalvo& mainWindow() { return *mainWindow_; }
     WindowRegistry& windows() { return windows_; }

@@ -7,14 +7,15 @@
 #include <QEvent>
 #include <QEventLoop>
 
+#include <ranges>
 #include <utility>
 
 WindowRegistry::WindowRegistry(Opener opener) : opener_(std::move(opener)) {}
 
 WindowRegistry::~WindowRegistry() {
     // Those the main window has not already taken with it, last created first.
-    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
-        delete entry->object.data();
+    for (auto& entry : std::ranges::reverse_view(entries_))
+        delete entry.object.data();
 }
 
 void WindowRegistry::add(const QString& objectName, std::function<QObject*(QWidget*)> build,
@@ -78,6 +79,7 @@ public:
         window.installEventFilter(this);
     }
     ~HideWatcher() override { window_.removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(HideWatcher)
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Hide)

@@ -63,6 +63,7 @@ constexpr std::array incomeNames = {
 
 template <std::size_t N> std::vector<FileText> toWindows1252(const std::array<const char*, N>& names) {
     std::vector<FileText> out;
+    out.reserve(N);
     for (const char* name : names)
         out.push_back(FileText::fromUtf8(name));
     return out;
@@ -170,7 +171,7 @@ std::string movementFile(std::size_t count) {
         return found->second;
     const auto folder = std::filesystem::temp_directory_path() / "zalvo-bench";
     std::filesystem::create_directories(folder);
-    const std::string path = (folder / ("movimientos-" + std::to_string(count) + ".DATA")).string();
+    std::string path = (folder / ("movimientos-" + std::to_string(count) + ".DATA")).string();
     {
         TMemTable table("TablaMovimientos");
         table.addFields(RecordLayouts::movement());

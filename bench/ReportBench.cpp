@@ -28,7 +28,7 @@ constexpr std::size_t movementCount = 1000000;
 // A scratch working folder with the generated movement file and, for the products report, a catalogue.
 std::filesystem::path reportFolder() {
     static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "zalvo-report-bench";
+        auto path = std::filesystem::temp_directory_path() / "zalvo-report-bench";
         std::filesystem::create_directories(path);
         std::filesystem::copy_file(movementFile(movementCount), path / DataFiles::Movements,
                                    std::filesystem::copy_options::overwrite_existing);

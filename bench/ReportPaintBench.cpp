@@ -26,7 +26,7 @@ namespace {
 
 std::filesystem::path outputFolder() {
     static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "zalvo-report-paint-bench";
+        auto path = std::filesystem::temp_directory_path() / "zalvo-report-paint-bench";
         std::filesystem::create_directories(path);
         return path;
     }();

@@ -32,6 +32,7 @@ std::string lineList(const std::vector<std::size_t>& lines) {
 
 void refuseRepeated(const MovementCsv& read, const std::vector<std::size_t>& repeated) {
     std::vector<std::size_t> lines;
+    lines.reserve(repeated.size());
     for (std::size_t row : repeated)
         lines.push_back(read.lines[row]);
     const bool one = lines.size() == 1;

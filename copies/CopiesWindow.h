@@ -19,6 +19,7 @@ public:
     // The folder as the system names it: any name works, also one that is not UTF-8.
     CopiesWindow(const std::filesystem::path& folder, CopyKeeper& keeper, QWidget* parent = nullptr);
     ~CopiesWindow() override;
+    Q_DISABLE_COPY_MOVE(CopiesWindow)
 
     // Reads the copies folder again, keeping the chosen copy chosen while it is still there.
     void refresh();

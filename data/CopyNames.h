@@ -29,6 +29,7 @@ inline constexpr const char* beforeRestoreMark = "-antes-de-restaurar";
 struct Stamp {
     Day day;
     int secondOfDay = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 sees a literal 0 in the defaulted comparison
     auto operator<=>(const Stamp&) const = default;
 };
 

@@ -123,7 +123,7 @@ void TMemTable::Open() {
     kinds.reserve(fields_.size());
     for (const auto& field : fields_)
         kinds.push_back(field->Kind());
-    store_ = RecordStore(std::move(kinds));
+    store_ = RecordStore(kinds);
     clearStorage();
     state_ = TDataSetState::dsBrowse;
     pending_.clear();

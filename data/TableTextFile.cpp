@@ -230,8 +230,11 @@ public:
         mutableTable.DisableControls();
         struct Resume {
             TMemTable& table;
+            explicit Resume(TMemTable& resumed) : table(resumed) {}
+            Resume(const Resume&) = delete;
+            Resume& operator=(const Resume&) = delete;
             ~Resume() { table.EnableControls(); }
-        } resume{mutableTable};
+        } resume(mutableTable);
 
         std::string out;
         out.reserve(flushThreshold + 4096);
@@ -386,7 +389,7 @@ public:
 
     // Leaves the record lines for when a record is first reached, or reads them now when the table
     // cannot wait.
-    static void defer(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart,
+    static void defer(TMemTable& table, const std::shared_ptr<const FileBytes>& text, std::size_t recordStart,
                       std::size_t count) {
         const bool deferred = table.awaitRecords(count, [&table, text, recordStart] {
             return TableTextReader(table, std::string()).readDeferred(text->text(), recordStart);
@@ -545,11 +548,12 @@ std::shared_ptr<const FileBytes> loadTextHeader(TMemTable& table, const std::str
     return TableTextReader(table, fileName).loadHeader(recordStart);
 }
 
-void loadTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart) {
+void loadTextRecords(TMemTable& table, const std::shared_ptr<const FileBytes>& text,
+                     std::size_t recordStart) {
     TableTextReader(table, std::string()).loadRecords(text->text(), recordStart);
 }
 
-void deferTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart,
+void deferTextRecords(TMemTable& table, const std::shared_ptr<const FileBytes>& text, std::size_t recordStart,
                       std::size_t count) {
-    TableTextReader::defer(table, std::move(text), recordStart, count);
+    TableTextReader::defer(table, text, recordStart, count);
 }

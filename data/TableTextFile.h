@@ -39,10 +39,10 @@ std::shared_ptr<const FileBytes> loadTextHeader(TMemTable& table, const std::str
                                                 std::size_t& recordStart);
 // Reads the record lines of `text` from `recordStart` into the table as LoadTextFile would, errors and
 // records left by a failure included.
-void loadTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart);
+void loadTextRecords(TMemTable& table, const std::shared_ptr<const FileBytes>& text, std::size_t recordStart);
 // The same, but the lines are read only when a record is first reached; until then the table keeps the
 // text. For a caller that has checked each of the `count` lines reads without error.
-void deferTextRecords(TMemTable& table, std::shared_ptr<const FileBytes> text, std::size_t recordStart,
+void deferTextRecords(TMemTable& table, const std::shared_ptr<const FileBytes>& text, std::size_t recordStart,
                       std::size_t count);
 
 // Pieces of the format that other code needs on its own.

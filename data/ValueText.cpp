@@ -30,7 +30,7 @@ int significantDigits15(double value, char (&digits)[20], int& exponent) {
     // Fast path for the plain range, exact with 128-bit integers: value = f * 2^e, so the 18-digit
     // rounding is f * 10^(18-E) / 2^-e rounded to nearest (ties to even, as to_chars does).
     if (value >= 1e-4 && value < 1e15) {
-        std::uint64_t bits;
+        std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
         const std::uint64_t f = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
         const int shift = 1075 - static_cast<int>(bits >> 52); // value = f / 2^shift; 3 .. 66 here
@@ -47,6 +47,7 @@ int significantDigits15(double value, char (&digits)[20], int& exponent) {
             return table;
         }();
         static constexpr std::uint64_t tenTo17 = 100000000000000000ull;
+        static constexpr std::uint64_t tenTo18 = tenTo17 * 10;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const int p = 18 - e10;
             if (p < 0 || p > 22)
@@ -61,7 +62,7 @@ int significantDigits15(double value, char (&digits)[20], int& exponent) {
                 --e10;
                 continue;
             }
-            if (q >= tenTo17 * 10) {
+            if (q >= tenTo18) {
                 ++e10;
                 continue;
             }

@@ -62,7 +62,7 @@ QString roundedDigits(double magnitude, int decimals) {
         digits.insert(0, std::size_t(1 - pointAt), '0');
         pointAt = 1;
     }
-    const std::size_t keep = std::size_t(pointAt + decimals);
+    const std::size_t keep = static_cast<std::size_t>(pointAt) + static_cast<std::size_t>(decimals);
     if (digits.size() < keep)
         digits.append(keep - digits.size(), '0');
     const bool roundUp = digits.size() > keep && digits[keep] >= '5';

@@ -93,10 +93,10 @@ std::optional<std::vector<CountedAmount>> readMovements(const std::string& movem
         throw;
     }
     if (scan.verdict != MovementScan::Verdict::Counted) {
-        loadTextRecords(movements, std::move(text), recordStart);
+        loadTextRecords(movements, text, recordStart);
         return std::nullopt;
     }
-    deferTextRecords(movements, std::move(text), recordStart, scan.records);
+    deferTextRecords(movements, text, recordStart, scan.records);
     return std::move(scan.amounts);
 }
 

@@ -140,11 +140,11 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
         if (!m.conceptCode.empty() && !isIncomeConcept(m.conceptCode))
             faults.push_back(formatMessage(bm::incomeConcept, {m.conceptCode}));
     } else if (m.conceptCode.empty()) {
-        faults.push_back(bm::expenseConceptMissing);
+        faults.emplace_back(bm::expenseConceptMissing);
     } else if (!isExpenseConcept(m.conceptCode)) {
         faults.push_back(formatMessage(bm::expenseConcept, {m.conceptCode}));
     } else if (m.conceptCode == "G06" && m.date > dayOf(2024, 3, 31)) {
-        faults.push_back(bm::g06Ended);
+        faults.emplace_back(bm::g06Ended);
     }
 
     const std::array<std::pair<double, const char*>, 4> amounts{{{m.amount, "el importe"},
@@ -172,9 +172,9 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
     const double base = sale || m.type == BookMovementType::OtherIncome ? roundCents(m.amount)
                                                                         : roundCents(m.amount - m.ivaAmount);
     if (compensated && !sale) {
-        faults.push_back(bm::compensationNotSale);
+        faults.emplace_back(bm::compensationNotSale);
     } else if (compensated && hasIva) {
-        faults.push_back(bm::compensationAndIva);
+        faults.emplace_back(bm::compensationAndIva);
     } else if (compensated) {
         if (m.compensationRate != 12 && m.compensationRate != 10.5)
             faults.push_back(formatMessage(bm::compensationRate, {rateText(m.compensationRate)}));
@@ -184,7 +184,7 @@ std::vector<std::string> faultsOf(const BookMovement& m, const BookHolder& holde
                                                        rateText(m.compensationRate), amountText(base)}));
     }
     if (sale && hasIva && holder.ivaRegime == VatRegime::Reagp)
-        faults.push_back(bm::reagpSaleIva);
+        faults.emplace_back(bm::reagpSaleIva);
 
     // The IVA of an expense is written in both books; that of income only in the unified one, where a
     // sale without IVA or compensation is a sale at 0 %.

@@ -164,7 +164,7 @@ std::string writeBook(const BookHolder& holder, const std::vector<BookMovement>&
                       int lastQuarter, Day today, const std::string& folder, const std::string& workingFolder,
                       std::size_t sizeLimit) {
     const std::string bytes = checkedBookBytes(holder, movements, year, lastQuarter, today, sizeLimit);
-    const std::string path = (std::filesystem::path(folder) / bookFileName(holder, year)).string();
+    std::string path = (std::filesystem::path(folder) / bookFileName(holder, year)).string();
     writeBookFile(path, bytes, workingFolder);
     return path;
 }

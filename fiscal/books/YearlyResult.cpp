@@ -23,6 +23,7 @@ std::vector<double> chartTotals(int firstYear, int lastYear, const ChartSelectio
     computeYearlyTotals(std::to_string(firstYear), std::to_string(lastYear), selection, movements, years,
                         movementsFile);
     std::vector<double> totals;
+    totals.reserve(static_cast<std::size_t>(years.RecordCount()));
     for (int row = 0; row < years.RecordCount(); ++row)
         totals.push_back(years.valueAt(row, 1).number);
     return totals;

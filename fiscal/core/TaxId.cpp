@@ -105,7 +105,7 @@ bool hasNifForm(std::string_view nif) {
 }
 
 std::string checkedTaxId(std::string_view typed) {
-    const std::string taxId = normalizedTaxId(typed);
+    std::string taxId = normalizedTaxId(typed);
     const std::string problem = taxIdProblem(taxId);
     if (!problem.empty())
         throw ZalvoError("El NIF " + std::string(typed) + " no es válido: " + problem + ".");

@@ -286,6 +286,7 @@ public:
           table_(table) {}
     TablePages(const TablePages&) = delete; // its layouter refers to its own context
     TablePages& operator=(const TablePages&) = delete;
+    ~TablePages() override = default;
 
     const std::shared_ptr<const ReportTemplate>& layoutTemplate() const override { return template_; }
     int detailRows() override { return layouter_.rows(); }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -140,9 +141,9 @@ void paintReportPage(QPainter& painter, const LaidOutReport& report, int pageInd
 QImage reportPageImage(const LaidOutReport& report, int pageIndex, double dotsPerInch) {
     const PageSetup& setup = report.layoutTemplate->page;
     const double scale = dotsPerInch / millimetresPerInch;
-    QImage image(static_cast<int>(setup.width * scale + 0.5), static_cast<int>(setup.height * scale + 0.5),
-                 QImage::Format_RGB32);
-    const int dotsPerMetre = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+    QImage image(static_cast<int>(std::lround(setup.width * scale)),
+                 static_cast<int>(std::lround(setup.height * scale)), QImage::Format_RGB32);
+    const auto dotsPerMetre = static_cast<int>(std::lround(dotsPerInch / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);

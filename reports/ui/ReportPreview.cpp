@@ -177,8 +177,8 @@ public:
         if (!layoutTemplate_)
             return;
         const PageSetup& setup = layoutTemplate_->page;
-        setFixedSize(static_cast<int>(setup.width * scale_ + 0.5),
-                     static_cast<int>(setup.height * scale_ + 0.5));
+        setFixedSize(static_cast<int>(std::lround(setup.width * scale_)),
+                     static_cast<int>(std::lround(setup.height * scale_)));
         update();
     }
 

@@ -34,6 +34,8 @@ public:
         if (::mkdtemp(pattern.data()))
             path_ = pattern;
     }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
@@ -56,7 +58,7 @@ void expectRows(const std::string& path, int sheet, const std::vector<ExpectedRo
         SCOPED_TRACE("sheet " + std::to_string(sheet) + " row " + row);
         std::vector<std::string> expectedColumns;
         for (const Expected& e : rows[r]) {
-            expectedColumns.push_back(e.column);
+            expectedColumns.emplace_back(e.column);
             const auto found = cells.find(e.column + row);
             if (found == cells.end()) {
                 ADD_FAILURE() << "no cell " << e.column << row << " (expected " << e.value << ")";

@@ -14,7 +14,7 @@ std::string unzipped(const std::string& path, const std::string& member) {
     if (!pipe)
         return output;
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, got);
     ::pclose(pipe);
     return output;
@@ -22,12 +22,12 @@ std::string unzipped(const std::string& path, const std::string& member) {
 
 // As an XML reader gives text: line ends normalised to LF, the five entities replaced.
 std::string unescaped(std::string text) {
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+    for (std::size_t at = 0; (at = text.find("\r\n")) != std::string::npos;)
         text.erase(at, 1);
     const std::pair<const char*, const char*> entities[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
     for (const auto& [entity, plain] : entities)
-        for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+        for (std::size_t at = 0; (at = text.find(entity)) != std::string::npos;)
             text.replace(at, std::string(entity).size(), plain);
     return text;
 }

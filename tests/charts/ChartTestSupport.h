@@ -35,6 +35,8 @@ public:
         path_ = std::filesystem::temp_directory_path() / ("zalvo-charts-" + std::to_string(random()));
         std::filesystem::create_directories(path_);
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

@@ -42,6 +42,8 @@ TMemTable& yearTable(QWidget& window) {
 class ComputationCounter : public TableObserver {
 public:
     explicit ComputationCounter(TMemTable& table) : table_(table) { table_.addObserver(this); }
+    ComputationCounter(const ComputationCounter&) = delete;
+    ComputationCounter& operator=(const ComputationCounter&) = delete;
     ~ComputationCounter() override { table_.removeObserver(this); }
     void tableChanged(TableEvent event) override {
         if (event == TableEvent::Layout && table_.Active())

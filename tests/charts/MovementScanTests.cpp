@@ -95,7 +95,7 @@ std::string filler(int lines, int year) {
         text += std::to_string(year + i % 3);
         text += "\",\"";
         text += "IVOG"[i % 4];
-        text += "\",\"Trigo\",\"" + std::to_string(i % 97) + ".25\",\"0\",\"1.5\",\"";
+        text += R"(","Trigo",")" + std::to_string(i % 97) + R"(.25","0","1.5",")";
         text += std::to_string(i % 13) + ".1\",\r\n";
     }
     return text;
@@ -415,8 +415,8 @@ TEST(YearlyTotalsReading, AFileChangedBetweenTwoComputationsIsReadAfresh) {
     ScratchFolder folder;
     const std::string file = folder.file("Movimientos.DATA");
     const auto write = [&](const std::string& amount) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << withHeader(
-            filler(20000, 2003) + "\"05/03/2005\",\"V\",\"x\",\"0\",\"0\",\"0\",\"" + amount + "\"");
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << withHeader(filler(20000, 2003) + R"("05/03/2005","V","x","0","0","0",")" + amount + "\"");
     };
     write("1000");
     const auto written = std::filesystem::last_write_time(file);

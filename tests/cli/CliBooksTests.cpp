@@ -114,8 +114,8 @@ TEST_F(CliBooks, ARefusedBookListsTheMovementsToMendAndWritesNothing) {
 }
 
 TEST_F(CliBooks, AMovementWithoutADateIsListedNotLeftOut) {
-    write("Movimientos.DATA", movementFile({"\"15/02/2025\",\"O\",\"PAC\",\"0\",\"0\",\"0\",\"2000\"",
-                                            ",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"300\""}));
+    write("Movimientos.DATA", movementFile({R"("15/02/2025","O","PAC","0","0","0","2000")",
+                                            R"(,"G","Abono","0","0","0","300")"}));
     ASSERT_NO_FATAL_FAILURE(enter({farmYear[1]}));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"libros", "2025"}, std::vector<std::string>{"trimestre", "2025", "1T"}}) {

@@ -124,7 +124,7 @@ TEST_F(CliCopies, OnlyWholeCopiesOfTheRightFileFromTheCopiesFolderAreRestored) {
     const std::string now = file("Movimientos.DATA");
     const std::string good = copies()[0];
     write("copias/Movimientos-2026-01-01T08-00-00.DATA",
-          movementFile({"\"31/02/2026\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""}));
+          movementFile({R"("31/02/2026","G","Abono","0","0","0","30")"}));
     write("copias/Movimientos-2026-01-01T09-00-00.DATA", data_file_headers::products + "\"Trigo\",\"K\"\r\n");
     fs::create_directory(folder / "otra");
     write("otra/" + good, file("copias/" + good));
@@ -185,9 +185,10 @@ protected:
     // A movement file of `count` records, far larger than the six-expense one.
     static std::string largeFile(int count) {
         std::vector<std::string> lines;
+        lines.reserve(count);
         for (int i = 0; i < count; ++i)
-            lines.push_back("\"05/03/2024\",\"G\",\"Gasto grande " + std::to_string(i) +
-                            "\",\"0\",\"0\",\"0\",\"" + std::to_string(i + 1) + "\"");
+            lines.push_back(R"("05/03/2024","G","Gasto grande )" + std::to_string(i) + R"(","0","0","0",")" +
+                            std::to_string(i + 1) + "\"");
         return movementFile(lines);
     }
 };

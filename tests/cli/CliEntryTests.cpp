@@ -93,7 +93,7 @@ TEST_F(CliEntries, RecordsEveryKindOfEntryAsTheWindowsDo) {
 }
 
 TEST_F(CliEntries, SellingExactlyWhatIsLeftPassesAndOneThousandthMoreIsRefused) {
-    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\""}));
+    write("Movimientos.DATA", movementFile({R"("01/01/2024","I","Patatas","10","4","0","8")"}));
     const auto before = snapshot();
     const auto refused = cli({"venta", "02/01/2024", "1", "6.001", "1"});
     EXPECT_EQ(refused.status, 1);
@@ -107,8 +107,8 @@ TEST_F(CliEntries, SellingExactlyWhatIsLeftPassesAndOneThousandthMoreIsRefused) 
 }
 
 TEST_F(CliEntries, RefusedEntriesSayWhyAndChangeNoFile) {
-    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\"",
-                                            "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""}));
+    write("Movimientos.DATA", movementFile({R"("01/01/2024","I","Patatas","10","4","0","8")",
+                                            R"("02/01/2024","G","Abono","0","0","0","30")"}));
     write("Productos.DATA", productHeader + "\"Patatas\",\"K\"\r\n");
     const std::string fortyOne(41, 'x');
     struct Case {
@@ -151,8 +151,8 @@ TEST_F(CliEntries, RefusedEntriesSayWhyAndChangeNoFile) {
 
 TEST_F(CliEntries, PartlyReadFilesAreNeverSavedOver) {
     // The second record's date cannot be read: only the first would reach a table.
-    const std::string movements = movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"0\",\"0\",\"0\"",
-                                                "\"31/02/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""});
+    const std::string movements = movementFile(
+        {R"("01/01/2024","I","Patatas","10","0","0","0")", R"("31/02/2024","G","Abono","0","0","0","30")"});
     write("Movimientos.DATA", movements);
     write("Productos.DATA", productHeader + "\"Patatas\",\"K\"\r\n");
     const auto before = snapshot();
@@ -214,8 +214,8 @@ TEST_F(CliEntries, FilesCutAfterACommaOrALineEndAreNeverSavedOver) {
 // A hand-edited line with values outside quotes loads them as fields without value; a save would write
 // them so. Every writer refuses the file, naming the line; verificar names it and fails.
 TEST_F(CliEntries, TextOutsideQuotesIsNeverSavedOver) {
-    write("Movimientos.DATA", movementFile({"\"09/03/2021\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"30\"",
-                                            "\"10/03/2021\",\"G\",\"Abono\",0,0,0,2500"}));
+    write("Movimientos.DATA", movementFile({R"("09/03/2021","G","Gasoil","0","0","0","30")",
+                                            R"("10/03/2021","G","Abono",0,0,0,2500)"}));
     write("Productos.DATA", productHeader + "\"Patatas\",\"K\",\r\n\"Trigo\",K\r\n");
     write("nuevos.csv", "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n01/04/2021,G,Luz,0,0,0,5\r\n");
     const auto checked = cli({"verificar", "Movimientos.DATA", "Productos.DATA"});
@@ -273,7 +273,7 @@ TEST_F(CliEntries, ControlCharactersAreRefusedByEveryEntryCommand) {
 
 TEST_F(CliEntries, FilesThatAreNotTheProgramsAreLeftAlone) {
     const std::string catalogue = productHeader + "\"Patatas\",\"K\"\r\n";
-    const std::string movements = movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"0\",\"0\",\"0\""});
+    const std::string movements = movementFile({R"("01/01/2024","I","Patatas","10","0","0","0")"});
     const std::vector<std::vector<std::string>> movementCommands = {
         {"gasto", "01/02/2024", "Abono", "3"},
         {"otro-ingreso", "01/02/2024", "Paja", "3"},
@@ -328,7 +328,7 @@ TEST_F(CliEntries, FilesThatAreNotTheProgramsAreLeftAlone) {
 }
 
 TEST_F(CliEntries, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAllOfIt) {
-    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\""}));
+    write("Movimientos.DATA", movementFile({R"("01/01/2024","I","Uva","0.3","0","0","0")"}));
     run({"venta", "02/01/2024", "1", "0,1", "1"});
     run({"venta", "03/01/2024", "1", "0,2", "1"});
     EXPECT_EQ(file("Movimientos.DATA"),
@@ -338,7 +338,7 @@ TEST_F(CliEntries, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAllOfIt) {
 }
 
 TEST_F(CliEntries, NumbersTheFileCannotHoldAreRefused) {
-    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Uva\",\"1E300\",\"0\",\"0\",\"0\""}));
+    write("Movimientos.DATA", movementFile({R"("01/01/2024","I","Uva","1E300","0","0","0")"}));
     // A one and then zeros: 10^200, 10^330.
     const auto powerOfTen = [](std::size_t zeros) {
         std::string digits(zeros + 1, '0');

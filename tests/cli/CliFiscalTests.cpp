@@ -24,7 +24,7 @@ protected:
     // The kept copy of `stem`.DATA holding exactly `bytes` ("" when none does).
     std::string copyHolding(const std::string& stem, const std::string& bytes) const {
         for (const auto& entry : fs::directory_iterator(folder / "copias")) {
-            const std::string name = entry.path().filename().string();
+            std::string name = entry.path().filename().string();
             if (name.starts_with(stem + "-") && file("copias/" + name) == bytes)
                 return name;
         }
@@ -121,8 +121,7 @@ TEST_F(CliFiscal, AMovementChangedByAnotherProgramLeavesAnOrphanThatVerificarLis
     EXPECT_EQ(clean.status, 0) << clean.err;
 
     std::string movements = file("Movimientos.DATA");
-    movements.replace(movements.find("\"Gasoil\",\"0\",\"0\",\"0\",\"121\""), 28,
-                      "\"Gasoil\",\"0\",\"0\",\"0\",\"122\"");
+    movements.replace(movements.find(R"("Gasoil","0","0","0","121")"), 28, R"("Gasoil","0","0","0","122")");
     write("Movimientos.DATA", movements);
     const auto checked = cli({"verificar", "Fiscal.DATA"});
     EXPECT_EQ(checked.status, 1);

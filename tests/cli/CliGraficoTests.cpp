@@ -16,12 +16,14 @@ namespace {
 
 // A working folder of its own per test, with the mixed movement file unless told otherwise.
 class CliGrafico : public testing::Test {
-protected:
+public:
     CliGrafico() {
         std::random_device random;
         folder_ = std::filesystem::temp_directory_path() / ("zalvo-cli-grafico-" + std::to_string(random()));
         std::filesystem::create_directories(folder_);
     }
+    CliGrafico(const CliGrafico&) = delete;
+    CliGrafico& operator=(const CliGrafico&) = delete;
     ~CliGrafico() override {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);

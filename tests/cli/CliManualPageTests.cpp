@@ -23,7 +23,7 @@ public:
     ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
         for (const auto& [name, value] : values) {
             const char* before = std::getenv(name);
-            saved_.push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
             if (value)
                 ::setenv(name, value, 1);
             else

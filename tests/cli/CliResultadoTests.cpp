@@ -11,11 +11,11 @@ class CliResultado : public CliFolderTest {};
 
 TEST_F(CliResultado, ShowsEachYearInSpanishFormAndAsCsv) {
     write("Movimientos.DATA", movementFile({
-                                  "\"05/03/2023\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
-                                  "\"10/03/2023\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+                                  R"("05/03/2023","I","Trigo","1500","500","0","5400")",
+                                  R"("10/03/2023","V","Trigo","0","200","12","2400")",
                                   "\"01/04/2023\",\"O\",\"Subvención\",\"0\",\"0\",\"0\",\"1234.5\"",
-                                  "\"02/04/2023\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"35.75\"",
-                                  "\"03/01/2025\",\"G\",\"Seguro\",\"0\",\"0\",\"0\",\"4000\"",
+                                  R"("02/04/2023","G","Gasoil","0","0","0","35.75")",
+                                  R"("03/01/2025","G","Seguro","0","0","0","4000")",
                               }));
     const auto text = cli({"resultado", "--desde", "2023", "--hasta", "2025"});
     EXPECT_EQ(text.status, 0) << text.err;

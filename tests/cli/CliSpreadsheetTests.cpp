@@ -15,16 +15,16 @@ namespace {
 
 // A small farm as the windows leave it, with texts a spreadsheet would trip on.
 const std::vector<std::string> farmRecords = {
-    "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"500\",\"0\",\"5400\"",
-    "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
-    "\"11/03/2001\",\"V\",\"Trigo\",\"0\",\"300\",\"10\",\"3000\"",
+    R"("05/03/2001","I","Trigo","1500","500","0","5400")",
+    R"("10/03/2001","V","Trigo","0","200","12","2400")",
+    R"("11/03/2001","V","Trigo","0","300","10","3000")",
     "\"12/03/2001\",\"I\",\"Ma\xEDz\",\"0.3\",\"0.1\",\"0\",\"0.25\"",
-    "\"01/04/2001\",\"G\",\"=SUMA(A1:A2)\",\"0\",\"0\",\"0\",\"35.75\"",
-    "\"02/04/2001\",\"G\",\"'comillas\",\"0\",\"0\",\"0\",\"1.5E-5\"",
-    "\"03/04/2001\",\"O\",\"Alquiler \"\"nave\"\", 50%% y ; punto\",\"0\",\"0\",\"0\",\"-2400.75\"",
+    R"lit("01/04/2001","G","=SUMA(A1:A2)","0","0","0","35.75")lit",
+    R"("02/04/2001","G","'comillas","0","0","0","1.5E-5")",
+    R"("03/04/2001","O","Alquiler ""nave"", 50%% y ; punto","0","0","0","-2400.75")",
     "\"04/04/2001\",\"G\",\"L\xEDnea 1%cL\xEDnea 2%nfin\",\"0\",\"0\",\"0\",\"123456789012345\"",
-    "\"05/04/2001\",\"G\",\"\",\"0\",\"0\",\"0\",\"0\"",
-    "\"31/12/1899\",\"O\",\"Antiguo\",\"0\",\"0\",\"0\",\"1\"",
+    R"("05/04/2001","G","","0","0","0","0")",
+    R"("31/12/1899","O","Antiguo","0","0","0","1")",
 };
 
 class CliSpreadsheets : public CliFolderTest {
@@ -47,7 +47,7 @@ protected:
         std::string output;
         FILE* pipe = ::popen(("cd '" + folder.string() + "' && " + command).c_str(), "r");
         char buffer[4096];
-        for (std::size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        for (std::size_t got = 0; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             output.append(buffer, got);
         if (pipe)
             ::pclose(pipe);
@@ -85,7 +85,7 @@ TEST_F(CliSpreadsheets, ExportThenImportGivesTheSameMovements) {
     // Every record the windows can leave; a line end in a description they cannot.
     std::vector<std::string> records = farmRecords;
     records.erase(records.begin() + 7);
-    records.push_back("\"06/04/2001\",\"I\",\"Vaciado\",\"-3\",\"5\",,");
+    records.emplace_back(R"("06/04/2001","I","Vaciado","-3","5",,)");
     write("Movimientos.DATA", movementFile(records));
     const std::string farm = file("Movimientos.DATA");
     for (const std::vector<std::string>& style : {std::vector<std::string>{}, {"--punto-y-coma"}}) {
@@ -150,8 +150,8 @@ TEST_F(CliSpreadsheets, WhatLibreOfficeSavedImportsBackTheSameMovements) {
 
 TEST_F(CliSpreadsheets, RowsAlreadyStoredRefuseTheWholeFileUnlessAskedFor) {
     write("Movimientos.DATA", movementFile({
-                                  "\"01/02/2024\",\"V\",\"Trigo\",\"0\",\"10\",\"0.1\",\"1\"",
-                                  "\"02/02/2024\",\"G\",\"Abono\",,,,\"30\"",
+                                  R"("01/02/2024","V","Trigo","0","10","0.1","1")",
+                                  R"("02/02/2024","G","Abono",,,,"30")",
                               }));
     const std::string farm = file("Movimientos.DATA");
     const std::string header = "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n";
@@ -187,23 +187,23 @@ TEST_F(CliSpreadsheets, ImportTakesWhatSpreadsheetsWrite) {
     } cases[] = {
         {"no mark, LF, quotes where not needed",
          "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\n\"1/2/2024\",\"G\",\"Abono\",0,0,0,\"30\"\n",
-         "\"01/02/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""},
+         R"("01/02/2024","G","Abono","0","0","0","30")"},
         {"mark, semicolons, CR LF, empty numbers without value, a text starting with one quote",
          "\xEF\xBB\xBF"
          "FECHA;TIPO;DESC;PESO;VENDIDO;PRECIOUNI;PRECIOTOT\r\n01/02/2024;O;'Alquiler;;;;12,5\r\n\r\n",
-         "\"01/02/2024\",\"O\",\"'Alquiler\",,,,\"12.5\""},
+         R"("01/02/2024","O","'Alquiler",,,,"12.5")"},
         {"every cell quoted, the header too, two-digit years, amounts in euros with thousands",
          "\"FECHA\";\"TIPO\";\"DESC\";\"PESO\";\"VENDIDO\";\"PRECIOUNI\";\"PRECIOTOT\"\n"
          "\"2/3/21\";\"I\";\"Trigo; \"\"blando\"\"\";\"1.234.567,125\";\"-0,5\";\"1.234,56 "
          "€\";\"-1.234,5\xC2\xA0€\"\n",
-         "\"02/03/2021\",\"I\",\"Trigo; \"\"blando\"\"\",\"1234567.125\",\"-0.5\",\"1234.56\",\"-1234.5\""},
+         R"("02/03/2021","I","Trigo; ""blando""","1234567.125","-0.5","1234.56","-1234.5")"},
         {"CR line ends, an empty column after the last, exponents",
          "FECHA;TIPO;DESC;PESO;VENDIDO;PRECIOUNI;PRECIOTOT;\r1/2/"
          "2024;G;Abono;5E-5;1,5E-21;1E15;0,0001;\r;;;;;;;\r",
-         "\"01/02/2024\",\"G\",\"Abono\",\"5E-5\",\"1.5E-21\",\"1E15\",\"0.0001\""},
+         R"("01/02/2024","G","Abono","5E-5","1.5E-21","1E15","0.0001")"},
         {"a guard removed once only",
          "FECHA,TIPO,DESC,PESO,VENDIDO,PRECIOUNI,PRECIOTOT\r\n01/02/2024,G,'''=x,0,0,0,1\r\n",
-         "\"01/02/2024\",\"G\",\"''=x\",\"0\",\"0\",\"0\",\"1\""},
+         R"("01/02/2024","G","''=x","0","0","0","1")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -466,7 +466,7 @@ TEST_F(CliSpreadsheets, StockOfEachIntakeAndProductAgainstAHandMadeFarm) {
 }
 
 TEST_F(CliSpreadsheets, StockFiguresAreWhatTheSaleAllows) {
-    write("Movimientos.DATA", movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"3.7\",\"0\",\"0\""}));
+    write("Movimientos.DATA", movementFile({R"("01/01/2024","I","Patatas","10","3.7","0","0")"}));
     const auto stock = cli({"existencias", "--csv"});
     ASSERT_NE(stock.out.find("01/01/2024,Patatas,10,3.7,6.3,"), std::string::npos) << stock.out;
     EXPECT_EQ(cli({"venta", "02/01/2024", "1", "6.3001", "1"}).status, 1);

@@ -200,7 +200,8 @@ TEST(CliUsage, HelpGoesToStandardOutputAndListsEveryCommandAndExitStatus) {
     const auto commands = result.out.substr(result.out.find("\u00d3rdenes:\n") + 10);
     std::set<std::size_t> summaryColumns;
     std::size_t lines = 0;
-    for (std::size_t start = 0, end; (end = commands.find('\n', start)) != start; start = end + 1, ++lines) {
+    for (std::size_t start = 0, end = 0; (end = commands.find('\n', start)) != start;
+         start = end + 1, ++lines) {
         const std::string line = commands.substr(start, end - start);
         const std::size_t gap = line.find("  ", 2);
         ASSERT_NE(gap, std::string::npos) << line;

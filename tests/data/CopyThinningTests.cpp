@@ -93,6 +93,7 @@ TEST(CopyThinning, KeepsTheVersionsThatMatterWhateverRunOfSavesFollows) {
         // Ten days with one save each, then a busy day: every earlier day keeps its copy, today its
         // newest 10.
         std::vector<Shape> shapes;
+        shapes.reserve(35);
         for (int i = 0; i < 10; ++i)
             shapes.push_back({static_cast<std::uint64_t>(i + 1), today - days(10 - i), 100 + i});
         for (int i = 0; i < 25; ++i)
@@ -104,6 +105,7 @@ TEST(CopyThinning, KeepsTheVersionsThatMatterWhateverRunOfSavesFollows) {
     {
         // Yesterday the file grew to 104 records; then it was emptied and today saw 40 small saves.
         std::vector<Shape> shapes;
+        shapes.reserve(46);
         for (int i = 0; i < 5; ++i)
             shapes.push_back({static_cast<std::uint64_t>(i + 1), today - days(1), 100 + i});
         shapes.push_back({6, today, -1, 0});
@@ -117,6 +119,7 @@ TEST(CopyThinning, KeepsTheVersionsThatMatterWhateverRunOfSavesFollows) {
     {
         // Twenty copies named by an earlier version for the year 2030, then three real saves.
         std::vector<Shape> shapes;
+        shapes.reserve(23);
         for (int i = 0; i < 20; ++i)
             shapes.push_back({0, dayOf(2030, 1, 1), 428});
         for (int i = 0; i < 3; ++i)
@@ -165,6 +168,7 @@ TEST(CopyThinning, KeepsTheVersionsThatMatterWhateverRunOfSavesFollows) {
     {
         // A dead battery: three saves dated 2001, after copies of the five days before.
         std::vector<Shape> shapes;
+        shapes.reserve(17);
         for (int i = 0; i < 5; ++i)
             shapes.push_back({static_cast<std::uint64_t>(i + 1), today - days(5 - i), 10 + i});
         for (int i = 0; i < 12; ++i)
@@ -191,6 +195,7 @@ TEST(CopyThinning, KeepsTheVersionsThatMatterWhateverRunOfSavesFollows) {
 TEST(CopyThinning, DaysThenMonths) {
     std::vector<Shape> shapes;
     const Day first = today - days(999);
+    shapes.reserve(1000);
     for (int i = 0; i < 1000; ++i)
         shapes.push_back({static_cast<std::uint64_t>(i + 1), first + days(i), 50});
     const auto kept = keptOf(shapes);

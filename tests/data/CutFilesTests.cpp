@@ -37,27 +37,26 @@ TEST(CutFiles, TheLastLineRule) {
         std::size_t fields;
         FileCut cut;
     } cases[] = {
-        {"\"01/02/2024\",\"G\",\"Abo", false, 7, FileCut::InsideLine}, // inside a quoted value
-        {"\"01/02/2024\",\"G\",\"", false, 7, FileCut::InsideLine},    // just after the opening quote
-        {"\"01/02/2024\",\"G\",\"Abono \"\"", false, 7,
-         FileCut::InsideLine},                                   // a doubled quote closes nothing
-        {"\"02/02/202", false, 7, FileCut::InsideLine},          // would read as the year 202
-        {"\"01/02/2024\",\"G\"", false, 7, FileCut::InsideLine}, // closed, but 1 comma of 6
-        {"\"02/02/2024\",\"O\",\"\",,\"0\",\"1.5\"", false, 7, FileCut::InsideLine},
+        {R"("01/02/2024","G","Abo)", false, 7, FileCut::InsideLine},      // inside a quoted value
+        {R"("01/02/2024","G",")", false, 7, FileCut::InsideLine},         // just after the opening quote
+        {R"("01/02/2024","G","Abono "")", false, 7, FileCut::InsideLine}, // a doubled quote closes nothing
+        {"\"02/02/202", false, 7, FileCut::InsideLine},                   // would read as the year 202
+        {R"("01/02/2024","G")", false, 7, FileCut::InsideLine},           // closed, but 1 comma of 6
+        {R"("02/02/2024","O","",,"0","1.5")", false, 7, FileCut::InsideLine},
         {"Gasoil", false, 7, FileCut::InsideLine}, // no quote at all
         // A comma at the end: a field without value that lost its line end, or a line cut after a comma.
-        {"\"01/02/2024\",\"G\",", false, 7, FileCut::AfterComma},
-        {"\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",", false, 7, FileCut::AfterComma},
-        {"\"01/02/2024\",\"G\",\"A\",\"0\",\"0\",\"0\",\"30\"", false, 7, FileCut::None}, // whole, no CR LF
-        {"\"a\",\"b\",\"\"", false, 3, FileCut::None},        // an empty last value, closed
-        {"\"a\",\"b\",\"c\"", false, 2, FileCut::InsideLine}, // a comma too many is no record of this table
-        {"\"a, b\",\"c\"", false, 2, FileCut::None},          // a comma inside quotes does not count
+        {R"("01/02/2024","G",)", false, 7, FileCut::AfterComma},
+        {R"("03/02/2024","G","Gasoil","0","0","0",)", false, 7, FileCut::AfterComma},
+        {R"("01/02/2024","G","A","0","0","0","30")", false, 7, FileCut::None}, // whole, no CR LF
+        {R"("a","b","")", false, 3, FileCut::None},                            // an empty last value, closed
+        {R"("a","b","c")", false, 2, FileCut::InsideLine}, // a comma too many is no record of this table
+        {R"("a, b","c")", false, 2, FileCut::None},        // a comma inside quotes does not count
         // With its line end: only the comma that lines followed by another keep tells a cut.
-        {"\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",", true, 7, FileCut::None},
-        {"\"01/02/2024\",\"G\",\"A\",\"0\",\"0\",\"0\",\"30\",", true, 7, FileCut::AfterLineEnd},
-        {"\"03/02/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",,", true, 7, FileCut::AfterLineEnd},
-        {"\"01/02/2024\",\"G\",\"A\",\"0\",\"0\",\"0\",\"30\"", true, 7, FileCut::None},
-        {"\"01/02/2024\",\"G\",\"Ab", true, 7, FileCut::None}, // lenient: no value is read wrong
+        {R"("03/02/2024","G","Gasoil","0","0","0",)", true, 7, FileCut::None},
+        {R"("01/02/2024","G","A","0","0","0","30",)", true, 7, FileCut::AfterLineEnd},
+        {R"("03/02/2024","G","Gasoil","0","0","0",,)", true, 7, FileCut::AfterLineEnd},
+        {R"("01/02/2024","G","A","0","0","0","30")", true, 7, FileCut::None},
+        {R"("01/02/2024","G","Ab)", true, 7, FileCut::None}, // lenient: no value is read wrong
     };
     for (const Case& c : cases)
         EXPECT_EQ(cutOfLastLine(c.line, c.ended, true, true, c.fields), c.cut) << c.line;
@@ -135,20 +134,19 @@ TEST(CutFiles, HeadersAndLongLastLines) {
         bool cut;
     } cases[] = {
         {"", false},
-        {"\"@@FILE VERSION@@\",\"2", true},
+        {R"("@@FILE VERSION@@","2)", true},
         {data_file_headers::movements.substr(0, data_file_headers::movements.size() - 12), true},
-        {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText, true},
-        {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText + "\"", true},
-        {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText + "\",\"0\",\"0\",\"0\",\"1\"",
-         false},
-        {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText +
+        {data_file_headers::movements + R"("01/02/2024","G",")" + longText, true},
+        {data_file_headers::movements + R"("01/02/2024","G",")" + longText + "\"", true},
+        {data_file_headers::movements + R"("01/02/2024","G",")" + longText + R"(","0","0","0","1")", false},
+        {data_file_headers::movements + R"("01/02/2024","G",")" + longText +
              "\",\"0\",\"0\",\"0\",\"1\",\r\n",
          true},
-        {data_file_headers::movements + "\"01/02/2024\",\"G\",\"" + longText +
+        {data_file_headers::movements + R"("01/02/2024","G",")" + longText +
              "\",\"0\",\"0\",\"0\",\"1\"\r\n" + std::string(100000, '\0'),
          false}, // line ends far past the last line
-        {data_file_headers::products + "\"Trigo\",\"K", true},
-        {data_file_headers::products + "\"Trigo\",\"K\"", false}, // two fields, two values
+        {data_file_headers::products + R"("Trigo","K)", true},
+        {data_file_headers::products + R"("Trigo","K")", false}, // two fields, two values
         {data_file_headers::products + "\"Trigo\"", true},
     };
     for (const Case& c : cases) {

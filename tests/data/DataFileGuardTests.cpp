@@ -102,8 +102,8 @@ TEST_F(DataFileGuard, LayoutMustBeTheProgramsOneAndTheFirstDifferenceIsNamed) {
             << layout.name;
     }
     // Labels, masks, widths and flags are not part of the layout.
-    writeBytes(path, foreign_files::movementsWithDefinition("\"\"DESC\"\",\"\"\"\",40\"",
-                                                            "\"\"Concepto\"\",\"\"!aaa\"\",25,REQ\""));
+    writeBytes(path, foreign_files::movementsWithDefinition(R"(""DESC"","""",40")",
+                                                            R"(""Concepto"",""!aaa"",25,REQ")"));
     TMemTable relabelled("TablaMovimientos");
     LoadTextFile(relabelled, path);
     EXPECT_EQ(refusal([&] { requireLayout(relabelled, RecordLayouts::movement(), "Movimientos.DATA"); }),

@@ -45,7 +45,8 @@ TEST(FileDescriptor, MovingPassesOwnershipOnceAndClosesWhatWasReplaced) {
     FileDescriptor first(openNull());
     const int firstFd = first.get();
     FileDescriptor second(std::move(first));
-    EXPECT_FALSE(first.valid());
+    // What a move leaves behind is the point here.
+    EXPECT_FALSE(first.valid()); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(second.get(), firstFd);
 
     FileDescriptor third(openNull());

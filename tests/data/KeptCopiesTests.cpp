@@ -217,6 +217,7 @@ TEST(KeptCopies, ManySavesKeepTheNewestTenAndOnePerDayAndLeaveOtherFilesAlone) {
     }
     const auto copies = KeptCopies::listCopies(folder.file("copias"), "Productos.DATA");
     std::vector<std::string> held;
+    held.reserve(copies.size());
     for (const auto& copy : copies)
         held.push_back(readBytes(folder.file("copias/" + copy.fileName)));
     // The newest of each earlier day (replaced by the saves at 23:00 of the 15th and 16th) and the newest

@@ -32,9 +32,9 @@ std::string oddFile(int lines) {
     std::string text = data_file_headers::movements;
     const std::string ends[] = {"\r\n", "\n", "\r", std::string(1, '\0'), "\r\n\r\n\n"};
     for (int i = 0; i < lines; ++i) {
-        text += "\"0" + std::to_string(i % 9 + 1) + "/03/2005\",\"V\",\"" +
+        text += "\"0" + std::to_string(i % 9 + 1) + R"(/03/2005","V",")" +
                 std::string(static_cast<std::size_t>(i % 23), 'x') + "\",\"" + std::to_string(i) +
-                "\",,,\"1.5\"";
+                R"(",,,"1.5")";
         text += ends[i % 5];
     }
     return text;

@@ -27,6 +27,7 @@ inline void appendProduct(TMemTable& table, const std::string& name, const std::
 // Names in the current ordering.
 inline std::vector<std::string> columnValues(const TMemTable& table, int field = 0) {
     std::vector<std::string> values;
+    values.reserve(table.RecordCount());
     for (int i = 0; i < table.RecordCount(); ++i)
         values.emplace_back(table.textAt(i, field).bytes());
     return values;

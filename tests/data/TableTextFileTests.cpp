@@ -149,7 +149,7 @@ TEST_F(TableTextFile, SavingIgnoresRegionalSettingsAndPendingEdits) {
 
 TEST_F(TableTextFile, LineEndsAndEmptyLinesDoNotMatter) {
     std::string lfOnly = workedExample;
-    for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;)
+    for (std::size_t at = 0; (at = lfOnly.find("\r\n")) != std::string::npos;)
         lfOnly.erase(at, 1); // the CR of each CR LF
     std::string withBlanks = workedExample;
     withBlanks.insert(movementHeader.size(), "\r\n\n\r\r\n");
@@ -250,12 +250,12 @@ TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {
     // Make a record line end exactly at byte 8192, and another straddle 16384 with its CR LF.
     for (std::size_t target : {std::size_t{8192}, std::size_t{8191}, std::size_t{16383}}) {
         std::string bytes = movementHeader;
-        const std::string prefix = "\"05/03/2001\",\"I\",\"";
+        const std::string prefix = R"("05/03/2001","I",")";
         const std::string suffix = "\",\"1\",\"0\",\"0\",\"0\",\r\n";
         const std::size_t fill = target - bytes.size() - prefix.size() - suffix.size();
         bytes += prefix + std::string(fill, 'z') + suffix;
         ASSERT_EQ(bytes.size(), target);
-        bytes += "\"06/03/2001\",\"V\",\"fin\",\"0\",\"1\",\"2\",\"2\"";
+        bytes += R"("06/03/2001","V","fin","0","1","2","2")";
         writeBytes(path, bytes);
         TMemTable table("T");
         LoadTextFile(table, path);
@@ -404,9 +404,9 @@ TEST_F(TableTextFile, MalformedFilesGiveTheProgramErrors) {
     const std::string good = "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",\r\n";
     const BadFile cases[] = {
         {"lower-case type", defStart + "\"A=string,2,\"\"A\"\",\"\"\"\",2\"\r\n",
-         "Unknown field type (string) in CSV file. (A=string,2,\"A\",\"\",2)", -1},
+         R"(Unknown field type (string) in CSV file. (A=string,2,"A","",2))", -1},
         {"refused type", defStart + "\"A=Cursor,0,\"\"A\"\",\"\"\"\",10\"\r\n",
-         "Unknown field type (Cursor) in CSV file. (A=Cursor,0,\"A\",\"\",10)", -1},
+         R"(Unknown field type (Cursor) in CSV file. (A=Cursor,0,"A","",10))", -1},
         {"size not a number", defStart + "\"A=String,dos,\"\"A\"\",\"\"\"\",2\"\r\n",
          "'dos' no es un valor entero válido", -1},
         {"width not a number", defStart + "\"A=String,2,\"\"A\"\",\"\"\"\",x1\"\r\n",

@@ -14,6 +14,8 @@ public:
         path_ = std::filesystem::temp_directory_path() / ("zalvo-test-" + std::to_string(random()));
         std::filesystem::create_directories(path_);
     }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

@@ -43,14 +43,14 @@ struct LineCase {
 
 TEST(LineValues, QuotedNullAndUnclosedValues) {
     const LineCase cases[] = {
-        {"\"a\"\"b\",,x\"c\"", {"a\"b", "<null>", "c"}},
-        {"\"a\",\"b\"", {"a", "b"}},
-        {"\"a\"x\"b\"", {"a", "b"}}, // one character after a closing quote is skipped, whatever it is
-        {"\"unclosed,\"0\"", {"unclosed,", ""}}, // the quote after the 0 opens a value
+        {R"("a""b",,x"c")", {"a\"b", "<null>", "c"}},
+        {R"("a","b")", {"a", "b"}},
+        {R"("a"x"b")", {"a", "b"}}, // one character after a closing quote is skipped, whatever it is
+        {R"("unclosed,"0")", {"unclosed,", ""}}, // the quote after the 0 opens a value
         {"\"open", {"open"}},
-        {"\"\"\"\"\"\"", {"\"\""}},
-        {"\"x\"\"", {"x\""}}, // a doubled quote at the end: the value runs to the end of the line
-        {"\"a\"\"b\"\"c", {"a\"b\"c"}},
+        {R"("""""")", {"\"\""}},
+        {R"("x"")", {"x\""}}, // a doubled quote at the end: the value runs to the end of the line
+        {R"("a""b""c)", {"a\"b\"c"}},
         {"\"\",,,", {"", "<null>", "<null>"}},
         {"no quotes at all", {}},
     };

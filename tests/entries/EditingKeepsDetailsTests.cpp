@@ -17,10 +17,10 @@ namespace {
 using namespace entry_testing;
 
 const std::vector<std::string> movements = {
-    "\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\"",
-    "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\"",
-    "\"03/01/2024\",\"O\",\"Paja\",\"0\",\"0\",\"0\",\"12\"",
-    "\"05/01/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"45.25\"",
+    R"("01/01/2024","I","Patatas","10","4","0","8")",
+    R"("02/01/2024","G","Abono","0","0","0","30")",
+    R"("03/01/2024","O","Paja","0","0","0","12")",
+    R"("05/01/2024","G","Gasoil","0","0","0","45.25")",
 };
 
 // Deleting in "Modificar Apuntes" a movement with fiscal details asks nothing new and leaves no orphan:

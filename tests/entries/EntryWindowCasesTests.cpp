@@ -28,7 +28,7 @@ const QSize compactClient = TIngresoProductos::compactSize - QSize(8, 30);
 const QSize wideClient = TIngresoProductos::wideSize - QSize(8, 30);
 
 TEST_F(EntryWindows, TwoSalesOutOfOneIntakeAddUpInTheIntake) {
-    write("Movimientos.DATA", movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"0\",\"0\",\"0\""}));
+    write("Movimientos.DATA", movementFile({R"("05/03/2001","I","Trigo","1500","0","0","0")"}));
     TVentaProducto window(keeper);
     window.FormCreate();
     struct Sale {
@@ -52,7 +52,7 @@ TEST_F(EntryWindows, TwoSalesOutOfOneIntakeAddUpInTheIntake) {
 }
 
 TEST_F(EntryWindows, SellingOneTenthThenTwoTenthsOfThreeTenthsIsAccepted) {
-    write("Movimientos.DATA", movementFile({"\"05/03/2001\",\"I\",\"Uva\",\"0.3\",\"0\",\"0\",\"0\""}));
+    write("Movimientos.DATA", movementFile({R"("05/03/2001","I","Uva","0.3","0","0","0")"}));
     TVentaProducto window(keeper);
     window.FormCreate();
     for (const char* quantity : {"0,1", "0,2"}) {
@@ -94,7 +94,7 @@ TEST_F(EntryWindows, FromAnExpenseOnlyASaleOfZeroPassesAndItCopiesTheDescription
 
 TEST_F(EntryWindows, CatalogueListIgnoresCaseAtStartUpAndAfterAplicar) {
     // Byte order would put every capital first; the list must not.
-    write("Productos.DATA", productFile({"\"Berenjena\",\"K\"", "\"avena\",\"U\"", "\"Trigo\",\"K\""}));
+    write("Productos.DATA", productFile({R"("Berenjena","K")", R"("avena","U")", R"("Trigo","K")"}));
     TIngresoProductos window(keeper);
     window.FormCreate();
     open(window);
@@ -133,7 +133,7 @@ protected:
     std::unique_ptr<OtherMovementWindow> window = GetParam().make(keeper);
     std::string record(const char* date, const std::string& description, const char* amount) const {
         return std::string("\"") + date + "\",\"" + GetParam().typeCode + "\",\"" + description +
-               "\",\"0\",\"0\",\"0\",\"" + amount + "\"";
+               R"(","0","0","0",")" + amount + "\"";
     }
 };
 
@@ -229,7 +229,7 @@ TEST_F(EntryWindows, SaleCancelledWritesNothingAndTheTypedValuesComeBack) {
 }
 
 TEST_F(EntryWindows, IntakeCancelledWritesNothingKeepsTheDateAndStartsAgainAtZero) {
-    write("Productos.DATA", productFile({"\"Trigo\",\"K\""}));
+    write("Productos.DATA", productFile({R"("Trigo","K")"}));
     write("Movimientos.DATA", movementFile({expense}));
     TIngresoProductos window(keeper);
     window.FormCreate();
@@ -256,10 +256,10 @@ TEST_F(ProgramRun, EditingAceptarSavesTheCellStillBeingTyped) {
         std::string saved;
     };
     const Case cases[] = {
-        {2, "Abono NPK", "\"02/01/2024\",\"G\",\"Abono NPK\",\"0\",\"0\",\"0\",\"30\""},
-        {1, "04/01/2024", "\"04/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\""},
-        {6, "31,5", "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"31.5\""},
-        {3, "", "\"02/01/2024\",\"G\",\"Abono\",,\"0\",\"0\",\"30\""}, // emptied: no value
+        {2, "Abono NPK", R"("02/01/2024","G","Abono NPK","0","0","0","30")"},
+        {1, "04/01/2024", R"("04/01/2024","G","Abono","0","0","0","30")"},
+        {6, "31,5", R"("02/01/2024","G","Abono","0","0","0","31.5")"},
+        {3, "", R"("02/01/2024","G","Abono",,"0","0","30")"}, // emptied: no value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -284,7 +284,7 @@ TEST_F(ProgramRun, EditingAceptarSavesTheCellStillBeingTyped) {
 class ProgramWithData : public ProgramRun {
 protected:
     const std::string movements = movementFile({intake, expense, income});
-    const std::string products = productFile({"\"Trigo\",\"K\""});
+    const std::string products = productFile({R"("Trigo","K")"});
     void beforeStartUp() override {
         write("Movimientos.DATA", movements);
         write("Productos.DATA", products);
@@ -296,7 +296,7 @@ protected:
 TEST_F(ProgramWithData, FailedSaveKeepsTheWindowOpenAndARetrySavesOnce) {
     const std::string today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
     const auto other = [&](const char* type) {
-        return "\"" + today + "\",\"" + type + "\",\"\",\"0\",\"0\",\"0\",\"3\"";
+        return "\"" + today + "\",\"" + type + R"(","","0","0","0","3")";
     };
     struct Case {
         SavingEntry entry;
@@ -308,11 +308,11 @@ TEST_F(ProgramWithData, FailedSaveKeepsTheWindowOpenAndARetrySavesOnce) {
         {appending[0], movementFile({intake, expense, income, other("G")}), products},
         {appending[1], movementFile({intake, expense, income, other("O")}), products},
         {appending[2],
-         movementFile({intake, expense, income, "\"" + today + "\",\"I\",\"Trigo\",\"3\",\"0\",\"0\",\"0\""}),
+         movementFile({intake, expense, income, "\"" + today + R"(","I","Trigo","3","0","0","0")"}),
          products},
         {appending[3],
-         movementFile({"\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"5\",\"0\",\"10\"", expense, income,
-                       "\"" + today + "\",\"V\",\"Patatas\",\"0\",\"1\",\"2\",\"2\""}),
+         movementFile({R"("01/01/2024","I","Patatas","10","5","0","10")", expense, income,
+                       "\"" + today + R"(","V","Patatas","0","1","2","2")"}),
          products},
         {{"ModificarApuntes1", "Modificar",
           [](QWidget& w) {
@@ -328,7 +328,7 @@ TEST_F(ProgramWithData, FailedSaveKeepsTheWindowOpenAndARetrySavesOnce) {
           },
           "BotonAplicarProducto"},
          movements,
-         productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""})},
+         productFile({R"("Trigo","K")", R"("avena","U")"})},
     };
     const QStringList files = filesInFolder();
     for (const Case& c : cases) {
@@ -475,7 +475,7 @@ const std::string priceColumnCatalogue = "\"@@FILE VERSION@@\",\"200\"\r\n"
                                          "\"avena\",\"U\",\"2\"\r\n";
 
 std::string lowerCaseType() {
-    std::string bytes = productFile({"\"Trigo\",\"K\""});
+    std::string bytes = productFile({R"("Trigo","K")"});
     bytes.replace(bytes.find("TIPO=String"), 11, "TIPO=string");
     return bytes;
 }
@@ -545,7 +545,7 @@ TEST_P(ProgramWithBadCatalogue, AplicarRefusesUntilTheMendedFileIsReadAtTheNextO
     if (GetParam().bytes.empty()) {
         ASSERT_TRUE(QDir().rmdir(QStringLiteral("Productos.DATA")));
     }
-    write("Productos.DATA", productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""}));
+    write("Productos.DATA", productFile({R"("Trigo","K")", R"("avena","U")"}));
     command("OpcionIngresoProductos");
     EXPECT_EQ(shown(), std::vector<std::string>{});
     EXPECT_EQ(column(intakeWindow, "Producto"),
@@ -570,9 +570,9 @@ protected:
     void beforeStartUp() override {
         std::vector<std::string> movementLines, productLines;
         for (int i = 0; i < 30; ++i) {
-            movementLines.push_back("\"05/03/2023\",\"I\",\"" + std::string(40, 'W') +
-                                    "\",\"1250.5\",\"200\",\"0\",\"2400\"");
-            productLines.push_back("\"" + std::string(40, 'W') + "\",\"K\"");
+            movementLines.push_back(R"("05/03/2023","I",")" + std::string(40, 'W') +
+                                    R"(","1250.5","200","0","2400")");
+            productLines.push_back("\"" + std::string(40, 'W') + R"(","K")");
         }
         write("Movimientos.DATA", movementFile(movementLines));
         write("Productos.DATA", productFile(productLines));
@@ -627,6 +627,8 @@ TextSpan wholeTextSpan(TCurrencyEdit& box) {
 class UserLocale {
 public:
     explicit UserLocale(const char* name) : previous_(qgetenv("LC_ALL")) { qputenv("LC_ALL", name); }
+    UserLocale(const UserLocale&) = delete;
+    UserLocale& operator=(const UserLocale&) = delete;
     ~UserLocale() { qputenv("LC_ALL", previous_); }
 
 private:
@@ -652,8 +654,7 @@ TEST_F(EntryWindows, EntryBoxesAndGridsFollowTheUsersSeparators) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         const UserLocale locale(c.locale);
-        write("Movimientos.DATA",
-              movementFile({"\"05/03/2001\",\"I\",\"Trigo\",\"190.8\",\"0\",\"0\",\"0\""}));
+        write("Movimientos.DATA", movementFile({R"("05/03/2001","I","Trigo","190.8","0","0","0")"}));
         TVentaProducto sale(keeper);
         sale.FormCreate();
         open(sale);
@@ -666,8 +667,8 @@ TEST_F(EntryWindows, EntryBoxesAndGridsFollowTheUsersSeparators) {
         EXPECT_EQ(price->QLineEdit::text(), c.priceShown);
         click(sale, "BotonAceptar");
         EXPECT_EQ(shown(), std::vector<std::string>{});
-        const std::string sold = "\"05/03/2001\",\"I\",\"Trigo\",\"190.8\",\"190.8\",\"0\",\"235542.6\"";
-        const std::string sale1 = "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"190.8\",\"1234.5\",\"235542.6\"";
+        const std::string sold = R"("05/03/2001","I","Trigo","190.8","190.8","0","235542.6")";
+        const std::string sale1 = R"("10/03/2001","V","Trigo","0","190.8","1234.5","235542.6")";
         EXPECT_EQ(read("Movimientos.DATA"), movementFile({sold, sale1}));
 
         TModificar editing(keeper);

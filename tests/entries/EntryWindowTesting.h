@@ -54,11 +54,11 @@ inline std::string productFile(const std::vector<std::string>& records) {
     return savedFile(productHeader, records);
 }
 
-inline const std::string intake = "\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\"";
-inline const std::string expense = "\"02/01/2024\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"30\"";
-inline const std::string income = "\"03/01/2024\",\"O\",\"Paja\",\"0\",\"0\",\"0\",\"12\"";
+inline const std::string intake = R"("01/01/2024","I","Patatas","10","4","0","8")";
+inline const std::string expense = R"("02/01/2024","G","Abono","0","0","0","30")";
+inline const std::string income = R"("03/01/2024","O","Paja","0","0","0","12")";
 // Its date cannot be read: a file holding it loads only in part.
-inline const std::string unreadable = "\"31/02/2024\",\"G\",\"Roto\",\"0\",\"0\",\"0\",\"1\"";
+inline const std::string unreadable = R"("31/02/2024","G","Roto","0","0","0","1")";
 
 // Each test works in an empty folder of its own, answers the message boxes and the questions.
 class EntryWindows : public ::testing::Test {

@@ -17,11 +17,9 @@ using namespace entry_testing;
 
 // Five movements that differ in every column, one of them without a weight.
 const std::vector<std::string> fiveMovements = {
-    "\"01/01/2024\",\"I\",\"Patatas\",\"10\",\"4\",\"0\",\"8\"",
-    "\"02/01/2024\",\"G\",\"Abono\",,\"0\",\"0\",\"30\"",
-    "\"03/01/2024\",\"O\",\"Paja\",\"0\",\"0\",\"0\",\"12\"",
-    "\"04/01/2024\",\"V\",\"Patatas\",\"0\",\"2\",\"1.5\",\"3\"",
-    "\"05/01/2024\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"45.25\"",
+    R"("01/01/2024","I","Patatas","10","4","0","8")",   R"("02/01/2024","G","Abono",,"0","0","30")",
+    R"("03/01/2024","O","Paja","0","0","0","12")",      R"("04/01/2024","V","Patatas","0","2","1.5","3")",
+    R"("05/01/2024","G","Gasoil","0","0","0","45.25")",
 };
 
 std::vector<std::string> without(std::vector<std::string> lines, std::vector<int> rows) {
@@ -82,8 +80,8 @@ TEST_F(ProgramRun, EditingGridDeletesConsecutiveRowsWhereverTheEditorIs) {
 class ProgramWithCatalogue : public ProgramRun {
 protected:
     // Stored out of name order, as a hand-kept file may be.
-    const std::vector<std::string> products = {"\"Trigo\",\"K\"", "\"avena\",\"U\"", "\"Berza\",\"U\"",
-                                               "\"Cebada\",\"K\"", "\"ma\xEDz\",\"K\""};
+    const std::vector<std::string> products = {R"("Trigo","K")", R"("avena","U")", R"("Berza","U")",
+                                               R"("Cebada","K")", "\"ma\xEDz\",\"K\""};
     void beforeStartUp() override { write("Productos.DATA", productFile(products)); }
 };
 

@@ -28,7 +28,7 @@ protected:
     int previews = 0;
     void beforeStartUp() override {
         write("Movimientos.DATA", movementFile({intake, expense, income}));
-        write("Productos.DATA", productFile({"\"Trigo\",\"K\"", "\"avena\",\"U\""}));
+        write("Productos.DATA", productFile({R"("Trigo","K")", R"("avena","U")"}));
         ReportPreview::replaceShownHook([this](ReportPreview&) { ++previews; });
     }
     void TearDown() override {
@@ -257,12 +257,10 @@ struct AmountCase {
 
 TEST_F(ProgramInput, AnAmountIsRecordedAsTypedOrNotAtAll) {
     const AmountCase cases[] = {
-        {"Gastos2", "Gastos", "Precio", "1.249,97", "Button1", "\"G\",\"\",\"0\",\"0\",\"0\",\"1249.97\"",
+        {"Gastos2", "Gastos", "Precio", "1.249,97", "Button1", R"("G","","0","0","0","1249.97")", "Precio"},
+        {"Gastos2", "Gastos", "Precio", "1249,97", "Button1", R"("G","","0","0","0","1249.97")", "Precio"},
+        {"OpcionOtrosIngresos", "OIngresos", "Precio", "2.000,000", "Button1", R"("O","","0","0","0","2000")",
          "Precio"},
-        {"Gastos2", "Gastos", "Precio", "1249,97", "Button1", "\"G\",\"\",\"0\",\"0\",\"0\",\"1249.97\"",
-         "Precio"},
-        {"OpcionOtrosIngresos", "OIngresos", "Precio", "2.000,000", "Button1",
-         "\"O\",\"\",\"0\",\"0\",\"0\",\"2000\"", "Precio"},
         {"Gastos2", "Gastos", "Precio", "1.24,997", "Button1", "", "Precio"},
         {"Gastos2", "Gastos", "Precio", "1,2499", "Button1", "", "Precio"},
         {"OpcionVentaProductos", "VentaProducto", "Precio", "12.5", "BotonAceptar", "", "Precio Unidad"},
@@ -437,10 +435,9 @@ TEST_F(ProgramInput, TheKeyboardAloneWalksEachWindowAndRecordsAnEntry) {
         EXPECT_EQ(tabTo("Button1"), QStringList{QStringLiteral("Button1")});
     };
     const Case cases[] = {
-        {"Gastos2", "Gastos", fillOtherMovement,
-         "\"05/06/2025\",\"G\",\"Semillas\",\"0\",\"0\",\"0\",\"1249.97\""},
+        {"Gastos2", "Gastos", fillOtherMovement, R"("05/06/2025","G","Semillas","0","0","0","1249.97")"},
         {"OpcionOtrosIngresos", "OIngresos", fillOtherMovement,
-         "\"05/06/2025\",\"O\",\"Semillas\",\"0\",\"0\",\"0\",\"1249.97\""},
+         R"("05/06/2025","O","Semillas","0","0","0","1249.97")"},
         {"OpcionVentaProductos", "VentaProducto",
          [] {
              EXPECT_EQ(focusedName(), QStringLiteral("Lista"));
@@ -458,7 +455,7 @@ TEST_F(ProgramInput, TheKeyboardAloneWalksEachWindowAndRecordsAnEntry) {
              typeKeys("1,5");
              EXPECT_EQ(tabTo("BotonAceptar"), QStringList{QStringLiteral("BotonAceptar")});
          },
-         "\"05/06/2025\",\"V\",\"Patatas\",\"0\",\"2\",\"1.5\",\"3\""},
+         R"("05/06/2025","V","Patatas","0","2","1.5","3")"},
         {"OpcionIngresoProductos", "IngresoProductos",
          [] {
              EXPECT_EQ(focusedName(), QStringLiteral("Producto"));
@@ -471,7 +468,7 @@ TEST_F(ProgramInput, TheKeyboardAloneWalksEachWindowAndRecordsAnEntry) {
              EXPECT_EQ(tabTo("BotonAceptar"),
                        (QStringList{QStringLiteral("BotonNuevoProducto"), QStringLiteral("BotonAceptar")}));
          },
-         "\"05/06/2025\",\"I\",\"Trigo\",\"3\",\"0\",\"0\",\"0\""},
+         R"("05/06/2025","I","Trigo","3","0","0","0")"},
         {"ModificarApuntes1", "Modificar",
          [] {
              EXPECT_EQ(focusedName(), QStringLiteral("Lista"));
@@ -485,7 +482,7 @@ TEST_F(ProgramInput, TheKeyboardAloneWalksEachWindowAndRecordsAnEntry) {
              press(Qt::Key_Tab, Qt::ControlModifier);
              EXPECT_EQ(focusedName(), QStringLiteral("BotonAceptar"));
          },
-         "\"02/01/2024\",\"G\",\"Abono NPK\",\"0\",\"0\",\"0\",\"30\""},
+         R"("02/01/2024","G","Abono NPK","0","0","0","30")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -540,7 +537,7 @@ TEST_F(ProgramInput, F1OpensTheHelpFileAsAyudaDoes) {
 // ---- The editing window says at once what it cannot save -------------------------------------------
 
 TEST_F(ProgramInput, TheEditingWindowSaysAtOpeningThatTheFileIsCut) {
-    write("Movimientos.DATA", header + intake + ",\r\n" + "\"02/01/2024\",\"G\",\"Abo");
+    write("Movimientos.DATA", header + intake + ",\r\n" + R"("02/01/2024","G","Abo)");
     command("ModificarApuntes1");
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].rfind("error: El archivo Movimientos.DATA está cortado", 0), 0u) << shown()[0];

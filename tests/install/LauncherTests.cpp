@@ -227,7 +227,7 @@ namespace {
 // and a shipped help file with its list of checksums. Returns the launcher's path.
 QString scratchInstallation(const FakeHome& user, const QByteArray& help, const QByteArray& checksums) {
     const QString prefix = user.root.filePath(QStringLiteral("instalado"));
-    const QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
+    QString scratchLauncher = prefix + QStringLiteral("/libexec/zalvo/zalvo-lanzador");
     QDir().mkpath(QFileInfo(scratchLauncher).path());
     EXPECT_TRUE(QFile::copy(launcher(), scratchLauncher));
     writeFile(prefix + QStringLiteral("/bin/zalvo-prueba"), "#!/bin/sh\necho arrancado > arrancado\n",

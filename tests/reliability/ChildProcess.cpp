@@ -55,12 +55,14 @@ CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir
         if (name != runAsUser)
             environment.push_back(name + "=" + value);
     std::vector<char*> envp;
+    envp.reserve(environment.size());
     for (std::string& text : environment)
         envp.push_back(text.data());
     envp.push_back(nullptr);
     std::vector<std::string> argStrings{ZALVO_CLI_PATH};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argStrings.size());
     for (std::string& text : argStrings)
         argv.push_back(text.data());
     argv.push_back(nullptr);
@@ -117,7 +119,7 @@ ChildResult CliChild::wait() {
     result.out = readBytes(outPath_);
     if (errPipe_ >= 0) {
         char buffer[4096];
-        ssize_t got;
+        ssize_t got = 0;
         while ((got = read(errPipe_, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
             if (got > 0)
                 result.err.append(buffer, static_cast<std::size_t>(got));
@@ -212,8 +214,8 @@ std::string movementFileOf(int count) {
         std::snprintf(date, sizeof date, "%02d/%02d/%04d", 1 + i % 28, 1 + i / 28 % 12, 1995 + i / 336 % 30);
         const std::string amount = std::to_string(random() % 100000) + "." + std::to_string(random() % 100);
         if (i % 3 == 0)
-            records.push_back("\"" + std::string(date) + "\",\"I\",\"Trigo\",\"" +
-                              std::to_string(100 + i % 900) + "\",\"0\",\"0\",\"" + amount + "\"");
+            records.push_back("\"" + std::string(date) + R"(","I","Trigo",")" +
+                              std::to_string(100 + i % 900) + R"(","0","0",")" + amount + "\"");
         else
             records.push_back("\"" + std::string(date) + "\",\"G\",\"Gasto n\xBA " + std::to_string(i) +
                               " de gas\xF3leo\",\"0\",\"0\",\"0\",\"" + amount + "\"");
@@ -242,7 +244,7 @@ std::string saveUnderFileLimit(long limit, const std::function<void()>& save) {
     close(channel[1]);
     std::string report;
     char buffer[256];
-    ssize_t got;
+    ssize_t got = 0;
     while ((got = read(channel[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
         if (got > 0)
             report.append(buffer, static_cast<std::size_t>(got));

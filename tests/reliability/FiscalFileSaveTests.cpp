@@ -38,8 +38,8 @@ protected:
     // Two expenses, the first with its details; the second command adds the second's.
     void prepare() {
         writeBytes(folder.path() / DataFiles::Movements,
-                   movementFileWith({"\"05/03/2025\",\"G\",\"Gasoil\",\"0\",\"0\",\"0\",\"121\"",
-                                     "\"10/03/2025\",\"G\",\"Abono\",\"0\",\"0\",\"0\",\"300\""}));
+                   movementFileWith({R"("05/03/2025","G","Gasoil","0","0","0","121")",
+                                     R"("10/03/2025","G","Abono","0","0","0","300")"}));
         movements = readBytes(folder.path() / DataFiles::Movements);
         ASSERT_EQ(runCli(firstDetail, folder.path()).status, 0);
         oldFile = readBytes(details());

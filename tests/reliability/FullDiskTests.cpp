@@ -80,8 +80,8 @@ protected:
 };
 
 TEST_F(FullDisk, EveryByteOfASmallTable) {
-    prepare(movementFileWith({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\"",
-                              "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\""}));
+    prepare(movementFileWith({R"("05/03/2001","I","Trigo","1500","200","0","2400")",
+                              R"("10/03/2001","V","Trigo","0","200","12","2400")"}));
     for (long limit = 0; limit <= static_cast<long>(newFile.size()); ++limit)
         checkAt(limit);
 }
@@ -122,8 +122,7 @@ TEST_F(FullDisk, AFailingFsyncKeepsTheOldFile) {
 // The command says nothing was written, at every size of its small file.
 TEST(FullDiskCommand, EveryByteOfTheSaveOfAnEntryCommand) {
     ScratchFolder folder;
-    const std::string oldFile =
-        movementFileWith({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\""});
+    const std::string oldFile = movementFileWith({R"("05/03/2001","I","Trigo","1500","200","0","2400")"});
     writeBytes(folder.path() / "Movimientos.DATA", oldFile);
     const std::vector<std::string> expense = {"gasto", "15/12/2026", "Gasóleo", "35,75"};
     const std::string writeError =

@@ -16,8 +16,7 @@ TEST(Metadata, AnEntrySavedThroughALinkKeepsTheLinkAndTheTargetsPermissions) {
     ScratchFolder folder;
     ScratchFolder elsewhere;
     const fs::path target = elsewhere.path() / "movimientos-de-la-granja.DATA";
-    const std::string old =
-        movementFileWith({"\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\""});
+    const std::string old = movementFileWith({R"("05/03/2001","I","Trigo","1500","200","0","2400")"});
     writeBytes(target, old);
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(target, folder.path() / "Movimientos.DATA");

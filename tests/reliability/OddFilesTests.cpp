@@ -24,8 +24,7 @@ const std::vector<std::string> gasto = {"gasto", "15/12/2026", "Gasóleo", "35,7
 class OddFiles : public ::testing::Test {
 protected:
     ScratchFolder folder;
-    const std::string movements =
-        movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""});
+    const std::string movements = movementFileWith({R"("01/01/2024","I","Trigo","10","0","0","8")"});
 
     void SetUp() override {
         writeBytes(folder.path() / "Movimientos.DATA", movements);

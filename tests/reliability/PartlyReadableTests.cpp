@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,31 +25,31 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> movementLines = {
-    "\"@@FILE VERSION@@\",\"200\"",
+    R"("@@FILE VERSION@@","200")",
     "\"@@TABLEDEF START@@\"",
-    "\"FECHA=Date,0,\"\"FECHA\"\",\"\"\"\",10\"",
-    "\"TIPO=String,2,\"\"TIPO\"\",\"\"\"\",2\"",
-    "\"DESC=String,40,\"\"DESC\"\",\"\"\"\",40\"",
-    "\"PESO=Float,0,\"\"PESO\"\",\"\"\"\",10\"",
-    "\"VENDIDO=Float,0,\"\"VENDIDO\"\",\"\"\"\",10\"",
-    "\"PRECIOUNI=Float,0,\"\"PRECIOUNI\"\",\"\"\"\",10\"",
-    "\"PRECIOTOT=Float,0,\"\"PRECIOTOT\"\",\"\"\"\",10\"",
+    R"("FECHA=Date,0,""FECHA"","""",10")",
+    R"("TIPO=String,2,""TIPO"","""",2")",
+    R"("DESC=String,40,""DESC"","""",40")",
+    R"("PESO=Float,0,""PESO"","""",10")",
+    R"("VENDIDO=Float,0,""VENDIDO"","""",10")",
+    R"("PRECIOUNI=Float,0,""PRECIOUNI"","""",10")",
+    R"("PRECIOTOT=Float,0,""PRECIOTOT"","""",10")",
     "\"@@TABLEDEF END@@\"",
-    "\"FECHA\",\"TIPO\",\"DESC\",\"PESO\",\"VENDIDO\",\"PRECIOUNI\",\"PRECIOTOT\",",
-    "\"05/03/2001\",\"I\",\"Trigo\",\"1500\",\"200\",\"0\",\"2400\",",
-    "\"07/03/2001\",\"O\",\"Alquiler \"\"nave\"\", 50%%\",\"0\",\"0\",\"0\",\"350.75\",",
-    "\"10/03/2001\",\"V\",\"Trigo\",\"0\",\"200\",\"12\",\"2400\"",
+    R"("FECHA","TIPO","DESC","PESO","VENDIDO","PRECIOUNI","PRECIOTOT",)",
+    R"("05/03/2001","I","Trigo","1500","200","0","2400",)",
+    R"("07/03/2001","O","Alquiler ""nave"", 50%%","0","0","0","350.75",)",
+    R"("10/03/2001","V","Trigo","0","200","12","2400")",
 };
 
 const std::vector<std::string> productLines = {
-    "\"@@FILE VERSION@@\",\"200\"",
+    R"("@@FILE VERSION@@","200")",
     "\"@@TABLEDEF START@@\"",
-    "\"NOMBRE=String,40,\"\"NOMBRE\"\",\"\"\"\",40\"",
-    "\"TIPO=String,1,\"\"TIPO\"\",\"\"\"\",1\"",
+    R"("NOMBRE=String,40,""NOMBRE"","""",40")",
+    R"("TIPO=String,1,""TIPO"","""",1")",
     "\"@@TABLEDEF END@@\"",
-    "\"NOMBRE\",\"TIPO\",",
-    "\"Huevos\",\"U\",",
-    "\"Trigo\",\"K\"",
+    R"("NOMBRE","TIPO",)",
+    R"("Huevos","U",)",
+    R"("Trigo","K")",
 };
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -87,13 +88,17 @@ const std::vector<Damage> damages = {
          return joinLines(lines);
      }},
     {"bad date", [](std::vector<std::string> lines,
-                    std::size_t at) { return replaceFirst(lines, at, "/03/2001", "/02/2O01"); }},
-    {"impossible date", [](std::vector<std::string> lines,
-                           std::size_t at) { return replaceFirst(lines, at, "10/03/", "31/02/"); }},
+                    std::size_t at) { return replaceFirst(std::move(lines), at, "/03/2001", "/02/2O01"); }},
+    {"impossible date",
+     [](std::vector<std::string> lines, std::size_t at) {
+         return replaceFirst(std::move(lines), at, "10/03/", "31/02/");
+     }},
     {"bad number", [](std::vector<std::string> lines,
-                      std::size_t at) { return replaceFirst(lines, at, "\"200\"", "\"2,00\""); }},
-    {"bad number with exponent", [](std::vector<std::string> lines,
-                                    std::size_t at) { return replaceFirst(lines, at, "350.75", "350.75E"); }},
+                      std::size_t at) { return replaceFirst(std::move(lines), at, "\"200\"", "\"2,00\""); }},
+    {"bad number with exponent",
+     [](std::vector<std::string> lines, std::size_t at) {
+         return replaceFirst(std::move(lines), at, "350.75", "350.75E");
+     }},
     {"unknown field type",
      [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {
          const std::size_t equals = lines[at].find('=');
@@ -105,7 +110,7 @@ const std::vector<Damage> damages = {
      }},
     {"size not a number",
      [](std::vector<std::string> lines, std::size_t at) {
-         return replaceFirst(lines, at, "=String,40,", "=String,4O,");
+         return replaceFirst(std::move(lines), at, "=String,40,", "=String,4O,");
      }},
     {"definition cut short",
      [](std::vector<std::string> lines, std::size_t at) -> std::optional<std::string> {

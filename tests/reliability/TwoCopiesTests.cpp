@@ -41,7 +41,7 @@ protected:
 
     void SetUp() override {
         writeBytes(folder.path() / "Movimientos.DATA",
-                   movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
+                   movementFileWith({R"("01/01/2024","I","Trigo","10","0","0","8")"}));
         writeBytes(folder.path() / "Productos.DATA", productFile);
     }
 };
@@ -218,7 +218,7 @@ TEST(LinkedFolders, TwoLoopsOfEntriesThroughTwoLinksToOneFileKeepEveryRecord) {
     ScratchFolder first;
     ScratchFolder second;
     writeBytes(shared.path() / "Movimientos.DATA",
-               movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
+               movementFileWith({R"("01/01/2024","I","Trigo","10","0","0","8")"}));
     for (const ScratchFolder* folder : {&first, &second})
         fs::create_symlink(shared.path() / "Movimientos.DATA", folder->path() / "Movimientos.DATA");
 
@@ -262,7 +262,7 @@ TEST(LinkedFolders, TwoLoopsOfEntriesThroughTwoLinksToOneFileKeepEveryRecord) {
 TEST(LinkedFolders, ACommandIsRefusedWhileTheFolderWhereItsDataFileLivesIsHeld) {
     ScratchFolder shared;
     ScratchFolder working;
-    const std::string old = movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""});
+    const std::string old = movementFileWith({R"("01/01/2024","I","Trigo","10","0","0","8")"});
     writeBytes(shared.path() / "real.DATA", old);
     fs::create_symlink(shared.path() / "real.DATA", working.path() / "Movimientos.DATA");
     FolderLock program(QString::fromStdString(shared.path().string()));
@@ -282,7 +282,7 @@ TEST(LinkedFolders, ACommandClearsWhatAKilledSaveLeftInTheFolderWhereItsDataFile
     ScratchFolder shared;
     ScratchFolder working;
     writeBytes(shared.path() / "Movimientos.DATA",
-               movementFileWith({"\"01/01/2024\",\"I\",\"Trigo\",\"10\",\"0\",\"0\",\"8\""}));
+               movementFileWith({R"("01/01/2024","I","Trigo","10","0","0","8")"}));
     fs::create_symlink(shared.path() / "Movimientos.DATA", working.path() / "Movimientos.DATA");
     const ChildResult killed = runCli(writingCommands[0], working.path(), {{"ZALVO_TEST_KILL_AT_CALL", "1"}});
     ASSERT_EQ(killed.signal, SIGKILL) << killed.err;

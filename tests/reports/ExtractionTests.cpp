@@ -60,7 +60,7 @@ struct ReportRun {
 // The fixture's movement file with `rows` (file lines) in front of its own movements.
 std::string movementsWithFirstRows(const std::string& rows) {
     const std::string file = readBytes((reportFixtures() / "datos" / "Movimientos.DATA").string());
-    const std::size_t namesLine = file.find("\"FECHA\",\"TIPO\"");
+    const std::size_t namesLine = file.find(R"("FECHA","TIPO")");
     const std::size_t firstRow = file.find('\n', namesLine) + 1;
     return file.substr(0, firstRow) + rows + file.substr(firstRow);
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "reports/ui/ReportPreview.h"
 #include "reports/ui/UInformeGas.h"
@@ -161,19 +162,19 @@ protected:
         return {
             {"Movimientos",
              [this](ReportPreview::ShownHook hook) {
-                 runDialog<TInformeMovi>(movimientos, year("2026"), hook);
+                 runDialog<TInformeMovi>(movimientos, year("2026"), std::move(hook));
              }},
             {"Ingresos",
              [this](ReportPreview::ShownHook hook) {
-                 runDialog<TInformeIng>(ingresos, dates("01/01/2026", "31/12/2026"), hook);
+                 runDialog<TInformeIng>(ingresos, dates("01/01/2026", "31/12/2026"), std::move(hook));
              }},
             {"Gastos",
              [this](ReportPreview::ShownHook hook) {
-                 runDialog<TInformeGas>(gastos, dates("01/01/2026", "31/12/2026"), hook);
+                 runDialog<TInformeGas>(gastos, dates("01/01/2026", "31/12/2026"), std::move(hook));
              }},
             {"Productos",
              [this](ReportPreview::ShownHook hook) {
-                 runDialog<TInformeProd>(productos, year("2026"), hook);
+                 runDialog<TInformeProd>(productos, year("2026"), std::move(hook));
              }},
         };
     }

@@ -37,7 +37,8 @@ inline std::unique_ptr<TMemTable> movementTable(const std::vector<std::string>& 
 inline std::vector<std::string> descriptions(TMemTable& table) {
     std::vector<std::string> values;
     const int field = table.FieldByName("DESC").Index();
-    for (int i = 0; i < table.RecordCount(); ++i)
+    values.reserve(table.RecordCount());
+for (int i = 0; i < table.RecordCount(); ++i)
         values.emplace_back(table.textAt(i, field).bytes());
     return values;
 }

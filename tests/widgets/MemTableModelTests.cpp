@@ -15,6 +15,8 @@ namespace {
 class ModelTesterLog {
 public:
     ModelTesterLog() { previous_ = qInstallMessageHandler(&ModelTesterLog::record); }
+    ModelTesterLog(const ModelTesterLog&) = delete;
+    ModelTesterLog& operator=(const ModelTesterLog&) = delete;
     ~ModelTesterLog() { qInstallMessageHandler(previous_); }
     static QStringList& failures() {
         static QStringList list;
