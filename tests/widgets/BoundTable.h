@@ -38,7 +38,7 @@ inline std::vector<std::string> descriptions(TMemTable& table) {
     std::vector<std::string> values;
     const int field = table.FieldByName("DESC").Index();
     values.reserve(table.RecordCount());
-for (int i = 0; i < table.RecordCount(); ++i)
+    for (int i = 0; i < table.RecordCount(); ++i)
         values.emplace_back(table.textAt(i, field).bytes());
     return values;
 }
