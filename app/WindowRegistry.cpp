@@ -7,15 +7,16 @@
 #include <QEvent>
 #include <QEventLoop>
 
-#include <ranges>
 #include <utility>
 
 WindowRegistry::WindowRegistry(Opener opener) : opener_(std::move(opener)) {}
 
 WindowRegistry::~WindowRegistry() {
     // Those the main window has not already taken with it, last created first.
-    for (auto& entry : std::ranges::reverse_view(entries_))
-        delete entry.object.data();
+    while (!entries_.empty()) {
+        delete entries_.back().object.data();
+        entries_.pop_back();
+    }
 }
 
 void WindowRegistry::add(const QString& objectName, std::function<QObject*(QWidget*)> build,

@@ -21,6 +21,9 @@ class YearEdit;
 class ChartWindow : public QDialog, private YearBoxes {
     Q_OBJECT
 public:
+    ~ChartWindow() override;
+    Q_DISABLE_COPY_MOVE(ChartWindow)
+
     static constexpr int clientWidth = 688;
 
     // The window's computation, as the year boxes, the chooser and the opening start it; throws.
@@ -36,8 +39,6 @@ protected:
     // edge of "Salir", which does not keep one distance from the chart in every window.
     ChartWindow(QWidget* parent, const QString& objectName, const QString& caption, int clientHeight,
                 int chartTop, int salirTop, ChartStyle style);
-    ~ChartWindow() override;
-
     // Runs a handler as the application's top-level handler would: a failure is shown in the error box
     // and ends the handler (and every handler nested in it).
     void runHandler(const std::function<void()>& handler);

@@ -18,6 +18,7 @@ class TDBChart : public QWidget, private TableObserver {
 public:
     explicit TDBChart(ChartStyle style, QWidget* parent = nullptr);
     ~TDBChart() override;
+    Q_DISABLE_COPY_MOVE(TDBChart)
 
     // The table must outlive the chart or be unset first.
     void setTable(TMemTable* table);

@@ -7,7 +7,7 @@
 #include "fiscal/books/BookLines.h"
 
 // The largest book file the agency's imports (Renta WEB, Pre303, modelo 130) accept: 4 MB.
-inline constexpr std::size_t bookImportLimit = 4u * 1024u * 1024u;
+inline constexpr std::size_t bookImportLimit = std::size_t{4} * 1024 * 1024;
 
 // The file name the format asks: exercise, NIF, book type letter, name, ".xlsx"
 // ("2025" "12345678Z" "D" "GARCIA LOPEZ, JUAN" ".xlsx").

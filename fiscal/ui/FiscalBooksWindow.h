@@ -14,6 +14,7 @@ class FiscalBooksWindow : public QWidget {
 public:
     FiscalBooksWindow(const std::filesystem::path& folder, CopyKeeper& keeper, QWidget* parent = nullptr);
     ~FiscalBooksWindow() override;
+    Q_DISABLE_COPY_MOVE(FiscalBooksWindow)
 
     // Reads the files again (the movements may have changed in Zalvo meanwhile).
     void refresh();

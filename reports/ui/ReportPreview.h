@@ -30,6 +30,7 @@ public:
     explicit ReportPreview(std::shared_ptr<ReportPages> pages, QWidget* parent = nullptr);
     explicit ReportPreview(std::shared_ptr<const LaidOutReport> report, QWidget* parent = nullptr);
     ~ReportPreview() override;
+    Q_DISABLE_COPY_MOVE(ReportPreview)
 
     // Counts the pages (which refuses a report that cannot be printed before any window opens), shows
     // the report and returns once the preview window is closed.

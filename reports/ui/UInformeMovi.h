@@ -21,6 +21,7 @@ public:
     explicit TInformeMovi(QWidget* parent = nullptr,
                           std::function<TInformeMovimientos*()> programHolder = {});
     ~TInformeMovi() override;
+    Q_DISABLE_COPY_MOVE(TInformeMovi)
 
     void FormCreate();
     void BotonAceptarClick();

@@ -20,6 +20,7 @@ public:
     // previews through a holder of its own.
     explicit TInformeProd(QWidget* parent = nullptr, std::function<TInformeProductos*()> programHolder = {});
     ~TInformeProd() override;
+    Q_DISABLE_COPY_MOVE(TInformeProd)
 
     void FormCreate();
     void BotonAceptarClick();

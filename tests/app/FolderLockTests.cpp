@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -261,8 +262,11 @@ TEST_F(FolderLockTest, ALockFileThatIsAFolderIsReportedAsSuchAndAnyFolderNameWor
 TEST_F(FolderLockTest, ACopyThatCannotBeKeptIsToldOnceAfterTheSave) {
     struct BackTo {
         QString folder;
+        explicit BackTo(QString from) : folder(std::move(from)) {}
+        BackTo(const BackTo&) = delete;
+        BackTo& operator=(const BackTo&) = delete;
         ~BackTo() { QDir::setCurrent(folder); }
-    } const backTo{QDir::currentPath()};
+    } const backTo(QDir::currentPath());
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     const QDir dir(folder.path());
     write(dir.filePath(QStringLiteral("copias")), "un archivo, no una carpeta");

@@ -42,7 +42,7 @@ public:
 };
 
 // "ANIO;VALOR" lines for ten years from `first`, every value 0 but those given.
-std::string yearLines(int first, std::vector<std::pair<int, std::string>> values = {}) {
+std::string yearLines(int first, const std::vector<std::pair<int, std::string>>& values = {}) {
     std::string text;
     for (int year = first; year < first + 10; ++year) {
         std::string value = "0";

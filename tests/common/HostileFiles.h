@@ -53,7 +53,7 @@ inline void bigMovementFile(const fs::path& path, std::size_t bytes) {
 // One record whose description is a quoted value of `bytes` bytes.
 inline void longLineFile(const fs::path& path, std::size_t bytes, bool quoted) {
     writeFile(path, [&](std::ofstream& out) {
-        out << movementHeader << "\"01/01/2020\",\"G\",";
+        out << movementHeader << R"("01/01/2020","G",)";
         if (quoted)
             out << '"';
         const std::string block(1 << 20, 'x');
@@ -159,7 +159,7 @@ inline Outcome loadInChild(const fs::path& path) {
     close(channel[1]);
     Outcome outcome;
     char buffer[512];
-    ssize_t got;
+    ssize_t got = 0;
     while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
         outcome.result.append(buffer, static_cast<std::size_t>(got));
     close(channel[0]);

@@ -36,6 +36,7 @@ struct TestKeeper {
         : keeper(clock.clock(), [this](const std::string& message) { warnings.push_back(message); }) {}
     TestKeeper(const TestKeeper&) = delete;
     TestKeeper& operator=(const TestKeeper&) = delete;
+    ~TestKeeper() = default;
     std::vector<std::string> warnings;
     CopyKeeper keeper;
 };

@@ -253,7 +253,9 @@ TEST_F(TableTextFile, BlockBoundariesDoNotChangeTheLines) {
         const std::string prefix = R"("05/03/2001","I",")";
         const std::string suffix = "\",\"1\",\"0\",\"0\",\"0\",\r\n";
         const std::size_t fill = target - bytes.size() - prefix.size() - suffix.size();
-        bytes += prefix + std::string(fill, 'z') + suffix;
+        bytes += prefix;
+        bytes.append(fill, 'z');
+        bytes += suffix;
         ASSERT_EQ(bytes.size(), target);
         bytes += R"("06/03/2001","V","fin","0","1","2","2")";
         writeBytes(path, bytes);

@@ -53,7 +53,7 @@ CliChild::CliChild(const std::vector<std::string>& args, const fs::path& workDir
     }
     for (const auto& [name, value] : extra)
         if (name != runAsUser)
-            environment.push_back(name + "=" + value);
+            environment.push_back(std::string(name).append("=").append(value));
     std::vector<char*> envp;
     envp.reserve(environment.size());
     for (std::string& text : environment)

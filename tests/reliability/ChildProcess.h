@@ -65,6 +65,8 @@ std::string saveUnderFileLimit(long limit, const std::function<void()>& save);
 class ScratchFolder {
 public:
     ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }

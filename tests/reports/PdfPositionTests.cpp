@@ -40,7 +40,7 @@ std::string unescapeHtml(std::string text) {
     const std::pair<const char*, const char*> entities[] = {
         {"&quot;", "\""}, {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
     for (const auto& [entity, character] : entities)
-        for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+        for (std::size_t at = 0; (at = text.find(entity)) != std::string::npos;)
             text.replace(at, std::strlen(entity), character);
     return text;
 }
