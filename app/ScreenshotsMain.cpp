@@ -227,7 +227,9 @@ int main(int argc, char* argv[]) {
         // The preview of one year's movements, saved as a report file; then the preview of another year,
         // which loads that file: it shows the saved pages.
         const QString reportFile = QDir::current().filePath(QStringLiteral("movimientos-2023.zinf"));
+        // Every question gets the same name: the captured copy is returned, never moved out.
         ReportPreview::replaceFileNameHook(
+            // NOLINTNEXTLINE(performance-no-automatic-move)
             [reportFile](const ReportPreview::FileQuestion&) { return reportFile; });
         ReportPreview::replaceShownHook([](ReportPreview& preview) { preview.saveReport(); });
         year->setText(QStringLiteral("2023"));

@@ -35,6 +35,11 @@ TEST(TypedRecords, MovementRoundTripsEveryFieldAndItsAbsence) {
         table->Post();
         EXPECT_EQ(readMovement(*table), record);
     }
+    // The walk by position reads the same values, absences and empty texts alike.
+    const MovementColumns columns(*table);
+    EXPECT_EQ(columns.at(0), full);
+    EXPECT_EQ(columns.at(1), nothing);
+    EXPECT_EQ(columns.at(2), emptyTexts);
     // Writing nullopt over a value clears it.
     table->First();
     table->Edit();
@@ -75,6 +80,7 @@ TEST(TypedRecords, FieldsAreFoundByNameIgnoringCaseInAnyOrder) {
     EXPECT_EQ(table.Fields(0).AsFloat(), 99.5);
     EXPECT_EQ(table.Fields(1).AsString(), FileText("Luz"));
     EXPECT_EQ(readMovement(table), record);
+    EXPECT_EQ(MovementColumns(table).at(0), record);
 }
 
 // A missing field fails only when it is used, with the table's own field-not-found error.
@@ -92,6 +98,13 @@ TEST(TypedRecords, MissingFieldFailsWhenUsedWithTheTablesError) {
     try {
         fields.read();
         FAIL() << "a movement without DESC was read";
+    } catch (const ZalvoError& error) {
+        EXPECT_STREQ(error.what(), "TablaMovimientos: Campo 'DESC' no encontrado");
+    }
+    // The walk by position finds its fields before it reads: the same error, at once.
+    try {
+        const MovementColumns columns(table);
+        FAIL() << "a walk over a table without DESC began";
     } catch (const ZalvoError& error) {
         EXPECT_STREQ(error.what(), "TablaMovimientos: Campo 'DESC' no encontrado");
     }
