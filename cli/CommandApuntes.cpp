@@ -54,11 +54,14 @@ int runApuntes(CommandContext& context) {
 
     TMemTable movements("TablaMovimientos");
     EntryArguments::loadMovements(movements);
-    const std::vector<FiscalLine> lines =
-        fiscalLines(movementRows(movements), loadDetails("."), *year, quarter);
+    const std::vector<MovementRow> rows = movementRows(movements);
+    const std::vector<FiscalLine> lines = fiscalLines(rows, loadDetails("."), *year, quarter);
+    const std::string undated = undatedLinesNotice(rows);
     if (lines.empty()) {
         context.out << "No hay ventas, otros ingresos ni gastos en " << args[0]
                     << (quarter ? " " + args[2] : std::string()) << ".\n";
+        if (!undated.empty())
+            context.out << undated << "\n";
         return exitOk;
     }
     TextColumns table({true, false, false, false, true, false, false, false, false, false, false});
@@ -83,5 +86,7 @@ int runApuntes(CommandContext& context) {
     context.out << table.text();
     if (missing > 0)
         context.out << "\n" << missing << (missing == 1 ? " apunte sin NIF.\n" : " apuntes sin NIF.\n");
+    if (!undated.empty())
+        context.out << (missing > 0 ? "" : "\n") << undated << "\n";
     return exitOk;
 }

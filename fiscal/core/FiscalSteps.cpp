@@ -1,5 +1,7 @@
 #include "fiscal/core/FiscalSteps.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <utility>
@@ -282,6 +284,20 @@ std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::string undatedLinesNotice(const std::vector<MovementRow>& rows) {
+    const auto undated = std::count_if(rows.begin(), rows.end(), [](const MovementRow& row) {
+        return takesDetails(row.type) && !row.dated;
+    });
+    if (undated == 0)
+        return {};
+    return undated == 1
+               ? "1 venta, ingreso o gasto no tiene fecha y no sale en ningún trimestre: póngasela en "
+                 "Modificar Apuntes."
+               : std::to_string(undated) +
+                     " ventas, ingresos o gastos no tienen fecha y no salen en ningún trimestre: "
+                     "póngasela en Modificar Apuntes.";
 }
 
 std::vector<FiscalDetail> orphanDetails(const std::vector<MovementRow>& rows,

@@ -88,6 +88,10 @@ std::vector<FiscalLine> fiscalLines(const std::vector<MovementRow>& rows,
                                     const std::vector<FiscalDetail>& details, int year,
                                     std::optional<int> quarter);
 
+// What the listings say of the sales, other income and expenses without a date, which no year or quarter
+// lists ("" when there are none): how many, and how to mend them.
+std::string undatedLinesNotice(const std::vector<MovementRow>& rows);
+
 // The details whose movement is gone from `rows`, as they were stored.
 std::vector<FiscalDetail> orphanDetails(const std::vector<MovementRow>& rows,
                                         const std::vector<FiscalDetail>& details);

@@ -149,6 +149,7 @@ void FiscalBooksWindow::Parts::showLines() {
     const std::vector<FiscalDetail> details = loadDetails(folder);
     lines = fiscalLines(rows, details, year->value(), quarter->currentIndex() + 1);
     orphans = orphanDetails(rows, details);
+    const QString undated = QString::fromStdString(undatedLinesNotice(rows));
 
     const int current = grid->currentRow();
     grid->setRowCount(0);
@@ -196,9 +197,10 @@ void FiscalBooksWindow::Parts::showLines() {
     }
     if (!lines.empty())
         grid->setCurrentCell(std::clamp(current, 0, static_cast<int>(lines.size()) - 1), TaxId);
-    missing->setText(lines.empty()
-                         ? QStringLiteral("No hay ventas, otros ingresos ni gastos en este trimestre.")
-                         : QStringLiteral("%1 apuntes; %2 sin NIF.").arg(lines.size()).arg(withoutTaxId));
+    missing->setText((lines.empty()
+                          ? QStringLiteral("No hay ventas, otros ingresos ni gastos en este trimestre.")
+                          : QStringLiteral("%1 apuntes; %2 sin NIF.").arg(lines.size()).arg(withoutTaxId)) +
+                     (undated.isEmpty() ? QString() : QStringLiteral(" ") + undated));
 
     orphanList->clear();
     for (const FiscalDetail& orphan : orphans)

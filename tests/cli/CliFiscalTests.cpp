@@ -72,6 +72,29 @@ TEST_F(CliFiscal, WhatIsMissingIsMarked) {
     EXPECT_EQ(cli({"apuntes", "2025", "--trimestre", "5T"}).status, 2);
 }
 
+// A sale, income or expense without a date falls in no quarter: the listing says so instead of leaving it
+// out silently; an undated intake is no income and is not counted.
+TEST_F(CliFiscal, UndatedMovementsAreCountedNotSilentlyLeftOut) {
+    write("Movimientos.DATA",
+          movementFile({R"("20/03/2025","G","Gasoil","0","0","0","121")", R"(,"V","Trigo","0","10","2","20")",
+                        R"(,"G","Luz","0","0","0","30")", R"(,"I","Trigo","100","0","0","0")"}));
+    const auto listed = cli({"apuntes", "2025"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("Gasoil"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("2 ventas, ingresos o gastos no tienen fecha y no salen en ningún trimestre: "
+                              "póngasela en Modificar Apuntes."),
+              std::string::npos)
+        << listed.out;
+    const auto empty = cli({"apuntes", "2024"});
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    EXPECT_NE(empty.out.find("No hay ventas, otros ingresos ni gastos en 2024.\n2 ventas"), std::string::npos)
+        << empty.out;
+    write("Movimientos.DATA", movementFile({R"("20/03/2025","G","Gasoil","0","0","0","121")",
+                                            R"(,"I","Trigo","100","0","0","0")"}));
+    EXPECT_EQ(cli({"apuntes", "2025"}).out.find("sin fecha"), std::string::npos);
+    EXPECT_EQ(cli({"apuntes", "2025"}).out.find("no tiene"), std::string::npos);
+}
+
 TEST_F(CliFiscal, ARefusedCommandKeepsNothing) {
     enterFarmYear();
     const std::string holder = file("Titular.DATA");

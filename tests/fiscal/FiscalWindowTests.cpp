@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -163,6 +164,19 @@ TEST_F(FiscalWindow, AWrongEntryIsShownAndKeepsNothingAndAnOrphanIsTiedAgainOrRe
     press("BotonBorrarHuerfano");
     EXPECT_EQ(orphans->count(), 0);
     EXPECT_EQ(readBytes(folder.file(DataFiles::FiscalDetails)).find("A58818501"), std::string::npos);
+}
+
+// An undated expense falls in no quarter: the summary says so instead of leaving it out silently.
+TEST_F(FiscalWindow, AnUndatedExpenseIsCountedInTheSummary) {
+    writeBytes(folder.file(DataFiles::Movements),
+               readBytes(folder.file(DataFiles::Movements)) + ",\"G\",\"Luz\",\"0\",\"0\",\"0\",\"30\"\r\n");
+    window->refresh();
+    showQuarter(2025, 1);
+    EXPECT_TRUE(child<QLabel>("EtiquetaFaltan")
+                    ->text()
+                    .endsWith(QStringLiteral(" sin NIF. 1 venta, ingreso o gasto no tiene fecha y no sale en "
+                                             "ningún trimestre: póngasela en Modificar Apuntes.")))
+        << child<QLabel>("EtiquetaFaltan")->text().toStdString();
 }
 
 } // namespace
