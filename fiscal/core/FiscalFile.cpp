@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "data/MovementRecord.h"
 #include "data/RecordLayouts.h"
 #include "data/TField.h"
 #include "data/TMemTable.h"
@@ -54,11 +55,12 @@ void setKeyField(TField& field, const std::string& text) {
 std::vector<FiscalDetail> loadDetails(const std::string& folder) {
     TMemTable table("TablaFiscal");
     loadSideFile(table, folderFile(folder, DataFiles::FiscalDetails), RecordLayouts::fiscalDetail());
+    const MovementColumns movement(table);
     std::vector<FiscalDetail> details;
     for (int index = 0; index < table.RecordCount(); ++index) {
         table.moveTo(index);
         FiscalDetail detail;
-        detail.movement = keyOfRecord(table, index);
+        detail.movement = keyOfMovement(movement.at(index));
         detail.ordinal = static_cast<int>(table.FieldByName(FiscalFieldName::Orden).AsInteger());
         detail.taxId = bytesOf(table, FiscalFieldName::Nif);
         detail.name = table.FieldByName(FiscalFieldName::Nombre).AsString();

@@ -7,10 +7,11 @@
 #include "fiscal/core/FolderFiles.h"
 #include "fiscal/core/SideFile.h"
 
-namespace {
+void loadMovementTable(TMemTable& movements, const std::string& folder) {
+    loadSideFile(movements, folderFile(folder, DataFiles::Movements), RecordLayouts::movement());
+}
 
-// The seven values as the file writes them (the fixed date and number forms), NULL as empty.
-MovementKey keyOf(const MovementRecord& movement) {
+MovementKey keyOfMovement(const MovementRecord& movement) {
     const auto text = [](const std::optional<FileText>& value) {
         return value ? std::string(value->bytes()) : std::string();
     };
@@ -26,16 +27,6 @@ MovementKey keyOf(const MovementRecord& movement) {
             number(movement.precioTot)};
 }
 
-} // namespace
-
-void loadMovementTable(TMemTable& movements, const std::string& folder) {
-    loadSideFile(movements, folderFile(folder, DataFiles::Movements), RecordLayouts::movement());
-}
-
-MovementKey keyOfRecord(const TMemTable& table, int index) {
-    return keyOf(MovementColumns(table).at(index));
-}
-
 std::vector<MovementRow> movementRows(const TMemTable& movements) {
     requireLayout(movements, RecordLayouts::movement(), DataFiles::Movements);
     const MovementColumns columns(movements);
@@ -48,7 +39,7 @@ std::vector<MovementRow> movementRows(const TMemTable& movements) {
         const MovementRecord movement = columns.at(index);
         MovementRow row;
         row.number = ++number;
-        row.key = keyOf(movement);
+        row.key = keyOfMovement(movement);
         row.dated = movement.date.has_value();
         row.date = movement.date.value_or(Day{});
         row.type = row.key[1];

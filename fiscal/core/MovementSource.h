@@ -8,6 +8,7 @@
 #include "data/ValueText.h"
 
 class TMemTable;
+struct MovementRecord;
 
 // The only place the tax books read movements from the movement table, so that the way movements are
 // read can change in one file.
@@ -34,6 +35,6 @@ struct MovementRow {
 // fields are not the movement fields.
 std::vector<MovementRow> movementRows(const TMemTable& movements);
 
-// The key as the detail file stores it, field by field, in a table of the details' layout (its first
-// seven fields are the movement's); and back.
-MovementKey keyOfRecord(const TMemTable& table, int index);
+// The key of a movement: its seven values as the file writes them (the fixed date and number forms), NULL
+// as empty. A detail read from its file (whose first seven fields are the movement's) gives its key too.
+MovementKey keyOfMovement(const MovementRecord& movement);
